@@ -149,7 +149,9 @@ bool DataFolder::WriteRaw(std::string_view name, const void* data, size_t size) 
     auto path = PathOf(name);
     if (!path) return false;
     // The temporary file is hidden (leading '.') so List never reports a half-written file.
-    std::string temp = (root_ / ("." + std::string(name) + ".tmp-XXXXXX")).string();
+    std::string tempName(".");
+    tempName.append(name).append(".tmp-XXXXXX");
+    std::string temp = (root_ / tempName).string();
     int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         Debug::LogError(std::string(kLogPrefix) + "cannot write " + path->string() + " (" +

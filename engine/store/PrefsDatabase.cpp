@@ -113,7 +113,8 @@ PrefsDatabase::OpenResult PrefsDatabase::TryOpen(std::string& reason) {
     // Checked before anything is written, so a file that is not ours stays byte for byte as
     // it was when it is moved aside.
     bool hasTable = false;
-    if (!CheckContents(hasTable, reason)) return OpenResult::Unreadable;
+    if (OpenResult checked = CheckContents(hasTable, reason); checked != OpenResult::Ok)
+        return checked;
 
     // WAL with synchronous=NORMAL: a commit is in the log before Save returns, so a
     // killed process loses nothing it flushed, and flushing stays cheap.
@@ -143,46 +144,41 @@ bool PrefsDatabase::RunOnce(const char* sql) {
 }
 
 // Only a file that is our own (one "prefs" table with key, type and value) is used;
-// anything else is treated like a damaged file.
-bool PrefsDatabase::CheckContents(bool& hasTable, std::string& reason) {
+// anything else is treated like a damaged file. Errors that say nothing about the
+// contents (no permission, locked, out of space) are classified as such instead.
+PrefsDatabase::OpenResult PrefsDatabase::CheckContents(bool& hasTable, std::string& reason) {
     SqliteStatement check(db_, "PRAGMA quick_check");
-    if (!check.IsValid() || check.Step() != SQLITE_ROW) {
-        reason = LastError();
-        return false;
-    }
+    int code = check.IsValid() ? check.Step() : sqlite3_errcode(db_);
+    if (code != SQLITE_ROW) return Classify(code, reason);
     if (std::string verdict = ColumnText(check.Handle(), 0); verdict != "ok") {
         reason = "integrity check failed: " + verdict;
-        return false;
+        return OpenResult::Unreadable;
     }
     check = {};
 
     SqliteStatement tables(db_, "SELECT name FROM sqlite_master WHERE type = 'table'");
-    bool hasPrefs = false;
-    int code;
-    while (tables.IsValid() && (code = tables.Step()) == SQLITE_ROW) {
-        if (ColumnText(tables.Handle(), 0) != "prefs") {
-            reason = "unexpected table " + ColumnText(tables.Handle(), 0);
-            return false;
+    hasTable = false;
+    while ((code = tables.IsValid() ? tables.Step() : sqlite3_errcode(db_)) == SQLITE_ROW) {
+        if (std::string name = ColumnText(tables.Handle(), 0); name != "prefs") {
+            reason = "unexpected table " + name;
+            return OpenResult::Unreadable;
         }
-        hasPrefs = true;
+        hasTable = true;
     }
-    if (!tables.IsValid() || code != SQLITE_DONE) {
-        reason = LastError();
-        return false;
-    }
+    if (code != SQLITE_DONE) return Classify(code, reason);
     tables = {};
-    hasTable = hasPrefs;
-    if (!hasPrefs) return true;
+    if (!hasTable) return OpenResult::Ok;
 
     SqliteStatement columns(db_, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid");
     std::string names;
-    while (columns.IsValid() && columns.Step() == SQLITE_ROW)
+    while ((code = columns.IsValid() ? columns.Step() : sqlite3_errcode(db_)) == SQLITE_ROW)
         names += ColumnText(columns.Handle(), 0) + ",";
+    if (code != SQLITE_DONE) return Classify(code, reason);
     if (names != "key,type,value,") {
         reason = "unexpected layout of the prefs table (" + names + ")";
-        return false;
+        return OpenResult::Unreadable;
     }
-    return true;
+    return OpenResult::Ok;
 }
 
 bool PrefsDatabase::LoadRows(std::string& reason) {

@@ -39,7 +39,7 @@ private:
 
     OpenResult TryOpen(std::string& reason);
     OpenResult Classify(int code, std::string& reason) const;
-    bool CheckContents(bool& hasTable, std::string& reason);
+    OpenResult CheckContents(bool& hasTable, std::string& reason);
     bool LoadRows(std::string& reason);
     bool PrepareStatements();
     bool MoveAside(const std::string& reason);
