@@ -43,7 +43,9 @@ std::optional<fs::path> ChooseFolder(std::string_view dataDirOption) {
     return std::nullopt;
 }
 
-std::string ErrnoText() { return std::strerror(errno); }
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
 
 bool WriteAll(int fd, const char* data, size_t size) {
     while (size > 0) {
@@ -94,9 +96,13 @@ std::optional<std::string> DataFolder::DataDirOption(std::span<const char* const
     return std::nullopt;
 }
 
-void DataFolder::SetCurrent(fs::path root) { CurrentFolder() = DataFolder(std::move(root)); }
+void DataFolder::SetCurrent(fs::path root) {
+    CurrentFolder() = DataFolder(std::move(root));
+}
 
-const DataFolder& DataFolder::Current() { return CurrentFolder(); }
+const DataFolder& DataFolder::Current() {
+    return CurrentFolder();
+}
 
 bool DataFolder::IsPlainName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
@@ -168,8 +174,8 @@ bool DataFolder::WriteRaw(std::string_view name, const void* data, size_t size) 
     }
     if (!ok) {
         ::unlink(temp.c_str());
-        Debug::LogError(std::string(kLogPrefix) + "cannot write " + path->string() + " (" +
-                        error + ")");
+        Debug::LogError(std::string(kLogPrefix) + "cannot write " + path->string() + " (" + error +
+                        ")");
         return false;
     }
     SyncFolder(root_);

@@ -33,14 +33,18 @@ void PlayerPrefs::Use(SettingsStore* store) {
     warnedWrongThread.store(false);
 }
 
-SettingsStore* PlayerPrefs::Current() { return currentStore.load(std::memory_order_relaxed); }
+SettingsStore* PlayerPrefs::Current() {
+    return currentStore.load(std::memory_order_relaxed);
+}
 
 void PlayerPrefs::Forget(const SettingsStore* store) {
     SettingsStore* expected = const_cast<SettingsStore*>(store);
     currentStore.compare_exchange_strong(expected, nullptr);
 }
 
-SettingsStore* PlayerPrefs::ForReading() { return OnOwnerThread() ? Current() : nullptr; }
+SettingsStore* PlayerPrefs::ForReading() {
+    return OnOwnerThread() ? Current() : nullptr;
+}
 
 SettingsStore* PlayerPrefs::ForWriting() {
     if (!OnOwnerThread()) return nullptr;

@@ -34,7 +34,9 @@ fs::path FreeAsideName(const fs::path& file) {
     return candidate;
 }
 
-fs::path WithSuffix(const fs::path& file, const char* suffix) { return file.string() + suffix; }
+fs::path WithSuffix(const fs::path& file, const char* suffix) {
+    return file.string() + suffix;
+}
 
 std::optional<PrefValue> ReadValue(sqlite3_stmt* row) {
     int column = sqlite3_column_type(row, 2);
@@ -76,7 +78,9 @@ PrefsDatabase::PrefsDatabase(fs::path file) : file_(std::move(file)) {
     }
 }
 
-PrefsDatabase::~PrefsDatabase() { Close(); }
+PrefsDatabase::~PrefsDatabase() {
+    Close();
+}
 
 void PrefsDatabase::Close() {
     upsert_ = {};
@@ -104,8 +108,8 @@ PrefsDatabase::OpenResult PrefsDatabase::Classify(int code, std::string& reason)
 PrefsDatabase::OpenResult PrefsDatabase::TryOpen(std::string& reason) {
     Close();
     loaded_.clear();
-    int code = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                               nullptr);
+    int code =
+        sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code != SQLITE_OK) return Classify(code, reason);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 2000);
@@ -127,7 +131,8 @@ PrefsDatabase::OpenResult PrefsDatabase::TryOpen(std::string& reason) {
     journal = {};
     if (!RunOnce("PRAGMA synchronous=NORMAL")) return Classify(sqlite3_errcode(db_), reason);
     if (!hasTable &&
-        !RunOnce("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"))
+        !RunOnce(
+            "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"))
         return Classify(sqlite3_errcode(db_), reason);
     if (!LoadRows(reason)) return OpenResult::Unreadable;
     if (!PrepareStatements()) return Classify(sqlite3_errcode(db_), reason);
@@ -213,8 +218,8 @@ bool PrefsDatabase::PrepareStatements() {
     begin_ = SqliteStatement(db_, "BEGIN IMMEDIATE");
     commit_ = SqliteStatement(db_, "COMMIT");
     rollback_ = SqliteStatement(db_, "ROLLBACK");
-    return upsert_.IsValid() && deleteOne_.IsValid() && deleteAll_.IsValid() &&
-           begin_.IsValid() && commit_.IsValid() && rollback_.IsValid();
+    return upsert_.IsValid() && deleteOne_.IsValid() && deleteAll_.IsValid() && begin_.IsValid() &&
+           commit_.IsValid() && rollback_.IsValid();
 }
 
 // The damaged file (and its log and shared-memory files) keeps its bytes under a new
@@ -267,8 +272,8 @@ bool PrefsDatabase::ApplyChanges(const PrefsChanges& changes) {
     if (changes.dirtyKeys == nullptr) return true;
     for (const std::string& key : *changes.dirtyKeys) {
         auto found = changes.values->find(key);
-        bool ok = found != changes.values->end() ? WriteValue(key, found->second)
-                                                 : DeleteValue(key);
+        bool ok =
+            found != changes.values->end() ? WriteValue(key, found->second) : DeleteValue(key);
         if (!ok) return false;
     }
     return true;

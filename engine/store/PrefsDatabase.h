@@ -16,8 +16,8 @@ namespace engine {
 
 struct PrefsChanges {
     bool clearAll = false;
-    const StringKeyMap<PrefValue>* values = nullptr;   // current values of the dirty keys
-    const StringKeySet* dirtyKeys = nullptr;           // absent from values = deleted
+    const StringKeyMap<PrefValue>* values = nullptr;  // current values of the dirty keys
+    const StringKeySet* dirtyKeys = nullptr;          // absent from values = deleted
 };
 
 class PrefsDatabase {

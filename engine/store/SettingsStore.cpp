@@ -33,7 +33,9 @@ SettingsStore::~SettingsStore() {
     if (HasUnsavedChanges() && IsPersistent()) Save();
 }
 
-bool SettingsStore::IsPersistent() const { return database_ && database_->IsOpen(); }
+bool SettingsStore::IsPersistent() const {
+    return database_ && database_->IsOpen();
+}
 
 template <typename T>
 const T* SettingsStore::Find(std::string_view key) const {
@@ -56,7 +58,9 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
     return value ? *value : std::string(defaultValue);
 }
 
-bool SettingsStore::HasKey(std::string_view key) const { return values_.contains(key); }
+bool SettingsStore::HasKey(std::string_view key) const {
+    return values_.contains(key);
+}
 
 void SettingsStore::MarkDirty(std::string_view key) {
     if (!dirty_.contains(key)) dirty_.emplace(key);
@@ -73,8 +77,12 @@ void SettingsStore::Put(std::string_view key, PrefValue value) {
     MarkDirty(key);
 }
 
-void SettingsStore::SetInt(std::string_view key, int value) { Put(key, value); }
-void SettingsStore::SetFloat(std::string_view key, float value) { Put(key, value); }
+void SettingsStore::SetInt(std::string_view key, int value) {
+    Put(key, value);
+}
+void SettingsStore::SetFloat(std::string_view key, float value) {
+    Put(key, value);
+}
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
     Put(key, std::string(value));

@@ -13,7 +13,9 @@ SqliteStatement::SqliteStatement(sqlite3* db, const char* sql) {
     }
 }
 
-SqliteStatement::~SqliteStatement() { sqlite3_finalize(stmt_); }
+SqliteStatement::~SqliteStatement() {
+    sqlite3_finalize(stmt_);
+}
 
 SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
     : stmt_(std::exchange(other.stmt_, nullptr)) {}
@@ -30,13 +32,17 @@ void SqliteStatement::BindText(int index, std::string_view text) {
     sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
-void SqliteStatement::BindInt(int index, int value) { sqlite3_bind_int(stmt_, index, value); }
+void SqliteStatement::BindInt(int index, int value) {
+    sqlite3_bind_int(stmt_, index, value);
+}
 
 void SqliteStatement::BindDouble(int index, double value) {
     sqlite3_bind_double(stmt_, index, value);
 }
 
-int SqliteStatement::Step() { return sqlite3_step(stmt_); }
+int SqliteStatement::Step() {
+    return sqlite3_step(stmt_);
+}
 
 void SqliteStatement::Reset() {
     sqlite3_reset(stmt_);

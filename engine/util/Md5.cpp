@@ -32,12 +32,20 @@ Md5::Digest Md5::Of(std::span<const std::uint8_t> bytes) {
     return Compute(bytes.data(), bytes.size());
 }
 
-Md5::Digest Md5::Of(std::string_view bytes) { return Compute(bytes.data(), bytes.size()); }
+Md5::Digest Md5::Of(std::string_view bytes) {
+    return Compute(bytes.data(), bytes.size());
+}
 
-std::string Md5::Hex(std::span<const std::uint8_t> bytes) { return ToHex(Of(bytes), false); }
+std::string Md5::Hex(std::span<const std::uint8_t> bytes) {
+    return ToHex(Of(bytes), false);
+}
 
-std::string Md5::Hex(std::string_view bytes) { return ToHex(Of(bytes), false); }
+std::string Md5::Hex(std::string_view bytes) {
+    return ToHex(Of(bytes), false);
+}
 
-std::string Md5::HexUpper(std::string_view bytes) { return ToHex(Of(bytes), true); }
+std::string Md5::HexUpper(std::string_view bytes) {
+    return ToHex(Of(bytes), true);
+}
 
 }  // namespace engine

@@ -1,9 +1,8 @@
-#include "engine/store/DataFolder.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include "engine/core/Log.h"
+#include "engine/store/DataFolder.h"
 #include "tests/engine/store/TempFolder.h"
 
 namespace engine {
@@ -22,10 +21,11 @@ TEST_F(DataFolderTest, RefusesNamesThatLeaveTheFolder) {
         bool allowed;
     };
     const std::vector<Case> cases = {
-        {"ok.png", true},     {"ias_1.png", true}, {".hidden", true}, {"a..b", true},
-        {"...", true},        {"a/b", false},      {"..", false},     {"../x", false},
-        {"/abs", false},      {"", false},         {".", false},      {"a\\b", false},
-        {"x/../y", false},    {"dir/", false},     {std::string("a\0b", 3), false},
+        {"ok.png", true},  {"ias_1.png", true}, {".hidden", true},
+        {"a..b", true},    {"...", true},       {"a/b", false},
+        {"..", false},     {"../x", false},     {"/abs", false},
+        {"", false},       {".", false},        {"a\\b", false},
+        {"x/../y", false}, {"dir/", false},     {std::string("a\0b", 3), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

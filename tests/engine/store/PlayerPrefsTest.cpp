@@ -1,10 +1,9 @@
-#include "engine/store/PlayerPrefs.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/store/PlayerPrefs.h"
 #include "engine/store/SettingsStore.h"
 #include "tests/engine/store/TempFolder.h"
 

@@ -1,5 +1,3 @@
-#include "engine/store/SettingsStore.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -7,6 +5,7 @@
 
 #include <functional>
 
+#include "engine/store/SettingsStore.h"
 #include "tests/engine/store/TempFolder.h"
 
 namespace engine {
@@ -32,8 +31,12 @@ TEST_F(SettingsStoreTest, ReadsDefaultsForMissingKeysAndOtherTypes) {
         {"float", [](SettingsStore& s) { s.SetFloat("k", 2.5f); }, 0, 2.5f, ""},
         {"string", [](SettingsStore& s) { s.SetString("k", "12"); }, 0, 0.0f, "12"},
         {"empty string", [](SettingsStore& s) { s.SetString("k", ""); }, 0, 0.0f, ""},
-        {"int then float", [](SettingsStore& s) { s.SetInt("k", 3); s.SetFloat("k", 1.5f); }, 0,
-         1.5f, ""},
+        {"int then float",
+         [](SettingsStore& s) {
+             s.SetInt("k", 3);
+             s.SetFloat("k", 1.5f);
+         },
+         0, 1.5f, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,7 +7,8 @@
 namespace engine::test {
 
 TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "citydrive-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "citydrive-test-XXXXXX").string();
     path_ = ::mkdtemp(pattern.data());
 }
 

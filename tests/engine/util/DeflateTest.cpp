@@ -1,8 +1,7 @@
-#include "engine/util/Deflate.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/util/Deflate.h"
 
 namespace engine {
 namespace {

@@ -1,6 +1,6 @@
-#include "engine/util/Md5.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/util/Md5.h"
 
 namespace engine {
 namespace {
