@@ -7,7 +7,7 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture2D.h"
-#include "engine/rewind/RewindRecorder.h"
+#include "engine/rewind/TimeRewindRecorder.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/util/Base64.h"
 #include "engine/vehicle/RCC_Camera.h"
@@ -209,7 +209,7 @@ void SelectCar::GoInCar() {
         lanes->AddMonitoredTransform(driven->transform());
     }
     handCarTo(driven);
-    if (!driven->GetComponent<engine::RewindRecorder>()) driven->AddComponent<engine::RewindRecorder>();
+    if (!driven->GetComponent<engine::TimeRewindRecorder>()) driven->AddComponent<engine::TimeRewindRecorder>();
     if (cam) {
         auto* id = driven->GetComponent<carID>();
         int n = id ? id->id : 0;
@@ -236,7 +236,7 @@ void SelectCar::ExitCar() {
                              : true;
     if (currentCar) currentCar->setEnabled(false);
     if (own && driven)
-        if (auto* rec = driven->GetComponent<engine::RewindRecorder>()) engine::Destroy(rec);
+        if (auto* rec = driven->GetComponent<engine::TimeRewindRecorder>()) engine::Destroy(rec);
     if (auto* lanes = TrafficLaneManager::instance.get()) {
         lanes->ClearMonitoredTransforms();
         if (playerSingle) lanes->AddMonitoredTransform(playerSingle->transform());
