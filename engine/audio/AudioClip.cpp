@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -10,12 +12,33 @@
 namespace engine {
 namespace {
 
-// SDL converts any WAV it reads (8/16/32-bit, float, any rate, mono to 7.1) to ours.
+constexpr int kCh = AudioClip::kChannels;
+
+// Linear interpolation; SDL's own resampler drops the last few hundredths of a
+// second, which would cut the tail of short effects.
+std::vector<float> Resample(const std::vector<float>& in, int fromRate) {
+    std::int64_t inFrames = static_cast<std::int64_t>(in.size()) / kCh;
+    if (fromRate == AudioClip::kFrequency || inFrames == 0) return in;
+    double step = static_cast<double>(fromRate) / AudioClip::kFrequency;
+    auto outFrames = static_cast<std::int64_t>(std::llround(inFrames / step));
+    std::vector<float> out(static_cast<std::size_t>(outFrames) * kCh);
+    for (std::int64_t i = 0; i < outFrames; ++i) {
+        double pos = i * step;
+        auto a = std::min(static_cast<std::int64_t>(pos), inFrames - 1);
+        auto b = std::min(a + 1, inFrames - 1);
+        auto frac = static_cast<float>(pos - static_cast<double>(a));
+        for (int c = 0; c < kCh; ++c)
+            out[i * kCh + c] = in[a * kCh + c] + (in[b * kCh + c] - in[a * kCh + c]) * frac;
+    }
+    return out;
+}
+
+// SDL converts any WAV it reads (8/16/32-bit, float, mono to 7.1) to float stereo;
+// the rate we change ourselves.
 bool ConvertToMixerFormat(const SDL_AudioSpec& spec, const Uint8* data, Uint32 length,
                           std::vector<float>& out) {
     SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq,
-                                                 AUDIO_F32SYS, AudioClip::kChannels,
-                                                 AudioClip::kFrequency);
+                                                 AUDIO_F32SYS, kCh, spec.freq);
     if (!stream) return false;
     bool ok = SDL_AudioStreamPut(stream, data, static_cast<int>(length)) == 0 &&
               SDL_AudioStreamFlush(stream) == 0;
@@ -27,6 +50,7 @@ bool ConvertToMixerFormat(const SDL_AudioSpec& spec, const Uint8* data, Uint32 l
                            AudioClip::kChannels);
     }
     SDL_FreeAudioStream(stream);
+    if (ok) out = Resample(out, spec.freq);
     return ok;
 }
 

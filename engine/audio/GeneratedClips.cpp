@@ -90,6 +90,7 @@ AudioClipPtr AudioClip::GenerateSplash() {
         float t = static_cast<float>(i) / kRate;
         low += 0.15f * (noise.next() - low);  // darker noise: water, not hiss
         s[i] = 0.9f * Envelope(t, 0.8f, 0.005f, 0.f) * std::exp(-t * 5.f) * low * 3.f;
+        s[i] = std::clamp(s[i], -1.f, 1.f);
     }
     return FromMono("splash", s);
 }
