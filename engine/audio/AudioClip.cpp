@@ -37,17 +37,19 @@ std::vector<float> Resample(const std::vector<float>& in, int fromRate) {
 // the rate we change ourselves.
 bool ConvertToMixerFormat(const SDL_AudioSpec& spec, const Uint8* data, Uint32 length,
                           std::vector<float>& out) {
-    SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq,
-                                                 AUDIO_F32SYS, kCh, spec.freq);
+    SDL_AudioStream* stream =
+        SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS, kCh, spec.freq);
     if (!stream) return false;
     bool ok = SDL_AudioStreamPut(stream, data, static_cast<int>(length)) == 0 &&
               SDL_AudioStreamFlush(stream) == 0;
     if (ok) {
         out.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)) / sizeof(float));
-        int got = SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size() * sizeof(float)));
+        int got =
+            SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size() * sizeof(float)));
         ok = got >= 0;
-        if (ok) out.resize(static_cast<std::size_t>(got) / sizeof(float) / AudioClip::kChannels *
-                           AudioClip::kChannels);
+        if (ok)
+            out.resize(static_cast<std::size_t>(got) / sizeof(float) / AudioClip::kChannels *
+                       AudioClip::kChannels);
     }
     SDL_FreeAudioStream(stream);
     if (ok) out = Resample(out, spec.freq);
@@ -78,7 +80,8 @@ AudioClipPtr AudioClip::FromWavBytes(std::string name, const std::vector<std::ui
     Uint8* data = nullptr;
     Uint32 length = 0;
     if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &data, &length)) {
-        Debug::LogError("AudioClip: " + name + " is not a readable WAV file (" + SDL_GetError() + ")");
+        Debug::LogError("AudioClip: " + name + " is not a readable WAV file (" + SDL_GetError() +
+                        ")");
         return nullptr;
     }
     std::vector<float> samples;

@@ -25,9 +25,13 @@ AudioClipPtr AudioClips::Load(std::string_view name) {
     return nullptr;
 }
 
-bool AudioClips::Has(std::string_view name) { return clips().find(name) != clips().end(); }
+bool AudioClips::Has(std::string_view name) {
+    return clips().find(name) != clips().end();
+}
 
-void AudioClips::Clear() { clips().clear(); }
+void AudioClips::Clear() {
+    clips().clear();
+}
 
 void AudioClips::RegisterGeneratedSounds() {
     Register("click", AudioClip::GenerateClick());
@@ -35,7 +39,8 @@ void AudioClips::RegisterGeneratedSounds() {
     Register("horn", AudioClip::GenerateHorn());
     Register("splash", AudioClip::GenerateSplash());
     Register("jingle", AudioClip::GenerateJingle());
-    for (int i = 1; i <= 3; ++i) Register("ost" + std::to_string(i), AudioClip::GenerateMusicLoop(i));
+    for (int i = 1; i <= 3; ++i)
+        Register("ost" + std::to_string(i), AudioClip::GenerateMusicLoop(i));
 }
 
 }  // namespace engine

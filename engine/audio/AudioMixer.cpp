@@ -78,8 +78,8 @@ void AudioMixer::SetTime(int channel, float seconds) {
     Channel* c = find(channel);
     if (!c || !c->main) return;
     double frames = static_cast<double>(c->main->clip->frames());
-    c->main->position = std::clamp(static_cast<double>(seconds) * AudioClip::kFrequency, 0.0,
-                                   frames - 1);
+    c->main->position =
+        std::clamp(static_cast<double>(seconds) * AudioClip::kFrequency, 0.0, frames - 1);
 }
 
 bool AudioMixer::IsPlaying(int channel) const {
@@ -108,7 +108,9 @@ void AudioMixer::Mix(float* out, int frames) {
     for (int i = 0; i < frames * AudioClip::kChannels; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);
 }
 
-void AudioMixer::Advance(std::int64_t frames) { run(nullptr, frames); }
+void AudioMixer::Advance(std::int64_t frames) {
+    run(nullptr, frames);
+}
 
 void AudioMixer::run(float* out, std::int64_t frames) {
     // The paused listener freezes every sound where it is, the way a pause menu expects.

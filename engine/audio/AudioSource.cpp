@@ -8,7 +8,9 @@
 
 namespace engine {
 
-AudioSource::~AudioSource() { release(); }
+AudioSource::~AudioSource() {
+    release();
+}
 
 AudioMixer* AudioSource::channel() {
     if (mixer_) return mixer_.get();
@@ -73,9 +75,13 @@ void AudioSource::setMute(bool mute) {
     setVolume(volume_);
 }
 
-bool AudioSource::isPlaying() const { return mixer_ && mixer_->IsPlaying(channel_); }
+bool AudioSource::isPlaying() const {
+    return mixer_ && mixer_->IsPlaying(channel_);
+}
 
-float AudioSource::time() const { return mixer_ ? mixer_->Time(channel_) : 0.f; }
+float AudioSource::time() const {
+    return mixer_ ? mixer_->Time(channel_) : 0.f;
+}
 
 void AudioSource::setTime(float seconds) {
     if (mixer_) mixer_->SetTime(channel_, seconds);
@@ -85,8 +91,12 @@ void AudioSource::OnEnable() {
     if (playOnAwake && clip_) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
-void AudioSource::OnDestroy() { release(); }
+void AudioSource::OnDestroy() {
+    release();
+}
 
 }  // namespace engine

@@ -15,7 +15,9 @@ std::vector<float> Silence(float seconds) {
     return std::vector<float>(static_cast<std::size_t>(seconds * kRate), 0.f);
 }
 
-float Sine(float hz, float t) { return std::sin(kTwoPi * hz * t); }
+float Sine(float hz, float t) {
+    return std::sin(kTwoPi * hz * t);
+}
 
 // Soft start and end so notes do not click.
 float Envelope(float t, float length, float attack, float release) {
@@ -34,7 +36,9 @@ void AddNote(std::vector<float>& out, float start, float length, float hz, float
     }
 }
 
-float MidiToHz(int note) { return 440.f * std::pow(2.f, (note - 69) / 12.f); }
+float MidiToHz(int note) {
+    return 440.f * std::pow(2.f, (note - 69) / 12.f);
+}
 
 // Deterministic noise, the same on every run.
 struct Noise {
@@ -98,7 +102,8 @@ AudioClipPtr AudioClip::GenerateSplash() {
 AudioClipPtr AudioClip::GenerateJingle() {
     auto s = Silence(0.9f);
     const int notes[] = {72, 76, 79, 84};  // C E G C: a small fanfare
-    for (int i = 0; i < 4; ++i) AddNote(s, 0.15f * i, i == 3 ? 0.45f : 0.15f, MidiToHz(notes[i]), 0.3f);
+    for (int i = 0; i < 4; ++i)
+        AddNote(s, 0.15f * i, i == 3 ? 0.45f : 0.15f, MidiToHz(notes[i]), 0.3f);
     return FromMono("jingle", s);
 }
 
@@ -114,7 +119,8 @@ AudioClipPtr AudioClip::GenerateMusicLoop(int variant) {
         float barStart = bar * beat * 8;
         AddNote(s, barStart, beat * 8, MidiToHz(root - 12), 0.25f);
         for (int n = 0; n < 8; ++n)
-            AddNote(s, barStart + n * beat, beat, MidiToHz(root + 12 + steps[(n + variant) % 8]), 0.12f);
+            AddNote(s, barStart + n * beat, beat, MidiToHz(root + 12 + steps[(n + variant) % 8]),
+                    0.12f);
     }
     for (float& v : s) v = std::clamp(v, -1.f, 1.f);
     return FromMono("ost" + std::to_string(variant), s);

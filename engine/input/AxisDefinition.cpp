@@ -15,10 +15,8 @@ std::vector<AxisDefinition> AxisDefinition::Defaults() {
 
 std::vector<ButtonDefinition> ButtonDefinition::Defaults() {
     return {
-        {"Jump", {"space"}, false},
-        {"Sprint", {"left shift", "right shift"}, false},
-        {"Fire1", {"left ctrl"}, true},
-        {"Submit", {"return", "enter"}, false},
+        {"Jump", {"space"}, false},     {"Sprint", {"left shift", "right shift"}, false},
+        {"Fire1", {"left ctrl"}, true}, {"Submit", {"return", "enter"}, false},
         {"Cancel", {"escape"}, false},
     };
 }

@@ -14,7 +14,9 @@ float MoveToward(float from, float to, float maxStep) {
     return from + (to > from ? maxStep : -maxStep);
 }
 
-bool ValidButton(int button) { return button >= 0 && button < InputSystem::kMouseButtons; }
+bool ValidButton(int button) {
+    return button >= 0 && button < InputSystem::kMouseButtons;
+}
 
 }  // namespace
 
@@ -37,9 +39,13 @@ void InputSystem::DefineButton(ButtonDefinition button) {
 
 // ---------------------------------------------------------------- feeding
 
-void InputSystem::KeyDown(std::string_view name) { pending_.push_back(KeyEvent{std::string(name), true}); }
+void InputSystem::KeyDown(std::string_view name) {
+    pending_.push_back(KeyEvent{std::string(name), true});
+}
 
-void InputSystem::KeyUp(std::string_view name) { pending_.push_back(KeyEvent{std::string(name), false}); }
+void InputSystem::KeyUp(std::string_view name) {
+    pending_.push_back(KeyEvent{std::string(name), false});
+}
 
 void InputSystem::PointerDown(int id, float x, float y) {
     pending_.push_back(PointerChange{id, PointerEvent::Down, {x, y}});
@@ -105,14 +111,21 @@ void InputSystem::releaseEverything() {
     std::copy(std::begin(mouseHeld_), std::end(mouseHeld_), buttons);
     std::set<int> fingers;
     for (const Touch& t : touches_)
-        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) fingers.insert(t.fingerId);
+        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
+            fingers.insert(t.fingerId);
     for (const Event& e : pending_) {
         if (auto* k = std::get_if<KeyEvent>(&e)) {
-            if (k->down) keys.insert(k->name); else keys.erase(k->name);
+            if (k->down)
+                keys.insert(k->name);
+            else
+                keys.erase(k->name);
         } else if (auto* b = std::get_if<MouseButtonEvent>(&e)) {
             buttons[b->button] = b->down;
         } else if (auto* p = std::get_if<PointerChange>(&e)) {
-            if (p->kind == PointerEvent::Down) fingers.insert(p->id); else if (p->kind != PointerEvent::Move) fingers.erase(p->id);
+            if (p->kind == PointerEvent::Down)
+                fingers.insert(p->id);
+            else if (p->kind != PointerEvent::Move)
+                fingers.erase(p->id);
         }
     }
     for (const auto& key : keys) KeyUp(key);
@@ -144,9 +157,11 @@ void InputSystem::BeginFrame() {
             }
             continue;
         }
-        std::visit([this](const auto& ev) {
-            if constexpr (!std::is_same_v<std::decay_t<decltype(ev)>, PointerChange>) apply(ev);
-        }, e);
+        std::visit(
+            [this](const auto& ev) {
+                if constexpr (!std::is_same_v<std::decay_t<decltype(ev)>, PointerChange>) apply(ev);
+            },
+            e);
     }
     pending_.insert(pending_.begin(), later.begin(), later.end());
     mouseDelta_ = mousePosition_ - mouseFrameStart_;
@@ -170,7 +185,9 @@ void InputSystem::apply(const MouseButtonEvent& e) {
     (e.down ? mouseDown_ : mouseUp_)[e.button] = true;
 }
 
-void InputSystem::apply(const MouseMoveEvent& e) { mousePosition_ = e.position; }
+void InputSystem::apply(const MouseMoveEvent& e) {
+    mousePosition_ = e.position;
+}
 
 void InputSystem::advanceTouches() {
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
@@ -190,7 +207,8 @@ bool InputSystem::applyPointer(const PointerChange& e) {
     auto it = std::find_if(touches_.begin(), touches_.end(),
                            [&](const Touch& t) { return t.fingerId == e.id; });
     Touch* touch = it == touches_.end() ? nullptr : &*it;
-    bool finished = touch && (touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Canceled);
+    bool finished =
+        touch && (touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Canceled);
     switch (e.kind) {
         case PointerEvent::Down:
             if (finished) return false;  // the same finger again: next frame
@@ -223,7 +241,8 @@ void InputSystem::updateAxes(float dt) {
     for (auto& [name, state] : axes_) {
         const AxisDefinition& def = state.definition;
         if (def.source != AxisDefinition::Source::Keys) {
-            float delta = def.source == AxisDefinition::Source::MouseX ? mouseDelta_.x : mouseDelta_.y;
+            float delta =
+                def.source == AxisDefinition::Source::MouseX ? mouseDelta_.x : mouseDelta_.y;
             state.raw = state.value = delta * def.sensitivity;
             continue;
         }
@@ -246,7 +265,9 @@ float InputSystem::rawKeyAxis(const AxisDefinition& axis) const {
 
 // ---------------------------------------------------------------- reading
 
-bool InputSystem::GetKey(std::string_view name) const { return held_.find(name) != held_.end(); }
+bool InputSystem::GetKey(std::string_view name) const {
+    return held_.find(name) != held_.end();
+}
 
 bool InputSystem::GetKeyDown(std::string_view name) const {
     return downThisFrame_.find(name) != downThisFrame_.end();
@@ -265,21 +286,24 @@ const ButtonDefinition* InputSystem::findButton(std::string_view name) const {
 bool InputSystem::GetButton(std::string_view name) const {
     const ButtonDefinition* b = findButton(name);
     if (!b) return false;
-    return std::any_of(b->keys.begin(), b->keys.end(), [this](const auto& k) { return GetKey(k); }) ||
+    return std::any_of(b->keys.begin(), b->keys.end(),
+                       [this](const auto& k) { return GetKey(k); }) ||
            (b->mouseButton0 && GetMouseButton(0));
 }
 
 bool InputSystem::GetButtonDown(std::string_view name) const {
     const ButtonDefinition* b = findButton(name);
     if (!b) return false;
-    return std::any_of(b->keys.begin(), b->keys.end(), [this](const auto& k) { return GetKeyDown(k); }) ||
+    return std::any_of(b->keys.begin(), b->keys.end(),
+                       [this](const auto& k) { return GetKeyDown(k); }) ||
            (b->mouseButton0 && GetMouseButtonDown(0));
 }
 
 bool InputSystem::GetButtonUp(std::string_view name) const {
     const ButtonDefinition* b = findButton(name);
     if (!b) return false;
-    return std::any_of(b->keys.begin(), b->keys.end(), [this](const auto& k) { return GetKeyUp(k); }) ||
+    return std::any_of(b->keys.begin(), b->keys.end(),
+                       [this](const auto& k) { return GetKeyUp(k); }) ||
            (b->mouseButton0 && GetMouseButtonUp(0));
 }
 
@@ -293,15 +317,21 @@ float InputSystem::GetAxisRaw(std::string_view name) const {
     return it == axes_.end() ? 0.f : it->second.raw;
 }
 
-bool InputSystem::HasAxis(std::string_view name) const { return axes_.find(name) != axes_.end(); }
+bool InputSystem::HasAxis(std::string_view name) const {
+    return axes_.find(name) != axes_.end();
+}
 
-bool InputSystem::GetMouseButton(int button) const { return ValidButton(button) && mouseHeld_[button]; }
+bool InputSystem::GetMouseButton(int button) const {
+    return ValidButton(button) && mouseHeld_[button];
+}
 
 bool InputSystem::GetMouseButtonDown(int button) const {
     return ValidButton(button) && mouseDown_[button];
 }
 
-bool InputSystem::GetMouseButtonUp(int button) const { return ValidButton(button) && mouseUp_[button]; }
+bool InputSystem::GetMouseButtonUp(int button) const {
+    return ValidButton(button) && mouseUp_[button];
+}
 
 Vec3 InputSystem::acceleration() const {
     if (deviceAcceleration_) return *deviceAcceleration_;

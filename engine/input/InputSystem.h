@@ -114,7 +114,8 @@ private:
     std::set<std::string, std::less<>> held_, downThisFrame_, upThisFrame_;
     std::vector<Touch> touches_;
     std::set<int> touchesBegunThisFrame_;
-    bool mouseHeld_[kMouseButtons] = {}, mouseDown_[kMouseButtons] = {}, mouseUp_[kMouseButtons] = {};
+    bool mouseHeld_[kMouseButtons] = {}, mouseDown_[kMouseButtons] = {},
+         mouseUp_[kMouseButtons] = {};
     Vec2 mousePosition_, mouseFrameStart_, mouseDelta_;
     // What the feeding side has seen so far, so mouse events turn into touch 0 in order.
     Vec2 feedMousePosition_;

@@ -35,10 +35,14 @@ Vec2 ToScreen(std::uint32_t windowId, int x, int y) {
 
 int UnityMouseButton(std::uint8_t sdlButton) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 
@@ -52,10 +56,14 @@ std::string Lowercase(std::string text) {
 
 std::string SdlInputAdapter::KeyName(std::int32_t keycode) {
     switch (keycode) {
-        case SDLK_KP_ENTER: return "enter";
-        case SDLK_LGUI: return "left cmd";
-        case SDLK_RGUI: return "right cmd";
-        default: break;
+        case SDLK_KP_ENTER:
+            return "enter";
+        case SDLK_LGUI:
+            return "left cmd";
+        case SDLK_RGUI:
+            return "right cmd";
+        default:
+            break;
     }
     if (keycode >= SDLK_KP_1 && keycode <= SDLK_KP_9)
         return "[" + std::to_string(keycode - SDLK_KP_1 + 1) + "]";
@@ -72,7 +80,10 @@ bool SdlInputAdapter::Handle(const SDL_Event& event) {
             if (event.key.repeat) return true;
             std::string name = KeyName(event.key.keysym.sym);
             if (name.empty()) return true;
-            if (event.type == SDL_KEYDOWN) input_.KeyDown(name); else input_.KeyUp(name);
+            if (event.type == SDL_KEYDOWN)
+                input_.KeyDown(name);
+            else
+                input_.KeyUp(name);
             return true;
         }
         case SDL_MOUSEMOTION: {
@@ -88,8 +99,10 @@ bool SdlInputAdapter::Handle(const SDL_Event& event) {
             if (button < 0) return true;
             Vec2 p = ToScreen(event.button.windowID, event.button.x, event.button.y);
             input_.MouseMove(p.x, p.y);
-            if (event.type == SDL_MOUSEBUTTONDOWN) input_.MouseButtonDown(button);
-            else input_.MouseButtonUp(button);
+            if (event.type == SDL_MOUSEBUTTONDOWN)
+                input_.MouseButtonDown(button);
+            else
+                input_.MouseButtonUp(button);
             return true;
         }
         case SDL_FINGERDOWN:
@@ -111,11 +124,20 @@ bool SdlInputAdapter::Handle(const SDL_Event& event) {
 
 bool SdlInputAdapter::handleWindowEvent(const SDL_Event& event) {
     switch (event.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: input_.SetFocus(true); return true;
-        case SDL_WINDOWEVENT_FOCUS_LOST: input_.SetFocus(false); return true;
-        case SDL_WINDOWEVENT_MINIMIZED: input_.SetMinimised(true); return true;
-        case SDL_WINDOWEVENT_RESTORED: input_.SetMinimised(false); return true;
-        default: return false;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            input_.SetFocus(true);
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            input_.SetFocus(false);
+            return true;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            input_.SetMinimised(true);
+            return true;
+        case SDL_WINDOWEVENT_RESTORED:
+            input_.SetMinimised(false);
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -123,7 +145,7 @@ int SdlInputAdapter::fingerSlot(std::int64_t sdlFinger) {
     if (auto it = fingers_.find(sdlFinger); it != fingers_.end()) return it->second;
     // Smallest free id from 1 up: 0 belongs to the mouse.
     int id = 1;
-    for (bool taken = true; taken; ) {
+    for (bool taken = true; taken;) {
         taken = std::any_of(fingers_.begin(), fingers_.end(),
                             [&](const auto& f) { return f.second == id; });
         if (taken) ++id;

@@ -10,11 +10,15 @@ constexpr float kTurn = 6.28318530717959f;
 
 // Sectors counted anticlockwise from "right".
 constexpr SwipeDirection kEightSectors[8] = {
-    SwipeDirection::Right, SwipeDirection::UpRight,  SwipeDirection::Up,   SwipeDirection::UpLeft,
-    SwipeDirection::Left,  SwipeDirection::DownLeft, SwipeDirection::Down, SwipeDirection::DownRight,
+    SwipeDirection::Right,  SwipeDirection::UpRight,   SwipeDirection::Up,
+    SwipeDirection::UpLeft, SwipeDirection::Left,      SwipeDirection::DownLeft,
+    SwipeDirection::Down,   SwipeDirection::DownRight,
 };
 constexpr SwipeDirection kFourSectors[4] = {
-    SwipeDirection::Right, SwipeDirection::Up, SwipeDirection::Left, SwipeDirection::Down,
+    SwipeDirection::Right,
+    SwipeDirection::Up,
+    SwipeDirection::Left,
+    SwipeDirection::Down,
 };
 
 }  // namespace

@@ -47,8 +47,9 @@ std::vector<std::uint8_t> Wav(int rate, int samples) {
 std::string WriteFile(const testing_support::TempDir& dir, const char* name,
                       const std::vector<std::uint8_t>& bytes) {
     std::string path = dir.path() + "/" + name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return path;
 }
 
@@ -76,7 +77,8 @@ TEST(AudioClip, BrokenOrMissingWavIsALoggedNullptr) {
 TEST(AudioClips, GeneratedSoundsAreRegisteredByName) {
     AudioClips::Clear();
     AudioClips::RegisterGeneratedSounds();
-    for (const char* name : {"click", "engine", "horn", "splash", "jingle", "ost1", "ost2", "ost3"}) {
+    for (const char* name :
+         {"click", "engine", "horn", "splash", "jingle", "ost1", "ost2", "ost3"}) {
         SCOPED_TRACE(name);
         auto clip = AudioClips::Load(name);
         ASSERT_TRUE(clip);

@@ -35,7 +35,9 @@ protected:
     AudioSource* source = nullptr;
 };
 
-TEST_F(AudioSourceTest, TestsRunWithoutADevice) { EXPECT_TRUE(audio->silent()); }
+TEST_F(AudioSourceTest, TestsRunWithoutADevice) {
+    EXPECT_TRUE(audio->silent());
+}
 
 TEST_F(AudioSourceTest, OneSecondClipPlaysForASecondOfFramesAtEachPitch) {
     struct Case {

@@ -9,10 +9,20 @@ using engine::SdlInputAdapter;
 
 TEST(SdlKeyNames, AreTheOriginalEnginesNames) {
     const std::pair<SDL_Keycode, const char*> cases[] = {
-        {SDLK_SPACE, "space"}, {SDLK_ESCAPE, "escape"}, {SDLK_RETURN, "return"},
-        {SDLK_LSHIFT, "left shift"}, {SDLK_RCTRL, "right ctrl"}, {SDLK_LEFT, "left"},
-        {SDLK_UP, "up"}, {SDLK_a, "a"}, {SDLK_z, "z"}, {SDLK_0, "0"}, {SDLK_9, "9"},
-        {SDLK_KP_ENTER, "enter"}, {SDLK_KP_3, "[3]"}, {SDLK_F1, "f1"},
+        {SDLK_SPACE, "space"},
+        {SDLK_ESCAPE, "escape"},
+        {SDLK_RETURN, "return"},
+        {SDLK_LSHIFT, "left shift"},
+        {SDLK_RCTRL, "right ctrl"},
+        {SDLK_LEFT, "left"},
+        {SDLK_UP, "up"},
+        {SDLK_a, "a"},
+        {SDLK_z, "z"},
+        {SDLK_0, "0"},
+        {SDLK_9, "9"},
+        {SDLK_KP_ENTER, "enter"},
+        {SDLK_KP_3, "[3]"},
+        {SDLK_F1, "f1"},
     };
     for (auto [code, name] : cases) EXPECT_EQ(SdlInputAdapter::KeyName(code), name);
 }

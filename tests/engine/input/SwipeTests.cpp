@@ -23,7 +23,8 @@ class SwipeTest : public InputTestWorld {
 protected:
     void SetUp() override {
         InputTestWorld::SetUp();
-        detector = engine::GameObject::Create("SwipeController")->AddComponent<engine::SwipeDetector>();
+        detector =
+            engine::GameObject::Create("SwipeController")->AddComponent<engine::SwipeDetector>();
         detector->SetCallback([this](SwipeDirection d) { reported.push_back(d); });
         Frame();
     }
