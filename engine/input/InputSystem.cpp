@@ -176,8 +176,6 @@ void InputSystem::apply(const KeyEvent& e) {
     }
 }
 
-void InputSystem::apply(const PointerChange&) {}
-
 void InputSystem::apply(const MouseButtonEvent& e) {
     bool& held = mouseHeld_[e.button];
     if (held == e.down) return;

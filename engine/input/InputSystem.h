@@ -98,7 +98,6 @@ private:
     };
 
     void apply(const KeyEvent& e);
-    void apply(const PointerChange& e);
     void apply(const MouseButtonEvent& e);
     void apply(const MouseMoveEvent& e);
     void advanceTouches();
