@@ -97,27 +97,32 @@ ScreenRect QuartoCore::EngineSafeArea() {
 // ---------------------------------------------------------------- vibration
 
 void QuartoCore::DoHapticFeedback(float strength, bool overrideSystemSettings) {
+    SetupJavaNativeInterfaceIfNotSetup();
     CallStatic(vibration, "DoHapticFeedback",
                {Activity(), Context(), ScaleToNativeInt(strength, 4, 1, 4),
                 overrideSystemSettings});
 }
 
 void QuartoCore::DoVibration(std::int64_t milliseconds, float strength) {
+    SetupJavaNativeInterfaceIfNotSetup();
     CallStatic(vibration, "DoVibrate",
                {Context(), milliseconds, ScaleToNativeInt(strength, 255, 1, 255)});
 }
 
 void QuartoCore::DoControllerVibration(bool useLowFrequencyMotor, std::int64_t milliseconds,
                                        float strength) {
+    SetupJavaNativeInterfaceIfNotSetup();
     CallStatic(vibration, "DoControllerVibrate",
                {useLowFrequencyMotor, milliseconds, ScaleToNativeInt(strength, 255, 1, 255)});
 }
 
 void QuartoCore::StopVibration() {
+    SetupJavaNativeInterfaceIfNotSetup();
     CallStatic(vibration, "StopVibrate");
 }
 
 void QuartoCore::StopControllerVibration() {
+    SetupJavaNativeInterfaceIfNotSetup();
     CallStatic(vibration, "DoControllerVibrate", {false, std::int64_t{0}, std::int32_t{0}});
     CallStatic(vibration, "DoControllerVibrate", {true, std::int64_t{0}, std::int32_t{0}});
 }
@@ -125,27 +130,33 @@ void QuartoCore::StopControllerVibration() {
 // ---------------------------------------------------------------- app and system facts
 
 std::int64_t QuartoCore::GetAppInstallTimestamp() {
+    SetupJavaNativeInterfaceIfNotSetup();
     return CallStatic<std::int64_t>(appInfo, "GetInstallTimestamp", {Context()});
 }
 
 std::optional<std::string> QuartoCore::GetPackageList(const std::string& searchString) {
+    SetupJavaNativeInterfaceIfNotSetup();
     return CallStatic<std::optional<std::string>>(appInfo, "GetPackageList",
                                                   {Context(), searchString});
 }
 
 std::int64_t QuartoCore::GetMillisecondsSinceBoot() {
+    SetupJavaNativeInterfaceIfNotSetup();
     return CallStatic<std::int64_t>(systemInfo, "GetMillisecondsSinceBoot");
 }
 
 int QuartoCore::GetAndroidAPILevel() {
+    SetupJavaNativeInterfaceIfNotSetup();
     return CallStatic<std::int32_t>(systemInfo, "GetAPILevel");
 }
 
 bool QuartoCore::DeviceHasNotch() {
+    SetupJavaNativeInterfaceIfNotSetup();
     return CallStatic<bool>(systemInfo, "HasNotchCutout", {Activity(), Context()});
 }
 
 ScreenRect QuartoCore::GetScreenSafeArea(bool avoidNavigationBar) {
+    SetupJavaNativeInterfaceIfNotSetup();
     auto zone = CallStatic<std::optional<std::vector<std::int32_t>>>(
         systemInfo, "GetSafeZone", {Activity(), Context(), avoidNavigationBar});
     if (!zone || zone->size() != 4) return EngineSafeArea();
@@ -155,46 +166,57 @@ ScreenRect QuartoCore::GetScreenSafeArea(bool avoidNavigationBar) {
 }
 
 int QuartoCore::GetScreenWidth() {
+    SetupJavaNativeInterfaceIfNotSetup();
     return CallStatic<std::int32_t>(systemInfo, "GetWidth", {Activity(), Context()});
 }
 
 int QuartoCore::GetScreenHeight() {
+    SetupJavaNativeInterfaceIfNotSetup();
     return CallStatic<std::int32_t>(systemInfo, "GetHeight", {Activity(), Context()});
 }
 
 void QuartoCore::OpenSettingsApp() {
+    SetupJavaNativeInterfaceIfNotSetup();
     CallStatic(systemInfo, "OpenSettingsApp", {Activity(), Context()});
 }
 
 int QuartoCore::GetDensity() {
+    SetupJavaNativeInterfaceIfNotSetup();
     return CallStatic<std::int32_t>(systemInfo, "GetDensity", {Context()});
 }
 
 float QuartoCore::GetXDPI() {
+    SetupJavaNativeInterfaceIfNotSetup();
     return CallStatic<float>(systemInfo, "GetXDPI", {Context()});
 }
 
 float QuartoCore::GetYDPI() {
+    SetupJavaNativeInterfaceIfNotSetup();
     return CallStatic<float>(systemInfo, "GetYDPI", {Context()});
 }
 
 std::int64_t QuartoCore::GetUsedMemory() {
+    SetupJavaNativeInterfaceIfNotSetup();
     return CallStatic<std::int64_t>(systemInfo, "GetUsedMemory");
 }
 
 std::int64_t QuartoCore::GetTotalMemory() {
+    SetupJavaNativeInterfaceIfNotSetup();
     return CallStatic<std::int64_t>(systemInfo, "GetTotalMemory");
 }
 
 std::int64_t QuartoCore::GetMaxMemory() {
+    SetupJavaNativeInterfaceIfNotSetup();
     return CallStatic<std::int64_t>(systemInfo, "GetMaxMemory");
 }
 
 std::int64_t QuartoCore::GetFreeMemory() {
+    SetupJavaNativeInterfaceIfNotSetup();
     return CallStatic<std::int64_t>(systemInfo, "GetFreeMemory");
 }
 
 bool QuartoCore::IsAndroidTV() {
+    SetupJavaNativeInterfaceIfNotSetup();
     return CallStatic<bool>(systemInfo, "IsAndroidTV", {Context()});
 }
 
@@ -205,26 +227,31 @@ void QuartoCore::DisplayToastMessage(const std::string& toastMessage, int second
 }
 
 void QuartoCore::DisplayToastMessage(const std::string& toastMessage, bool longShowTime) {
+    SetupJavaNativeInterfaceIfNotSetup();
     CallStatic(toasts, "ShowToast", {Context(), toastMessage, longShowTime});
 }
 
 void QuartoCore::CancelToastMessage() {
+    SetupJavaNativeInterfaceIfNotSetup();
     CallStatic(toasts, "HideToast");
 }
 
 void QuartoCore::ShowTextOverlay(const std::string& message, int fontSize,
                                  float backgroundOpacity) {
+    SetupJavaNativeInterfaceIfNotSetup();
     CallStatic(toasts, "ShowTextOverlay",
                {Activity(), message, fontSize, ScaleToNativeInt(backgroundOpacity, 255, 0, 255)});
 }
 
 void QuartoCore::HideTextOverlay() {
+    SetupJavaNativeInterfaceIfNotSetup();
     CallStatic(toasts, "HideTextOverlay", {Activity()});
 }
 
 // ---------------------------------------------------------------- local notifications
 
 void QuartoCore::CreateNotificationGroup(const std::string& groupId, const std::string& groupName) {
+    SetupJavaNativeInterfaceIfNotSetup();
     CallStatic(localNotifications, "CreateNotificationGroup", {Context(), groupId, groupName});
 }
 
@@ -232,6 +259,7 @@ void QuartoCore::CreateNotificationChannel(const std::string& channelId, const s
                                            const std::string& channelName,
                                            const std::string& channelDescription,
                                            bool showOnStatusBar, bool playSound, bool showHeadsUp) {
+    SetupJavaNativeInterfaceIfNotSetup();
     CallStatic(localNotifications, "CreateNotificationChannel",
                {Context(), channelId, groupId, channelName, channelDescription, showOnStatusBar,
                 playSound, showHeadsUp});
@@ -241,16 +269,19 @@ void QuartoCore::SendNotification(int notificationId, const std::string& channel
                                   const std::string& messageTitle, const std::string& messageBody,
                                   int sendAfterSeconds, const std::string& smallIconName,
                                   const std::string& largeIconName, bool dismissAfterTapped) {
+    SetupJavaNativeInterfaceIfNotSetup();
     CallStatic(localNotifications, "SendNotification",
                {Context(), Activity(), notificationId, channelId, messageTitle, messageBody,
                 sendAfterSeconds, smallIconName, largeIconName, dismissAfterTapped});
 }
 
 void QuartoCore::CancelNotification(int notificationId) {
+    SetupJavaNativeInterfaceIfNotSetup();
     CallStatic(localNotifications, "CancelNotification", {Context(), Activity(), notificationId});
 }
 
 std::optional<std::string> QuartoCore::GetLaunchIntentExtras() {
+    SetupJavaNativeInterfaceIfNotSetup();
     return CallStatic<std::optional<std::string>>(localNotifications, "GetLaunchIntentExtras",
                                                   {Activity()});
 }

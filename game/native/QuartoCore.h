@@ -2,8 +2,9 @@
 // The one gate between the game and the publisher's native library: device
 // facts, installed packages, toasts and a text overlay, vibration and local
 // notifications. Every operation is class-level: it takes the runtime handles
-// on first use, calls one static method of one native class by name and turns
-// the answer into a plain value. The component only makes sure the set-up
+// on first use (before it reads them, so even the very first call reaches the
+// library), calls one static method of one native class by name and turns the
+// answer into a plain value. The component only makes sure the set-up
 // runs at start; a second one removes itself.
 #include <cmath>
 #include <cstdint>
