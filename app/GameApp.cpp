@@ -30,9 +30,10 @@ GameApp::~GameApp() {
 int GameApp::Run() {
     Options& o = impl_->options;
     engine::Debug::SetEcho(!o.quiet);
-    std::string dataDir = engine::DataFolder::Resolve(o.dataDir);
-    if (dataDir.empty()) return 1;
-    engine::DataFolder::SetCurrent(dataDir);
+    auto folder = engine::DataFolder::Resolve(o.dataDir);
+    if (!folder) return 1;
+    std::string dataDir = folder->Root().string();
+    engine::DataFolder::SetCurrent(folder->Root());
     engine::Application::setPersistentDataPath(dataDir);
     engine::Application::setHeadless(o.headless);
     if (o.seed) engine::Random::InitState(*o.seed);
