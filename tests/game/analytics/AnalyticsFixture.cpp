@@ -4,14 +4,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/MainThread.h"
-#include "engine/store/PlayerPrefs.h"
 #include "services/appservices/AppServices.h"
 
 void AnalyticsFixture::SetUp() {
     TestWorld::SetUp();
     FirebaseManager::ResetClassState();
-    store_ = std::make_unique<engine::SettingsStore>(dataDir().path());
-    engine::PlayerPrefs::Use(store_.get());
 }
 
 void AnalyticsFixture::TearDown() {
@@ -19,8 +16,6 @@ void AnalyticsFixture::TearDown() {
     services::AppServices::Shutdown();
     engine::MainThread::Drain();  // answers of this test must not reach the next one
     FirebaseManager::ResetClassState();
-    engine::PlayerPrefs::Use(nullptr);
-    store_.reset();
 }
 
 void AnalyticsFixture::WriteServicesConfig(const std::string& json) {

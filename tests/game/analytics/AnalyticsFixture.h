@@ -1,6 +1,6 @@
 #pragma once
-// A headless world with the real settings store and the app-services stand-in
-// in a temporary data folder, and the service bootstrap on one object.
+// A headless world (with the real settings store) and the app-services
+// stand-in in its temporary data folder; the service bootstrap on one object.
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +23,4 @@ protected:
     // Every row the event store holds once what was sent is committed.
     std::vector<testing_support::EventRow> Rows();
     std::vector<testing_support::EventRow> Events();
-
-    std::unique_ptr<engine::SettingsStore> store_;
 };

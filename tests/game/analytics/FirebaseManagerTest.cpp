@@ -47,8 +47,7 @@ TEST_F(FirebaseManagerTest, StoresAGuidOnFirstStartAndReadsItBackOnTheNext) {
     ASSERT_TRUE(engine::PlayerPrefs::Save());
     world_.reset();
     FirebaseManager::ResetClassState();
-    store_ = std::make_unique<engine::SettingsStore>(dataDir().path());
-    engine::PlayerPrefs::Use(store_.get());
+    ReopenStore();
     world_ = std::make_unique<engine::World>();
     world_->setFixedFrameTime(kFrame);
     FirebaseManager* second = CreateManager();
