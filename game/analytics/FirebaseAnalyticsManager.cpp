@@ -21,11 +21,20 @@
 namespace {
 
 constexpr std::array<std::string_view, 14> kReservedNames = {
-    "app_clear_data",       "app_uninstall",          "app_update",
-    "error",                "first_open",             "first_visit",
-    "in_app_purchase",      "notification_dismiss",   "notification_foreground",
-    "notification_open",    "notification_receive",   "os_update",
-    "session_start",        "user_engagement",
+    "app_clear_data",
+    "app_uninstall",
+    "app_update",
+    "error",
+    "first_open",
+    "first_visit",
+    "in_app_purchase",
+    "notification_dismiss",
+    "notification_foreground",
+    "notification_open",
+    "notification_receive",
+    "os_update",
+    "session_start",
+    "user_engagement",
 };
 
 constexpr const char* kTypeParameter = "type";
@@ -75,7 +84,8 @@ int FirebaseAnalyticsManager::GetCharacterLimit(FormatType type) {
 }
 
 void FirebaseAnalyticsManager::FixFormatting(std::string& input, FormatType type) {
-    bool keepDots = type == FormatType::EventParameterValue || type == FormatType::UserPropertyValue;
+    bool keepDots =
+        type == FormatType::EventParameterValue || type == FormatType::UserPropertyValue;
     input = analytics_text::Normalise(input, keepDots,
                                       static_cast<std::size_t>(GetCharacterLimit(type)));
 }
@@ -310,9 +320,8 @@ void FirebaseAnalyticsManager::Awake() {
     initialisedSubscription_ = FirebaseManager::OnFirebaseInitialised.Subscribe([self] {
         if (self) self->OnAnalyticsInitialised();
     });
-    lowMemorySubscription_ = engine::Application::AddLowMemoryListener([] {
-        LogEvent(QuartoEventCategory::QuartoScripts::LOW_MEMORY_WARNING);
-    });
+    lowMemorySubscription_ = engine::Application::AddLowMemoryListener(
+        [] { LogEvent(QuartoEventCategory::QuartoScripts::LOW_MEMORY_WARNING); });
 }
 
 void FirebaseAnalyticsManager::OnDestroy() {

@@ -151,7 +151,8 @@ void FirebaseManager::ScheduleDoneNotification(const StatePtr& state) {
 
 void FirebaseManager::RequestInstanceId(engine::Ref<FirebaseManager> self) {
     if (!services::Installations::Available()) {
-        engine::Debug::LogError("Firebase installations instance was null! Failed to get instance id");
+        engine::Debug::LogError(
+            "Firebase installations instance was null! Failed to get instance id");
         return;
     }
     services::Installations::GetIdAsync([self](std::string id, std::string error) {

@@ -16,20 +16,34 @@ using services::NativeType;
 
 template <class T>
 constexpr NativeType ElementCode() {
-    if constexpr (std::is_same_v<T, bool>) return NativeType::Boolean;
-    else if constexpr (std::is_same_v<T, char16_t>) return NativeType::Char;
-    else if constexpr (std::is_same_v<T, std::int8_t>) return NativeType::SByte;
-    else if constexpr (std::is_same_v<T, std::uint8_t>) return NativeType::Byte;
-    else if constexpr (std::is_same_v<T, std::int16_t>) return NativeType::Int16;
-    else if constexpr (std::is_same_v<T, std::uint16_t>) return NativeType::UInt16;
-    else if constexpr (std::is_same_v<T, std::int32_t>) return NativeType::Int32;
-    else if constexpr (std::is_same_v<T, std::uint32_t>) return NativeType::UInt32;
-    else if constexpr (std::is_same_v<T, std::int64_t>) return NativeType::Int64;
-    else if constexpr (std::is_same_v<T, std::uint64_t>) return NativeType::UInt64;
-    else if constexpr (std::is_same_v<T, float>) return NativeType::Single;
-    else if constexpr (std::is_same_v<T, double>) return NativeType::Double;
-    else if constexpr (std::is_same_v<T, std::string>) return NativeType::String;
-    else return NativeType::Void;  // not something the runtime can hand back
+    if constexpr (std::is_same_v<T, bool>)
+        return NativeType::Boolean;
+    else if constexpr (std::is_same_v<T, char16_t>)
+        return NativeType::Char;
+    else if constexpr (std::is_same_v<T, std::int8_t>)
+        return NativeType::SByte;
+    else if constexpr (std::is_same_v<T, std::uint8_t>)
+        return NativeType::Byte;
+    else if constexpr (std::is_same_v<T, std::int16_t>)
+        return NativeType::Int16;
+    else if constexpr (std::is_same_v<T, std::uint16_t>)
+        return NativeType::UInt16;
+    else if constexpr (std::is_same_v<T, std::int32_t>)
+        return NativeType::Int32;
+    else if constexpr (std::is_same_v<T, std::uint32_t>)
+        return NativeType::UInt32;
+    else if constexpr (std::is_same_v<T, std::int64_t>)
+        return NativeType::Int64;
+    else if constexpr (std::is_same_v<T, std::uint64_t>)
+        return NativeType::UInt64;
+    else if constexpr (std::is_same_v<T, float>)
+        return NativeType::Single;
+    else if constexpr (std::is_same_v<T, double>)
+        return NativeType::Double;
+    else if constexpr (std::is_same_v<T, std::string>)
+        return NativeType::String;
+    else
+        return NativeType::Void;  // not something the runtime can hand back
 }
 
 template <class T>
@@ -53,8 +67,10 @@ constexpr services::NativeSignatureType ResultSignature() {
         using Inner = typename Nullable<T>::Inner;
         if constexpr (ArrayOf<Inner>::value) {
             constexpr NativeType element = ElementCode<typename ArrayOf<Inner>::Element>();
-            if constexpr (element == NativeType::Void) return {};
-            else return {NativeType::Array, element};
+            if constexpr (element == NativeType::Void)
+                return {};
+            else
+                return {NativeType::Array, element};
         } else if constexpr (std::is_same_v<Inner, std::string>) {
             return {NativeType::String};
         } else {

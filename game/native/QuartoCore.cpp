@@ -98,9 +98,9 @@ ScreenRect QuartoCore::EngineSafeArea() {
 
 void QuartoCore::DoHapticFeedback(float strength, bool overrideSystemSettings) {
     SetupJavaNativeInterfaceIfNotSetup();
-    CallStatic(vibration, "DoHapticFeedback",
-               {Activity(), Context(), ScaleToNativeInt(strength, 4, 1, 4),
-                overrideSystemSettings});
+    CallStatic(
+        vibration, "DoHapticFeedback",
+        {Activity(), Context(), ScaleToNativeInt(strength, 4, 1, 4), overrideSystemSettings});
 }
 
 void QuartoCore::DoVibration(std::int64_t milliseconds, float strength) {

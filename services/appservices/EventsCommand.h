@@ -11,4 +11,3 @@ namespace services {
 int RunEventsCommand(const std::string& dataDir, std::FILE* out = stdout);
 
 }  // namespace services
-

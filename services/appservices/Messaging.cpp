@@ -21,20 +21,21 @@ std::string StoredToken(const std::string& dataDir) {
 
 void ChangeTopic(std::string topic, bool subscribe, std::function<void(TaskResult)> done) {
     AppServices& services = AppServices::Get();
-    services.worker().Post([&services, topic = std::move(topic), subscribe, done = std::move(done)] {
-        TaskResult result;
-        if (!Messaging::IsValidTopic(topic)) {
-            result = {TaskStatus::Faulted, "Invalid topic name: " + topic};
-        } else {
-            std::lock_guard lock(services.messaging.mutex);
-            if (subscribe)
-                services.messaging.topics.insert(topic);
-            else
-                services.messaging.topics.erase(topic);
-            services.Record(subscribe ? "topic_subscribe" : "topic_unsubscribe", topic);
-        }
-        if (done) done(result);
-    });
+    services.worker().Post(
+        [&services, topic = std::move(topic), subscribe, done = std::move(done)] {
+            TaskResult result;
+            if (!Messaging::IsValidTopic(topic)) {
+                result = {TaskStatus::Faulted, "Invalid topic name: " + topic};
+            } else {
+                std::lock_guard lock(services.messaging.mutex);
+                if (subscribe)
+                    services.messaging.topics.insert(topic);
+                else
+                    services.messaging.topics.erase(topic);
+                services.Record(subscribe ? "topic_subscribe" : "topic_unsubscribe", topic);
+            }
+            if (done) done(result);
+        });
 }
 
 }  // namespace

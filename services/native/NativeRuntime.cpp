@@ -56,7 +56,7 @@ int NativeRuntime::DetachCurrentThread() {
 }
 
 std::optional<NativeObject> NativeRuntime::GetStaticObjectField(const std::string& className,
-                                                               const std::string& fieldName) {
+                                                                const std::string& fieldName) {
     if (className == kPlayerClass && fieldName == kCurrentActivityField)
         return NativeObject{kActivityId, kPlayerClass};
     engine::Debug::LogError("NativeRuntime: no static field " + className + "." + fieldName);

@@ -34,7 +34,7 @@ public:
     static int AttachCurrentThread();
     static int DetachCurrentThread();
     static std::optional<NativeObject> GetStaticObjectField(const std::string& className,
-                                                           const std::string& fieldName);
+                                                            const std::string& fieldName);
     // A method of an object that returns an object ("getApplicationContext").
     static std::optional<NativeObject> CallObjectMethod(const NativeObject& target,
                                                         const std::string& methodName);

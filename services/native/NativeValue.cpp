@@ -4,7 +4,7 @@ namespace services {
 
 const char* NativeTypeName(NativeType type) {
     static constexpr const char* kNames[] = {
-        "void", "boolean", "char",  "sbyte",  "byte",   "short",  "ushort", "int",
+        "void", "boolean", "char",  "sbyte", "byte",   "short",  "ushort", "int",
         "uint", "long",    "ulong", "float", "double", "String", "Object", "array"};
     return kNames[static_cast<int>(type)];
 }

@@ -43,10 +43,10 @@ struct NativeSignatureType {
 };
 
 struct NativeValue {
-    using Data = std::variant<std::monostate, bool, char16_t, std::int8_t, std::uint8_t,
-                              std::int16_t, std::uint16_t, std::int32_t, std::uint32_t,
-                              std::int64_t, std::uint64_t, float, double, std::string,
-                              NativeObject, std::vector<NativeValue>>;
+    using Data =
+        std::variant<std::monostate, bool, char16_t, std::int8_t, std::uint8_t, std::int16_t,
+                     std::uint16_t, std::int32_t, std::uint32_t, std::int64_t, std::uint64_t, float,
+                     double, std::string, NativeObject, std::vector<NativeValue>>;
 
     NativeValue() = default;
     template <class T>

@@ -30,10 +30,18 @@ template <class T>
 const T& At(Args args, std::size_t i) {
     return std::get<T>(args[i].data);
 }
-const std::string& Text(Args args, std::size_t i) { return At<std::string>(args, i); }
-std::int32_t Int(Args args, std::size_t i) { return At<std::int32_t>(args, i); }
-std::int64_t Long(Args args, std::size_t i) { return At<std::int64_t>(args, i); }
-bool Bool(Args args, std::size_t i) { return At<bool>(args, i); }
+const std::string& Text(Args args, std::size_t i) {
+    return At<std::string>(args, i);
+}
+std::int32_t Int(Args args, std::size_t i) {
+    return At<std::int32_t>(args, i);
+}
+std::int64_t Long(Args args, std::size_t i) {
+    return At<std::int64_t>(args, i);
+}
+bool Bool(Args args, std::size_t i) {
+    return At<bool>(args, i);
+}
 
 void Define(const char* cls, const char* name, std::vector<NativeSignatureType> parameters,
             NativeSignatureType result, std::function<NativeValue(Args)> body) {
@@ -50,7 +58,8 @@ std::string PackageList(const std::string& searchString) {
 void RegisterAppInfo() {
     const char* c = QuartoNativeLibrary::kAppInfo;
     Define(c, "GetInstallTimestamp", {kObject}, kLong, [](Args) {
-        return NativeValue(SystemFacts::InstallTimestamp(engine::Application::persistentDataPath()));
+        return NativeValue(
+            SystemFacts::InstallTimestamp(engine::Application::persistentDataPath()));
     });
     Define(c, "GetPackageList", {kObject, kString}, kString,
            [](Args a) { return NativeValue(PackageList(Text(a, 1))); });
@@ -85,7 +94,8 @@ void RegisterSystemInfo() {
            [](Args) { return NativeValue(SystemFacts::UsedMemory()); });
     Define(c, "GetTotalMemory", {}, kLong,
            [](Args) { return NativeValue(SystemFacts::TotalMemory()); });
-    Define(c, "GetMaxMemory", {}, kLong, [](Args) { return NativeValue(SystemFacts::MaxMemory()); });
+    Define(c, "GetMaxMemory", {}, kLong,
+           [](Args) { return NativeValue(SystemFacts::MaxMemory()); });
     Define(c, "GetFreeMemory", {}, kLong,
            [](Args) { return NativeValue(SystemFacts::FreeMemory()); });
     Define(c, "IsAndroidTV", {kObject}, kBool, [](Args) { return NativeValue(false); });
@@ -124,10 +134,9 @@ void RegisterVibration() {
         return NativeValue();
     });
     Define(c, "DoControllerVibrate", {kBool, kLong, kInt}, kVoid, [](Args a) {
-        engine::Debug::Log(std::string("Controller vibration (") +
-                           (Bool(a, 0) ? "low" : "high") + " frequency motor): " +
-                           std::to_string(Long(a, 1)) + " ms at amplitude " +
-                           std::to_string(Int(a, 2)));
+        engine::Debug::Log(std::string("Controller vibration (") + (Bool(a, 0) ? "low" : "high") +
+                           " frequency motor): " + std::to_string(Long(a, 1)) +
+                           " ms at amplitude " + std::to_string(Int(a, 2)));
         return NativeValue();
     });
     Define(c, "StopVibrate", {}, kVoid, [](Args) {
@@ -158,9 +167,8 @@ void RegisterLocalNotifications() {
         LocalNotificationList::Cancel(Int(a, 2));
         return NativeValue();
     });
-    Define(c, "GetLaunchIntentExtras", {kObject}, kString, [](Args) {
-        return NativeValue(ServicesConfig::LoadCurrent().launchIntentExtras);
-    });
+    Define(c, "GetLaunchIntentExtras", {kObject}, kString,
+           [](Args) { return NativeValue(ServicesConfig::LoadCurrent().launchIntentExtras); });
 }
 
 }  // namespace

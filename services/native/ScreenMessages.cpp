@@ -29,8 +29,8 @@ void ScreenMessages::ShowToast(const std::string& text, bool longShowTime) {
         std::lock_guard lock(g_mutex);
         g_state.toastText = text;
         g_state.toastLong = longShowTime;
-        g_state.toastExpiry = std::chrono::steady_clock::now() +
-                              (longShowTime ? kLongToast : kShortToast);
+        g_state.toastExpiry =
+            std::chrono::steady_clock::now() + (longShowTime ? kLongToast : kShortToast);
     }
     engine::Debug::Log(std::string("Toast (") + (longShowTime ? "long" : "short") + "): " + text);
     Changed();

@@ -50,7 +50,8 @@ std::int64_t SystemFacts::InstallTimestamp(const std::string& dataDir) {
     struct statx info {};
     if (statx(AT_FDCWD, dataDir.c_str(), 0, STATX_BTIME | STATX_MTIME, &info) != 0) return 0;
     // Not every file system records a birth time; the folder's last change is the next best.
-    const struct statx_timestamp& t = (info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_mtime;
+    const struct statx_timestamp& t =
+        (info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_mtime;
     return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 

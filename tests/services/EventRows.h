@@ -32,7 +32,8 @@ inline std::vector<EventRow> ReadEventRows(const std::string& file) {
     return rows;
 }
 
-inline std::vector<EventRow> RowsOfKind(const std::vector<EventRow>& rows, const std::string& kind) {
+inline std::vector<EventRow> RowsOfKind(const std::vector<EventRow>& rows,
+                                        const std::string& kind) {
     std::vector<EventRow> out;
     for (const auto& row : rows)
         if (row.kind == kind) out.push_back(row);

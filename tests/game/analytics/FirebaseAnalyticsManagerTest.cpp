@@ -78,8 +78,9 @@ TEST_F(FirebaseAnalyticsManagerTest, ReservedNamesAreRefusedOnlyInDebugMode) {
     engine::LogCapture log;
     FirebaseAnalyticsManager::LogEvent("first_open");
     FirebaseAnalyticsManager::LogEvent("Session Start");
-    EXPECT_TRUE(log.contains("first_open is reserved for internal use and cannot be used as an "
-                             "event name!"));
+    EXPECT_TRUE(
+        log.contains("first_open is reserved for internal use and cannot be used as an "
+                     "event name!"));
     EXPECT_TRUE(Sent().empty());
     manager->debugMode = false;
     FirebaseAnalyticsManager::LogEvent("first_open");

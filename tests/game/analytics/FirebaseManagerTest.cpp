@@ -77,8 +77,8 @@ TEST_F(FirebaseManagerTest, BecomesReadyAndReportsTheInstallationId) {
     EXPECT_EQ(ready, 1);
     EXPECT_TRUE(manager->app.has_value());
     ASSERT_EQ(manager->instanceId.size(), 22u);
-    EXPECT_TRUE(log.contains("Firebase initialised successfully! Instance id: " +
-                             manager->instanceId));
+    EXPECT_TRUE(
+        log.contains("Firebase initialised successfully! Instance id: " + manager->instanceId));
     EXPECT_EQ(Names(Events()), std::vector<std::string>{"app_open"});
     auto ids = testing_support::RowsOfKind(Rows(), "user_id");
     ASSERT_EQ(ids.size(), 1u);
@@ -92,7 +92,8 @@ TEST_F(FirebaseManagerTest, AnAbsentInstallationsServiceIsLogged) {
     Settle();
     EXPECT_TRUE(FirebaseManager::IsInitialised());
     EXPECT_TRUE(manager->instanceId.empty());
-    EXPECT_TRUE(log.contains("Firebase installations instance was null! Failed to get instance id"));
+    EXPECT_TRUE(
+        log.contains("Firebase installations instance was null! Failed to get instance id"));
 }
 
 TEST_F(FirebaseManagerTest, QueuedCallsAreSentOneFrameAfterReadyInOrderAfterAppOpen) {
@@ -118,8 +119,8 @@ TEST_F(FirebaseManagerTest, QueuedCallsAreSentOneFrameAfterReadyInOrderAfterAppO
     Settle(2);
     EXPECT_TRUE(FirebaseManager::functionQueue.empty());
     auto events = Events();
-    EXPECT_EQ(Names(events), (std::vector<std::string>{"app_open", "first_call", "button_click",
-                                                       "screen_view"}));
+    EXPECT_EQ(Names(events),
+              (std::vector<std::string>{"app_open", "first_call", "button_click", "screen_view"}));
     EXPECT_EQ(events[2].parameters, R"({"type":"click_play_car_3"})");
     EXPECT_EQ(events[3].parameters, R"({"screen_name":"gameplay"})");
 }
@@ -170,8 +171,10 @@ INSTANTIATE_TEST_SUITE_P(
     Statuses, FailedCheckTest,
     ::testing::Values(
         FailedCheck{"disabled", "Google Play Services is disabled! Unable to initialise Firebase."},
-        FailedCheck{"invalid", "Invalid Google Play Services setup! Unable to initialise Firebase."},
-        FailedCheck{"missing", "Google Play Services not installed! Unable to initialise Firebase."},
+        FailedCheck{"invalid",
+                    "Invalid Google Play Services setup! Unable to initialise Firebase."},
+        FailedCheck{"missing",
+                    "Google Play Services not installed! Unable to initialise Firebase."},
         FailedCheck{"permission",
                     "Google Play Services permission error! Unable to initialise Firebase."},
         FailedCheck{"update_required",

@@ -1,5 +1,3 @@
-#include "game/native/QuartoCore.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/native/QuartoCore.h"
 #include "services/native/DisplayInfo.h"
 #include "services/native/LocalNotificationList.h"
 #include "services/native/QuartoNativeLibrary.h"
@@ -48,13 +47,12 @@ protected:
     }
     // Replaces a native method by one that records the arguments of every call.
     void Record(const char* cls, const char* method, std::vector<NativeSignatureType> parameters) {
-        NativeRuntime::DefineStaticMethod(cls, method,
-                                          {std::move(parameters),
-                                           {NativeType::Void},
-                                           [this](std::span<const NativeValue> args) {
-                                               calls.emplace_back(args.begin(), args.end());
-                                               return NativeValue();
-                                           }});
+        NativeRuntime::DefineStaticMethod(
+            cls, method,
+            {std::move(parameters), {NativeType::Void}, [this](std::span<const NativeValue> args) {
+                 calls.emplace_back(args.begin(), args.end());
+                 return NativeValue();
+             }});
     }
     void AnswerSafeZone(std::vector<NativeValue> zone) {
         NativeRuntime::DefineStaticMethod(
@@ -94,10 +92,18 @@ TEST_P(ScaleTest, RoundsHalvesToEvenAndClamps) {
     EXPECT_EQ(Arg<std::int32_t>(0, c.argument), c.expected) << c.what << " " << c.value;
 }
 
-void Vibrate(float s) { QuartoCore::DoVibration(100, s); }
-void Haptic(float s) { QuartoCore::DoHapticFeedback(s, false); }
-void Controller(float s) { QuartoCore::DoControllerVibration(true, 100, s); }
-void Overlay(float s) { QuartoCore::ShowTextOverlay("m", 20, s); }
+void Vibrate(float s) {
+    QuartoCore::DoVibration(100, s);
+}
+void Haptic(float s) {
+    QuartoCore::DoHapticFeedback(s, false);
+}
+void Controller(float s) {
+    QuartoCore::DoControllerVibration(true, 100, s);
+}
+void Overlay(float s) {
+    QuartoCore::ShowTextOverlay("m", 20, s);
+}
 
 const std::vector<NativeSignatureType> kVibrate = {kObject, kLong, kInt};
 const std::vector<NativeSignatureType> kHaptic = {kObject, kObject, kInt, kBool};
@@ -119,15 +125,14 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{"haptic", Haptic, Library::kVibration, "DoHapticFeedback", kHaptic, 2, 0.625f, 2},
         ScaleCase{"haptic", Haptic, Library::kVibration, "DoHapticFeedback", kHaptic, 2, 0.875f, 4},
         ScaleCase{"haptic", Haptic, Library::kVibration, "DoHapticFeedback", kHaptic, 2, 9, 4},
-        ScaleCase{"controller", Controller, Library::kVibration, "DoControllerVibrate",
-                  kController, 2, -5, 1},
-        ScaleCase{"controller", Controller, Library::kVibration, "DoControllerVibrate",
-                  kController, 2, 1, 255},
+        ScaleCase{"controller", Controller, Library::kVibration, "DoControllerVibrate", kController,
+                  2, -5, 1},
+        ScaleCase{"controller", Controller, Library::kVibration, "DoControllerVibrate", kController,
+                  2, 1, 255},
         ScaleCase{"overlay", Overlay, Library::kToasts, "ShowTextOverlay", kOverlay, 3, -1, 0},
         ScaleCase{"overlay", Overlay, Library::kToasts, "ShowTextOverlay", kOverlay, 3, 0.5f, 128},
         ScaleCase{"overlay", Overlay, Library::kToasts, "ShowTextOverlay", kOverlay, 3, 3, 255},
-        ScaleCase{"overlay", Overlay, Library::kToasts, "ShowTextOverlay", kOverlay, 3, -kInf,
-                  0}));
+        ScaleCase{"overlay", Overlay, Library::kToasts, "ShowTextOverlay", kOverlay, 3, -kInf, 0}));
 
 TEST_F(QuartoCoreTest, ToastLengthFollowsTheSeconds) {
     Record(Library::kToasts, "ShowToast", {kObject, kString, kBool});
@@ -186,9 +191,9 @@ TEST_F(QuartoCoreTest, SafeAreaComesFromTheLibraryOrFallsBackToTheEngine) {
     AnswerSafeZone({1, 2, 3, 4});
     EXPECT_EQ(QuartoCore::GetScreenSafeArea(true), (ScreenRect{1, 2, 3, 4}));
     ScreenRect engineArea = QuartoCore::EngineSafeArea();
-    for (std::vector<NativeValue> zone : {std::vector<NativeValue>{1, 2, 3},
-                                          std::vector<NativeValue>{1, 2, 3, 4, 5},
-                                          std::vector<NativeValue>{}}) {
+    for (std::vector<NativeValue> zone :
+         {std::vector<NativeValue>{1, 2, 3}, std::vector<NativeValue>{1, 2, 3, 4, 5},
+          std::vector<NativeValue>{}}) {
         AnswerSafeZone(zone);
         EXPECT_EQ(QuartoCore::GetScreenSafeArea(true), engineArea) << zone.size() << " values";
     }
@@ -290,11 +295,10 @@ TEST_F(QuartoCoreTest, LocalNotificationsAreKeptInAList) {
 }
 
 TEST_F(QuartoCoreTest, AResultOfAnotherTypeIsRefusedByTheRuntime) {
-    NativeRuntime::DefineStaticMethod(
-        Library::kSystemInfo, "GetWidth",
-        {{kObject, kObject}, kLong, [](std::span<const NativeValue>) {
-             return NativeValue(std::int64_t{99});
-         }});
+    NativeRuntime::DefineStaticMethod(Library::kSystemInfo, "GetWidth",
+                                      {{kObject, kObject}, kLong, [](std::span<const NativeValue>) {
+                                           return NativeValue(std::int64_t{99});
+                                       }});
     engine::LogCapture log;
     EXPECT_EQ(QuartoCore::GetScreenWidth(), 0);
     EXPECT_TRUE(log.containsPart("NoSuchMethodError"));
@@ -302,9 +306,8 @@ TEST_F(QuartoCoreTest, AResultOfAnotherTypeIsRefusedByTheRuntime) {
 
 TEST_F(QuartoCoreTest, TypedCallsCoverEveryPrimitiveAndArrays) {
     NativeRuntime::DefineStaticMethod(
-        "test.Numbers", "Half", {{}, {NativeType::Double}, [](std::span<const NativeValue>) {
-                                     return NativeValue(0.5);
-                                 }});
+        "test.Numbers", "Half",
+        {{}, {NativeType::Double}, [](std::span<const NativeValue>) { return NativeValue(0.5); }});
     NativeRuntime::DefineStaticMethod(
         "test.Numbers", "Names",
         {{}, {NativeType::Array, NativeType::String}, [](std::span<const NativeValue>) {

@@ -1,5 +1,3 @@
-#include "services/appservices/AppServices.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,6 +5,7 @@
 #include <future>
 #include <thread>
 
+#include "services/appservices/AppServices.h"
 #include "services/appservices/DependencyCheck.h"
 #include "services/appservices/Installations.h"
 #include "services/appservices/Messaging.h"
@@ -83,8 +82,7 @@ TEST_F(AppServicesTest, TopicsAreKeptAndBadNamesFail) {
 
 TEST_F(AppServicesTest, TheTokenReachesTheHandlerButNotTheStore) {
     std::promise<std::string> token;
-    services::Messaging::SetTokenReceivedHandler(
-        [&](const std::string& t) { token.set_value(t); });
+    services::Messaging::SetTokenReceivedHandler([&](const std::string& t) { token.set_value(t); });
     std::string received = token.get_future().get();
     EXPECT_FALSE(received.empty());
     ASSERT_TRUE(services::AppServices::WaitIdle());

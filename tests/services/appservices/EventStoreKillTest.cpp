@@ -23,7 +23,9 @@ namespace {
     std::uint64_t sent = 0;
     for (;;) {
         for (int i = 0; i < 2000; ++i, ++sent)
-            store.Append({static_cast<std::int64_t>(sent), "event", "e" + std::to_string(sent),
+            store.Append({static_cast<std::int64_t>(sent),
+                          "event",
+                          "e" + std::to_string(sent),
                           {{"type", std::string(64, 'p')}}});
         store.Flush();
         if (write(reportFd, &sent, sizeof sent) != sizeof sent) _exit(1);

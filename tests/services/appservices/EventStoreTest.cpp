@@ -1,11 +1,10 @@
-#include "services/appservices/EventStore.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "services/appservices/EventStore.h"
 #include "tests/services/EventRows.h"
 #include "tests/support/TempDir.h"
 

@@ -1,11 +1,10 @@
-#include "services/appservices/EventsCommand.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <sstream>
 
 #include "services/appservices/EventStore.h"
+#include "services/appservices/EventsCommand.h"
 #include "tests/support/TempDir.h"
 
 namespace {
