@@ -32,12 +32,9 @@ void refreshSquareSlots() {
     if (auto* ias = IAS_Manager::instance.get()) ias->RefreshBanners(IASAdSize::Square, false, nullptr);
 }
 void logClick(const std::string& text) {
-    if (auto* fa = FirebaseAnalyticsManager::instance.get())
-        fa->LogEvent(QuartoEventCategory::BUTTON_CLICK, text);
+    FirebaseAnalyticsManager::LogEvent(QuartoEventCategory::BUTTON_CLICK, text);
 }
-void logScreen(const std::string& name) {
-    if (auto* fa = FirebaseAnalyticsManager::instance.get()) fa->LogScreen(name);
-}
+void logScreen(const std::string& name) { FirebaseAnalyticsManager::LogScreen(name); }
 void hideBanner() {
     if (auto* ads = AdMob_Manager::instance.get()) ads->HideBannerAd(false);
 }
