@@ -2,11 +2,16 @@
 
 namespace engine {
 
+void SkinnedMeshRenderer::SetBones(const std::vector<Transform*>& boneTransforms) {
+    bones.clear();
+    for (Transform* t : boneTransforms) bones.push_back(t ? &t->gameObject() : nullptr);
+}
+
 void SkinnedMeshRenderer::BindCurrentPose() {
     Mat4 self = transform().localToWorldMatrix();
     bindposes.resize(bones.size());
     for (std::size_t i = 0; i < bones.size(); ++i)
-        bindposes[i] = bones[i] ? bones[i]->worldToLocalMatrix() * self : Mat4{};
+        bindposes[i] = bones[i] ? bones[i]->transform().worldToLocalMatrix() * self : Mat4{};
 }
 
 const MeshDataPtr& SkinnedMeshRenderer::Skin() {
@@ -17,7 +22,7 @@ const MeshDataPtr& SkinnedMeshRenderer::Skin() {
     boneMatrices_.resize(bones.size());
     for (std::size_t i = 0; i < bones.size(); ++i) {
         Mat4 bind = i < bindposes.size() ? bindposes[i] : Mat4{};
-        boneMatrices_[i] = bones[i] ? bones[i]->localToWorldMatrix() * bind : self;
+        boneMatrices_[i] = bones[i] ? bones[i]->transform().localToWorldMatrix() * bind : self;
     }
     dst.positions.resize(src.positions.size());
     dst.normals.resize(src.positions.size());

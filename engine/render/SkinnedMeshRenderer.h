@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/MeshData.h"
 #include "engine/core/Ref.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 
@@ -23,8 +24,10 @@ public:
     MeshDataPtr sharedMesh;
     std::vector<BoneWeight> boneWeights;  // one per vertex of sharedMesh
     std::vector<Mat4> bindposes;           // one per bone
-    std::vector<Ref<Transform>> bones;
-    Ref<Transform> rootBone;
+    // The bone objects (their transforms pose the mesh); handles, as bones can be destroyed.
+    std::vector<Ref<GameObject>> bones;
+    Ref<GameObject> rootBone;
+    void SetBones(const std::vector<Transform*>& boneTransforms);
     std::vector<MaterialPtr> materials;
 
     // Binds the current bone poses: bindposes[i] = bone[i]^-1 * this object's matrix.

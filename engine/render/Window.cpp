@@ -54,7 +54,8 @@ Window::~Window() {
         SDL_GL_DeleteContext(context_);
     }
     if (window_) SDL_DestroyWindow(window_);
-    if (context_ || window_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The video subsystem stays up for the process: shutting EGL down unloads the
+    // GL driver, and a later window (tests make many) would load it again.
 }
 
 int Window::AddEventListener(EventListener listener) {
