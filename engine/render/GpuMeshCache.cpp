@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/render/GpuResources.h"
@@ -63,6 +64,13 @@ void GpuMeshCache::Upload(GpuMesh& gpu, const MeshData& mesh) {
         v[6] = uv.x, v[7] = uv.y;
         std::memcpy(&v[8], &c, 4);
     }
+    Vec3 lo = mesh.positions[0], hi = lo;
+    for (Vec3 p : mesh.positions) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    gpu.boundsCentre = (lo + hi) * 0.5f;
+    gpu.boundsRadius = (hi - lo).length() * 0.5f;
     indexScratch_.clear();
     gpu.submeshes.clear();
     for (auto& s : mesh.submeshes) {

@@ -18,6 +18,8 @@ struct GpuMesh {
         std::uint32_t first = 0, count = 0;
     };
     std::vector<Range> submeshes;
+    Vec3 boundsCentre;  // local bounding sphere, for culling
+    float boundsRadius = 0;
 };
 
 class GpuMeshCache {

@@ -23,6 +23,7 @@ RenderSystem::RenderSystem(const WindowOptions& options)
     if (!window_->ok()) {
         error_ = window_->error();
         Debug::LogError("Renderer: no picture (" + error_ + ")");
+        trackExisting();
         return;
     }
     pass_ = std::make_unique<ScenePass>();
@@ -31,6 +32,7 @@ RenderSystem::RenderSystem(const WindowOptions& options)
         return;
     }
     ready_ = true;
+    trackExisting();
     window_->drawableSize(width_, height_);
     Screen::setSize(width_, height_);
 }
@@ -56,7 +58,6 @@ void RenderSystem::OnComponentAdded(Component& c) {
 
 // Objects built before the system was added still draw.
 void RenderSystem::trackExisting() {
-    scanned_ = true;
     if (!World::exists()) return;
     for (GameObject* go : World::current().AllObjects())
         for (auto& c : go->components()) OnComponentAdded(*c);
@@ -155,7 +156,6 @@ void RenderSystem::drawCamera(Camera& camera) {
 }
 
 void RenderSystem::Render() {
-    if (!scanned_) trackExisting();
     if (++frames_ % 256 == 0) {
         lists_.Compact();
         std::erase_if(cameras_, [](auto& c) { return !c; });

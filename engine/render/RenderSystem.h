@@ -72,7 +72,6 @@ private:
     std::vector<Camera*> frameCameras_;
     std::vector<std::pair<int, Overlay>> overlays_;
     int nextOverlay_ = 1;
-    bool scanned_ = false;
     bool paused_ = false;
     std::uint64_t frames_ = 0;
     FrameStats stats_;

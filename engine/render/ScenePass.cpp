@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -32,6 +33,32 @@ void NormalMatrix(const Mat4& m, float out[9]) {
     out[0] = (e * i - f * h) * s, out[1] = (c * h - b * i) * s, out[2] = (b * f - c * e) * s;
     out[3] = (f * g - d * i) * s, out[4] = (a * i - c * g) * s, out[5] = (c * d - a * f) * s;
     out[6] = (d * h - e * g) * s, out[7] = (b * g - a * h) * s, out[8] = (a * e - b * d) * s;
+}
+
+// The six planes of a view-projection (Gribb and Hartmann), as (normal, d) with inside >= 0.
+void FrustumPlanes(const Mat4& m, Vec4 out[6]) {
+    for (int i = 0; i < 3; ++i)
+        for (int sign = -1; sign <= 1; sign += 2) {
+            Vec4 p{m.at(3, 0) + sign * m.at(i, 0), m.at(3, 1) + sign * m.at(i, 1),
+                   m.at(3, 2) + sign * m.at(i, 2), m.at(3, 3) + sign * m.at(i, 3)};
+            float len = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+            if (len > 0) p = {p.x / len, p.y / len, p.z / len, p.w / len};
+            out[i * 2 + (sign > 0)] = p;
+        }
+}
+
+bool SphereVisible(const Vec4 planes[6], Vec3 c, float r) {
+    for (int i = 0; i < 6; ++i)
+        if (planes[i].x * c.x + planes[i].y * c.y + planes[i].z * c.z + planes[i].w < -r)
+            return false;
+    return true;
+}
+
+float MaxScale(const Mat4& m) {
+    auto col = [&](int c) {
+        return Vec3{m.at(0, c), m.at(1, c), m.at(2, c)}.sqrLength();
+    };
+    return std::sqrt(std::max({col(0), col(1), col(2)}));
 }
 
 bool InMask(const Camera& cam, const GameObject& go) {
@@ -138,6 +165,8 @@ void ScenePass::setFrameUniforms(const Camera& camera, SceneLists& lists) {
 void ScenePass::gather(const Camera& camera, SceneLists& lists) {
     opaque_.clear();
     blended_.clear();
+    Vec4 planes[6];
+    FrustumPlanes(viewProj_, planes);
     for (auto& entry : lists.meshes) {
         MeshFilter* filter = entry.filter.get();
         if (!filter || !filter->isActiveAndEnabled() || !filter->mesh) continue;
@@ -152,6 +181,9 @@ void ScenePass::gather(const Camera& camera, SceneLists& lists) {
         const GpuMesh* gpu = meshes_.Get(filter->mesh);
         if (!gpu) continue;
         Mat4 model = go.transform().localToWorldMatrix();
+        if (!SphereVisible(planes, model.MultiplyPoint(gpu->boundsCentre),
+                           gpu->boundsRadius * MaxScale(model)))
+            continue;
         for (std::uint32_t s = 0; s < gpu->submeshes.size(); ++s) {
             if (!gpu->submeshes[s].count) continue;
             const Material* m = renderer ? renderer->materialFor(s) : &defaultMaterial_;
@@ -234,7 +266,9 @@ void ScenePass::Draw(const Camera& camera, SceneLists& lists, int vx, int vy, in
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     setFrameUniforms(camera, lists);
+    auto t0 = std::chrono::steady_clock::now();
     gather(camera, lists);
+    stats.buildSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     boundMaterial_ = nullptr;
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

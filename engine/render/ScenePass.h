@@ -39,6 +39,7 @@ struct SceneLists {
 struct FrameStats {
     int drawCalls = 0;
     int cameras = 0;
+    double buildSeconds = 0;  // gathering, culling and sorting, without GL calls
 };
 
 class ScenePass {

@@ -14,7 +14,12 @@
 
 namespace engine::ui {
 
-EventSystem::EventSystem() = default;
+EventSystem::EventSystem() {
+    // Canvases built before the system was added; later ones arrive through OnComponentAdded.
+    if (!World::exists()) return;
+    for (GameObject* go : World::current().AllObjects())
+        if (auto* c = go->GetComponent<Canvas>()) canvases_.push_back(c);
+}
 
 EventSystem::~EventSystem() {
     if (overlayId_ && World::exists())
@@ -34,14 +39,6 @@ void EventSystem::hookRenderer() {
 
 void EventSystem::BeginFrame() {
     hookRenderer();
-    if (!scanned_ && World::exists()) {
-        scanned_ = true;
-        for (GameObject* go : World::current().AllObjects())
-            if (auto* c = go->GetComponent<Canvas>()) {
-                if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end())
-                    canvases_.push_back(c);
-            }
-    }
 }
 
 void EventSystem::collectBranch(Transform& t, const UiRect& parentRect, float alpha, bool blocks,

@@ -69,7 +69,6 @@ private:
     Ref<Selectable> pressed_;
     Ref<Selectable> focused_;
     int overlayId_ = 0;
-    bool scanned_ = false;
 };
 
 }  // namespace engine::ui
