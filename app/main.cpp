@@ -1,0 +1,20 @@
+// citydrive: the game, and the one-shot commands a developer runs from a shell.
+#include <cstdio>
+
+#include "app/GameApp.h"
+#include "app/Options.h"
+
+int main(int argc, char** argv) {
+    ParseResult parsed = ParseOptions(argc, argv);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "citydrive: %s\n%s", parsed.error.c_str(), UsageText());
+        return 2;
+    }
+    const Options& o = parsed.options;
+    if (o.help) {
+        std::fputs(UsageText(), stdout);
+        return 0;
+    }
+    GameApp app(o);
+    return app.Run();
+}

@@ -1,0 +1,40 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    return World::current().CreateObject(std::move(name), parent);
+}
+GameObject* GameObject::Find(std::string_view name) { return World::current().Find(name); }
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+    return World::current().FindWithTag(tag);
+}
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+    return World::current().FindAllWithTag(tag);
+}
+
+GameObject::GameObject(World& world, std::string name)
+    : world_(world), name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::SetActive(bool active) { world_.SetActive(*this, active); }
+
+Component* GameObject::attach(std::unique_ptr<Component> c, unsigned hooks,
+                              const std::function<void(Component&)>& init) {
+    return world_.Attach(*this, std::move(c), hooks, init);
+}
+
+void Destroy(GameObject* object, float delay) {
+    if (object) object->world().Destroy(object, delay);
+}
+void Destroy(Component* component, float delay) {
+    if (component) component->gameObject().world().Destroy(component, delay);
+}
+void DontDestroyOnLoad(GameObject* object) {
+    if (object) object->world().DontDestroyOnLoad(object);
+}
+
+}  // namespace engine
