@@ -20,8 +20,7 @@ constexpr size_t kAdlerLength = 4;
 constexpr size_t kSequenceNumberLength = 4;
 
 bool IsSupportedColorType(uint8_t colorType) {
-    return colorType == 0 || colorType == 2 || colorType == 3 || colorType == 4 ||
-           colorType == 6;
+    return colorType == 0 || colorType == 2 || colorType == 3 || colorType == 4 || colorType == 6;
 }
 
 }  // namespace
@@ -127,7 +126,8 @@ bool ApngChunkParser::HandleHeader(std::span<const uint8_t> data) {
                         " is not supported, only 8.");
     if (!IsSupportedColorType(meta.colorType))
         return SetError("Invalid PNG! Unknown colour type " + std::to_string(meta.colorType) + ".");
-    if (meta.interlaceMethod != 0) return SetError("Invalid PNG! Interlaced images are not supported.");
+    if (meta.interlaceMethod != 0)
+        return SetError("Invalid PNG! Interlaced images are not supported.");
     if (meta.compressionMethod != 0 || meta.filterMethod != 0)
         return SetError("Invalid PNG! Unknown compression or filter method.");
     if (ScanlineBytes(meta.colorType, meta.width, meta.height) > limits_.maxCanvasBytes)
@@ -164,8 +164,7 @@ bool ApngChunkParser::HandleFrameControl(std::span<const uint8_t> data) {
     if (data.size() < kFrameControlLength)
         return SetError("Invalid PNG! fcTL is shorter than 26 bytes.");
     if (static_cast<int>(frameData_.size()) >= limits_.maxFrames)
-        return SetError("Invalid PNG! More than " + std::to_string(limits_.maxFrames) +
-                        " frames.");
+        return SetError("Invalid PNG! More than " + std::to_string(limits_.maxFrames) + " frames.");
     uint64_t width = ReadUint32BE(data.data() + 4);
     uint64_t height = ReadUint32BE(data.data() + 8);
     uint64_t x = ReadUint32BE(data.data() + 12);
@@ -180,7 +179,8 @@ bool ApngChunkParser::HandleFrameControl(std::span<const uint8_t> data) {
     frame.height = static_cast<int>(height);
     frame.x = static_cast<int>(x);
     frame.y = static_cast<int>(y);
-    frame.frameTime = FrameDelaySeconds(ReadUint16BE(data.data() + 20), ReadUint16BE(data.data() + 22));
+    frame.frameTime =
+        FrameDelaySeconds(ReadUint16BE(data.data() + 20), ReadUint16BE(data.data() + 22));
     frame.clearFlag = data[24];
     frame.blendOperation = data[25];
     frameData_.push_back(std::move(frame));

@@ -19,7 +19,8 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const uint
     int savedErrno = errno;
     bool closed = std::fclose(file) == 0;
     if (!written || !closed) {
-        error = "cannot write " + temporary.string() + ": " + std::strerror(written ? errno : savedErrno);
+        error = "cannot write " + temporary.string() + ": " +
+                std::strerror(written ? errno : savedErrno);
         std::remove(temporary.c_str());
         return false;
     }

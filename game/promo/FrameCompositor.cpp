@@ -28,8 +28,8 @@ inline void ComposeOver(const uint8_t* source, uint8_t* target, int channels) {
     int targetWeight = (255 - sourceAlpha) * targetAlpha;
     int total = sourceWeight + targetWeight;
     for (int c = 0; c < channels; ++c)
-        target[c] = static_cast<uint8_t>((source[c] * sourceWeight + target[c] * targetWeight) /
-                                         total);
+        target[c] =
+            static_cast<uint8_t>((source[c] * sourceWeight + target[c] * targetWeight) / total);
     target[channels] = static_cast<uint8_t>(total / 255);
 }
 
@@ -59,8 +59,7 @@ StepResult FrameCompositor::Step() {
     while (row_ < rowsPresent_) {
         uint8_t* line = frame_.decompressedImageData.data() + row_ * frameStride_;
         const uint8_t* prior = row_ == 0 ? zeroRow_.data() : line - frameStride_ + 1;
-        if (!ReconstructRow(line[0], {line + 1, pixelBytes}, {prior, pixelBytes},
-                            bytesPerPixel_)) {
+        if (!ReconstructRow(line[0], {line + 1, pixelBytes}, {prior, pixelBytes}, bytesPerPixel_)) {
             error_ = "Invalid PNG! Unknown filter type " + std::to_string(line[0]) + " in row " +
                      std::to_string(frame_.y + row_) + ".";
             return StepResult::Failed;
@@ -81,9 +80,15 @@ void FrameCompositor::BlendRow(const uint8_t* source, uint8_t* target) const {
         return;
     }
     switch (meta_.colorType) {
-        case 6: BlendOverRgba(source, target); break;
-        case 4: BlendOverGreyAlpha(source, target); break;
-        default: BlendOverKeyed(source, target); break;
+        case 6:
+            BlendOverRgba(source, target);
+            break;
+        case 4:
+            BlendOverGreyAlpha(source, target);
+            break;
+        default:
+            BlendOverKeyed(source, target);
+            break;
     }
 }
 
@@ -108,12 +113,15 @@ void FrameCompositor::BlendOverKeyed(const uint8_t* source, uint8_t* target) con
 bool FrameCompositor::IsTransparent(const uint8_t* pixel) const {
     const std::vector<int>& keys = meta_.chromaKeyValues;
     switch (meta_.colorType) {
-        case 0: return keys.size() == 1 && pixel[0] == keys[0];
+        case 0:
+            return keys.size() == 1 && pixel[0] == keys[0];
         case 2:
             return keys.size() == 3 && pixel[0] == keys[0] && pixel[1] == keys[1] &&
                    pixel[2] == keys[2];
-        case 3: return pixel[0] < keys.size() && keys[pixel[0]] == 0;
-        default: return false;
+        case 3:
+            return pixel[0] < keys.size() && keys[pixel[0]] == 0;
+        default:
+            return false;
     }
 }
 

@@ -3,7 +3,7 @@
 namespace promo {
 
 bool IsPlainFileName(std::string_view name) {
-    if (name.empty() || name == "." || name.find("..") != std::string_view::npos) return false;
+    if (name.empty() || name == "." || name == "..") return false;
     for (char c : name)
         if (c == '/' || c == '\\' || c == '\0') return false;
     return true;

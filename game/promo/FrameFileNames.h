@@ -5,7 +5,7 @@
 
 namespace promo {
 
-// A name that stays inside the folder it is joined to: no separators, no "..", not empty.
+// A name that stays inside the folder it is joined to: not empty, not "." or "..", no separators.
 bool IsPlainFileName(std::string_view name);
 // "IAS_1a_animated.png" -> "IAS_1a_animated"
 std::string NameWithoutExtension(std::string_view fileName);

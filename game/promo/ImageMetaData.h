@@ -23,10 +23,14 @@ struct ImageMetaData {
 // Samples are 8-bit, so a pixel is one byte per channel.
 inline int BytesPerPixel(uint8_t colorType) {
     switch (colorType) {
-        case 2: return 3;
-        case 4: return 2;
-        case 6: return 4;
-        default: return 1;
+        case 2:
+            return 3;
+        case 4:
+            return 2;
+        case 6:
+            return 4;
+        default:
+            return 1;
     }
 }
 

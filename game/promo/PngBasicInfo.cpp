@@ -30,7 +30,8 @@ void GetBasicPNGInfo(std::span<const uint8_t> bytes, int& totalFrames,
         if (std::memcmp(chunk + 4, "fcTL", 4) == 0 && length >= kDelayEnd) {
             const uint8_t* data = chunk + 8;
             ++totalFrames;
-            frameTimes.push_back(FrameDelaySeconds(ReadUint16BE(data + 20), ReadUint16BE(data + 22)));
+            frameTimes.push_back(
+                FrameDelaySeconds(ReadUint16BE(data + 20), ReadUint16BE(data + 22)));
         }
         if (std::memcmp(chunk + 4, "IEND", 4) == 0) return;
         position += kChunkOverhead + length;

@@ -25,9 +25,13 @@ Bytes Join(std::initializer_list<Bytes> parts) {
     return out;
 }
 
-Bytes Ascii(std::string_view s) { return Bytes(s.begin(), s.end()); }
+Bytes Ascii(std::string_view s) {
+    return Bytes(s.begin(), s.end());
+}
 
-Bytes AnimationControl(uint32_t frames) { return Chunk("acTL", Join({Uint32BE(frames), Uint32BE(0)})); }
+Bytes AnimationControl(uint32_t frames) {
+    return Chunk("acTL", Join({Uint32BE(frames), Uint32BE(0)}));
+}
 
 Bytes FrameDataChunk(uint32_t sequence, const Bytes& zlibStream) {
     return Chunk("fdAT", Join({Uint32BE(sequence), zlibStream}));
@@ -78,7 +82,8 @@ Bytes ValidApng() {
 }
 
 TEST(PngChecksums, MatchPublishedValuesAndZlib) {
-    EXPECT_EQ(CalculatezlibChecksum(Ascii("abc")), (std::array<uint8_t, 4>{0x02, 0x4D, 0x01, 0x27}));
+    EXPECT_EQ(CalculatezlibChecksum(Ascii("abc")),
+              (std::array<uint8_t, 4>{0x02, 0x4D, 0x01, 0x27}));
     EXPECT_EQ(CalculateCRC(Ascii("IEND")), (std::array<uint8_t, 4>{0xAE, 0x42, 0x60, 0x82}));
     EXPECT_EQ(CalculateChunkCRC(Ascii("IE"), Ascii("ND")), CalculateCRC(Ascii("IEND")));
     EXPECT_EQ(CrcTable()[1], 0x77073096u);
@@ -91,7 +96,9 @@ TEST(PngChecksums, MatchPublishedValuesAndZlib) {
 }
 
 TEST(ScanlineFilter, PaethPredictorPicksTheClosestNeighbourWithTiesToLeftThenUp) {
-    struct Case { uint8_t a, b, c, expected; };
+    struct Case {
+        uint8_t a, b, c, expected;
+    };
     for (Case k : {Case{1, 2, 3, 1}, Case{10, 20, 5, 20}, Case{20, 10, 15, 15}, Case{5, 5, 5, 5},
                    Case{255, 0, 255, 0}, Case{0, 255, 255, 0}, Case{100, 200, 150, 150}}) {
         EXPECT_EQ(PaethPredictor(k.a, k.b, k.c), k.expected)
@@ -130,9 +137,11 @@ TEST(FrameFileNames, DeriveFromTheAdvertNameAndRefuseAnythingButPlainNames) {
     EXPECT_FALSE(MatchesFilePattern("IAS_2b_animated.png", "IAS_2b_animated_frame_*"));
     EXPECT_TRUE(MatchesFilePattern("abc", "a*c"));
     EXPECT_FALSE(MatchesFilePattern("abcd", "a*c"));
-    for (std::string bad : {"", ".", "..", "../x.png", "a/b.png", "a\\b.png", "x..png"})
+    for (const std::string& bad : std::vector<std::string>{"", ".", "..", "../x.png", "a/b.png",
+                                                           "a\\b.png", std::string("a\0b", 3)})
         EXPECT_FALSE(IsPlainFileName(bad)) << bad;
     EXPECT_TRUE(IsPlainFileName("IAS_1a_animated.png"));
+    EXPECT_TRUE(IsPlainFileName("IAS_1a..png"));
 
     TempDir dir;
     ApngConversionResult result = ConvertApngToFrameFiles(ValidApng(), "../escape.png", dir.path());
@@ -152,7 +161,8 @@ std::vector<BadInput> BadInputs() {
     Bytes rgba86 = RgbaStream(8, 6);
     Bytes header = HeaderChunk(8, 6, 6);
     auto animation = [=](const Bytes& frameControl, const Bytes& imageData) {
-        return Join({kSignature, header, AnimationControl(1), frameControl, imageData, Chunk("IEND", {})});
+        return Join(
+            {kSignature, header, AnimationControl(1), frameControl, imageData, Chunk("IEND", {})});
     };
     Bytes fullFrame = FrameControl(0, Frame(0, 0, 8, 6));
     ApngLimits threeFrames;
@@ -160,80 +170,171 @@ std::vector<BadInput> BadInputs() {
     ApngLimits smallBudget;
     smallBudget.maxTotalFrameBytes = 300;
     return {
-        {"wrong signature", [=] { Bytes f = ValidApng(); f[1] = 'Q'; return f; },
+        {"wrong signature",
+         [=] {
+             Bytes f = ValidApng();
+             f[1] = 'Q';
+             return f;
+         },
          "Invalid PNG! The loaded image was not a valid PNG/APNG format."},
         {"empty after signature", [=] { return kSignature; }, "IEND"},
         {"chunk length past the end",
-         [=] { Bytes f = ValidApng(); f[33 + 1] = 0x70; return f; }, "past the end"},
+         [=] {
+             Bytes f = ValidApng();
+             f[33 + 1] = 0x70;
+             return f;
+         },
+         "past the end"},
         {"chunk length above 2^31-1",
-         [=] { Bytes f = ValidApng(); f[33] = 0x80; return f; }, "2^31-1"},
+         [=] {
+             Bytes f = ValidApng();
+             f[33] = 0x80;
+             return f;
+         },
+         "2^31-1"},
         {"IHDR shorter than its fields",
-         [=] { return Join({kSignature, Chunk("IHDR", Bytes(12, 1)), Chunk("IEND", {})}); },
+         [=] {
+             return Join({kSignature, Chunk("IHDR", Bytes(12, 1)), Chunk("IEND", {})});
+         },
          "IHDR is shorter"},
         {"fcTL shorter than its fields",
-         [=] { Bytes fc = FrameControl(0, Frame(0, 0, 8, 6));
-               return animation(Chunk("fcTL", Bytes(fc.begin() + 8, fc.begin() + 8 + 25)),
-                                Chunk("IDAT", rgba86)); },
+         [=] {
+             Bytes fc = FrameControl(0, Frame(0, 0, 8, 6));
+             return animation(Chunk("fcTL", Bytes(fc.begin() + 8, fc.begin() + 8 + 25)),
+                              Chunk("IDAT", rgba86));
+         },
          "fcTL is shorter"},
         {"image data too short for zlib",
-         [=] { return animation(fullFrame, Chunk("IDAT", Bytes{0x78, 0x9C, 1, 2, 3})); },
+         [=] {
+             return animation(fullFrame, Chunk("IDAT", Bytes{0x78, 0x9C, 1, 2, 3}));
+         },
          "too short for a zlib stream"},
-        {"truncated inside a chunk", [=] { Bytes f = ValidApng(); f.resize(f.size() / 2); return f; },
+        {"truncated inside a chunk",
+         [=] {
+             Bytes f = ValidApng();
+             f.resize(f.size() / 2);
+             return f;
+         },
          "past the end"},
         {"truncated at a chunk boundary",
-         [=] { return Join({kSignature, header, AnimationControl(1), fullFrame, Chunk("IDAT", rgba86)}); },
+         [=] {
+             return Join(
+                 {kSignature, header, AnimationControl(1), fullFrame, Chunk("IDAT", rgba86)});
+         },
          "IEND"},
         {"still PNG without fcTL",
          [=] { return BuildStillPng(8, 6, 6, PatternPixels(8, 6, 4, 1)); },
          "Invalid PNG! fcTL information missing before image data chunk!"},
         {"fdAT before any fcTL",
-         [=] { return Join({kSignature, header, AnimationControl(1), FrameDataChunk(0, rgba86),
-                            Chunk("IEND", {})}); },
+         [=] {
+             return Join({kSignature, header, AnimationControl(1), FrameDataChunk(0, rgba86),
+                          Chunk("IEND", {})});
+         },
          "Invalid PNG! fcTL information missing before image data chunk!"},
         {"frame region outside the image",
-         [=] { return animation(FrameControl(0, Frame(5, 0, 4, 6)), FrameDataChunk(1, RgbaStream(4, 6))); },
+         [=] {
+             return animation(FrameControl(0, Frame(5, 0, 4, 6)),
+                              FrameDataChunk(1, RgbaStream(4, 6)));
+         },
          "outside the image"},
         {"frame offset overflowing 32 bits",
-         [=] { return animation(FrameControl(0, Frame(-1, 0, 4, 6)), FrameDataChunk(1, RgbaStream(4, 6))); },
+         [=] {
+             return animation(FrameControl(0, Frame(-1, 0, 4, 6)),
+                              FrameDataChunk(1, RgbaStream(4, 6)));
+         },
          "outside the image"},
-        {"width 0", [=] { return Join({kSignature, HeaderChunk(0, 6, 6), Chunk("IEND", {})}); }, "outside 1..8192"},
-        {"height above 8192", [=] { return Join({kSignature, HeaderChunk(4, 8193, 6), Chunk("IEND", {})}); },
+        {"width 0",
+         [=] {
+             return Join({kSignature, HeaderChunk(0, 6, 6), Chunk("IEND", {})});
+         },
+         "outside 1..8192"},
+        {"height above 8192",
+         [=] {
+             return Join({kSignature, HeaderChunk(4, 8193, 6), Chunk("IEND", {})});
+         },
          "outside 1..8192"},
         {"canvas above 64 MiB",
-         [=] { return Join({kSignature, HeaderChunk(8192, 8192, 6), Chunk("IEND", {})}); }, "64 MiB"},
-        {"more frames than the limit", [=] {
+         [=] {
+             return Join({kSignature, HeaderChunk(8192, 8192, 6), Chunk("IEND", {})});
+         },
+         "64 MiB"},
+        {"more frames than the limit",
+         [=] {
              TestImage image;
-             image.width = 2; image.height = 2;
-             for (int i = 0; i < 4; ++i) { image.frames.push_back(Frame(0, 0, 2, 2)); image.frames.back().pixels = Bytes(16, 9); }
-             return BuildApng(image); }, "More than 3 frames", threeFrames},
-        {"frames above the total budget", [=] {
+             image.width = 2;
+             image.height = 2;
+             for (int i = 0; i < 4; ++i) {
+                 image.frames.push_back(Frame(0, 0, 2, 2));
+                 image.frames.back().pixels = Bytes(16, 9);
+             }
+             return BuildApng(image);
+         },
+         "More than 3 frames", threeFrames},
+        {"frames above the total budget",
+         [=] {
              TestImage image;
-             image.width = 8; image.height = 6;
-             for (int i = 0; i < 2; ++i) { image.frames.push_back(Frame(0, 0, 8, 6)); image.frames.back().pixels = Bytes(192, 9); }
-             return BuildApng(image); }, "in all", smallBudget},
+             image.width = 8;
+             image.height = 6;
+             for (int i = 0; i < 2; ++i) {
+                 image.frames.push_back(Frame(0, 0, 8, 6));
+                 image.frames.back().pixels = Bytes(192, 9);
+             }
+             return BuildApng(image);
+         },
+         "in all", smallBudget},
         {"stream that does not inflate",
-         [=] { return animation(fullFrame, Chunk("IDAT", Bytes{0x78, 0x9C, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0})); },
+         [=] {
+             return animation(fullFrame,
+                              Chunk("IDAT", Bytes{0x78, 0x9C, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}));
+         },
          "does not inflate"},
         {"stream cut short",
-         [=] { Bytes s = rgba86; s.erase(s.begin() + 10, s.end() - 4); return animation(fullFrame, Chunk("IDAT", s)); },
+         [=] {
+             Bytes s = rgba86;
+             s.erase(s.begin() + 10, s.end() - 4);
+             return animation(fullFrame, Chunk("IDAT", s));
+         },
          "cut short"},
         {"stream inflating beyond its rows",
-         [=] { return animation(fullFrame, Chunk("IDAT", RgbaStream(8, 7))); }, "beyond the size of its rows"},
-        {"bit depth 16", [=] { return Join({kSignature, HeaderChunk(8, 6, 6, 16), Chunk("IEND", {})}); }, "Bit depth 16"},
-        {"interlaced", [=] { return Join({kSignature, HeaderChunk(8, 6, 6, 8, 1), Chunk("IEND", {})}); }, "Interlaced"},
-        {"unknown filter type", [=] {
+         [=] { return animation(fullFrame, Chunk("IDAT", RgbaStream(8, 7))); },
+         "beyond the size of its rows"},
+        {"bit depth 16",
+         [=] {
+             return Join({kSignature, HeaderChunk(8, 6, 6, 16), Chunk("IEND", {})});
+         },
+         "Bit depth 16"},
+        {"interlaced",
+         [=] {
+             return Join({kSignature, HeaderChunk(8, 6, 6, 8, 1), Chunk("IEND", {})});
+         },
+         "Interlaced"},
+        {"unknown filter type",
+         [=] {
              Bytes rows = FilterRows(PatternPixels(8, 6, 4, 1), 8, 6, 4);
              rows[33 * 2] = 7;
-             return animation(fullFrame, Chunk("IDAT", ZlibCompress(rows))); }, "Unknown filter type 7"},
+             return animation(fullFrame, Chunk("IDAT", ZlibCompress(rows)));
+         },
+         "Unknown filter type 7"},
         {"RGB tRNS shorter than its key",
-         [=] { return Join({kSignature, HeaderChunk(8, 6, 2), Chunk("tRNS", Bytes{0, 1}), Chunk("IEND", {})}); },
+         [=] {
+             return Join(
+                 {kSignature, HeaderChunk(8, 6, 2), Chunk("tRNS", Bytes{0, 1}), Chunk("IEND", {})});
+         },
          "tRNS is shorter"},
         {"palette of 0 colours",
-         [=] { return Join({kSignature, HeaderChunk(8, 6, 3), Chunk("PLTE", {}), Chunk("IEND", {})}); },
+         [=] {
+             return Join({kSignature, HeaderChunk(8, 6, 3), Chunk("PLTE", {}), Chunk("IEND", {})});
+         },
          "PLTE"},
-        {"chunk before IHDR", [=] { return Join({kSignature, AnimationControl(1), header, Chunk("IEND", {})}); },
+        {"chunk before IHDR",
+         [=] {
+             return Join({kSignature, AnimationControl(1), header, Chunk("IEND", {})});
+         },
          "not IHDR"},
-        {"second IHDR", [=] { return Join({kSignature, header, HeaderChunk(64, 64, 6), Chunk("IEND", {})}); },
+        {"second IHDR",
+         [=] {
+             return Join({kSignature, header, HeaderChunk(64, 64, 6), Chunk("IEND", {})});
+         },
          "More than one IHDR"},
     };
 }
@@ -264,9 +365,14 @@ TEST(ApngConversion, ShortFrameDataDrawsOnlyItsWholeRows) {
 }
 
 TEST(PngFrameFile, WritesTrnsOnlyWhereTheColourTypeAllowsIt) {
-    struct Case { uint8_t colorType; Bytes trns; bool expectTrns; };
-    std::vector<Case> cases = {{6, {0, 0}, false}, {4, {0, 0}, false}, {2, {0, 1, 0, 2, 0, 3}, true},
-                               {0, {0, 7}, true},  {3, {0, 128}, true}, {2, {}, false}};
+    struct Case {
+        uint8_t colorType;
+        Bytes trns;
+        bool expectTrns;
+    };
+    std::vector<Case> cases = {
+        {6, {0, 0}, false}, {4, {0, 0}, false},  {2, {0, 1, 0, 2, 0, 3}, true},
+        {0, {0, 7}, true},  {3, {0, 128}, true}, {2, {}, false}};
     for (const auto& c : cases) {
         TestImage image;
         image.width = 4;
@@ -278,7 +384,8 @@ TEST(PngFrameFile, WritesTrnsOnlyWhereTheColourTypeAllowsIt) {
         image.frames = {Frame(0, 0, 4, 3)};
         image.frames[0].pixels = PatternPixels(4, 3, TestBytesPerPixel(c.colorType), 4, 2);
         TempDir dir;
-        ApngConversionResult result = ConvertApngToFrameFiles(BuildApng(image), "IAS_t.png", dir.path());
+        ApngConversionResult result =
+            ConvertApngToFrameFiles(BuildApng(image), "IAS_t.png", dir.path());
         ASSERT_TRUE(result.ok()) << result.error;
         Bytes frame = ReadFile(result.frameFiles[0]);
         std::vector<std::string> expected = {"IHDR"};
@@ -341,7 +448,8 @@ TEST(ApngConversion, PaletteFrameBlendedOverReplacesWithTranslucentEntries) {
     image.frames[0].pixels = Bytes(8, 0);
     image.frames[1].pixels = {1, 2, 1, 2, 1, 2};
     TempDir dir;
-    ApngConversionResult result = ConvertApngToFrameFiles(BuildApng(image), "IAS_p.png", dir.path());
+    ApngConversionResult result =
+        ConvertApngToFrameFiles(BuildApng(image), "IAS_p.png", dir.path());
     ASSERT_TRUE(result.ok()) << result.error;
     auto second = DecodeRgba(result.frameFiles[1]);
     ASSERT_TRUE(second);

@@ -17,9 +17,9 @@ struct Region {
 };
 
 const std::vector<Region> kMixedRegions = {
-    {0, 0, 12, 10, 0, 0}, {2, 3, 5, 4, 1, 1}, {1, 1, 6, 6, 2, 1}, {0, 5, 8, 5, 2, 0},
-    {3, 0, 4, 10, 0, 1},  {0, 0, 12, 10, 1, 1}, {4, 4, 3, 3, 0, 0}, {9, 7, 3, 3, 1, 1},
-    {5, 2, 7, 8, 0, 1}};
+    {0, 0, 12, 10, 0, 0}, {2, 3, 5, 4, 1, 1},  {1, 1, 6, 6, 2, 1},
+    {0, 5, 8, 5, 2, 0},   {3, 0, 4, 10, 0, 1}, {0, 0, 12, 10, 1, 1},
+    {4, 4, 3, 3, 0, 0},   {9, 7, 3, 3, 1, 1},  {5, 2, 7, 8, 0, 1}};
 
 // Leading dispose-previous run: every frame after it starts from a cleared canvas.
 const std::vector<Region> kPreviousRun = {
@@ -50,13 +50,18 @@ TestImage MakeImage(uint8_t colorType, const std::vector<Region>& regions, const
     return image;
 }
 
-uint8_t AnyValue(uint8_t v, bool) { return v; }
+uint8_t AnyValue(uint8_t v, bool) {
+    return v;
+}
 // Zero (the key) or one of two bright values.
-uint8_t KeyedValue(uint8_t v, bool) { return v % 3 == 0 ? 0 : (v % 3 == 1 ? 120 : 240); }
+uint8_t KeyedValue(uint8_t v, bool) {
+    return v % 3 == 0 ? 0 : (v % 3 == 1 ? 120 : 240);
+}
 
 Bytes Palette16() {
     Bytes p;
-    for (int i = 0; i < 16; ++i) p.insert(p.end(), {uint8_t(i * 16), uint8_t(255 - i * 9), uint8_t(i * 7 + 30)});
+    for (int i = 0; i < 16; ++i)
+        p.insert(p.end(), {uint8_t(i * 16), uint8_t(255 - i * 9), uint8_t(i * 7 + 30)});
     return p;
 }
 
@@ -97,7 +102,8 @@ std::vector<OracleCase> ChunkBuiltCases() {
          }},
         {"grey_opaque_no_clear",
          [] {
-             std::vector<Region> regions = {{0, 0, 12, 10, 0, 0}, {3, 2, 5, 5, 0, 1}, {6, 4, 6, 6, 0, 0}};
+             std::vector<Region> regions = {
+                 {0, 0, 12, 10, 0, 0}, {3, 2, 5, 5, 0, 1}, {6, 4, 6, 6, 0, 0}};
              return MakeImage(0, regions, AnyValue);
          }},
         {"palette_full_trns",
@@ -121,7 +127,8 @@ std::vector<OracleCase> ChunkBuiltCases() {
          [] {
              // apngdis draws the first frame onto the default image, viewers onto transparent
              // black; a first frame covering the canvas looks the same either way.
-             std::vector<Region> regions = {{0, 0, 12, 10, 1, 0}, {2, 2, 6, 6, 0, 1}, {5, 5, 4, 4, 2, 1}};
+             std::vector<Region> regions = {
+                 {0, 0, 12, 10, 1, 0}, {2, 2, 6, 6, 0, 1}, {5, 5, 4, 4, 2, 1}};
              TestImage image = MakeImage(6, regions, AnyValue);
              image.hasDefaultImage = true;
              image.defaultPixels = PatternPixels(12, 10, 4, 99);
@@ -134,7 +141,8 @@ std::vector<OracleCase> ChunkBuiltCases() {
 class ApngOracleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveTool("apngdis")) GTEST_SKIP() << "apngdis is not installed (scripts/deps installs it)";
+        if (!HaveTool("apngdis"))
+            GTEST_SKIP() << "apngdis is not installed (scripts/deps installs it)";
     }
 
     void ExpectMatchesApngdis(const std::filesystem::path& apng, const std::string& label,

@@ -11,10 +11,14 @@ namespace promo::test {
 
 int TestBytesPerPixel(uint8_t colorType) {
     switch (colorType) {
-        case 2: return 3;
-        case 4: return 2;
-        case 6: return 4;
-        default: return 1;
+        case 2:
+            return 3;
+        case 4:
+            return 2;
+        case 6:
+            return 4;
+        default:
+            return 1;
     }
 }
 
@@ -22,9 +26,13 @@ Bytes Uint32BE(uint32_t v) {
     return {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
 }
 
-static Bytes Uint16BE(uint16_t v) { return {uint8_t(v >> 8), uint8_t(v)}; }
+static Bytes Uint16BE(uint16_t v) {
+    return {uint8_t(v >> 8), uint8_t(v)};
+}
 
-static void Append(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(), more.end()); }
+static void Append(Bytes& out, const Bytes& more) {
+    out.insert(out.end(), more.begin(), more.end());
+}
 
 Bytes Chunk(const std::string& type, const Bytes& data) {
     Bytes out = Uint32BE(static_cast<uint32_t>(data.size()));
@@ -107,8 +115,8 @@ Bytes BuildApng(const TestImage& image) {
     if (image.hasTrns) Append(out, Chunk("tRNS", image.trns));
     uint32_t sequence = 0;
     if (image.hasDefaultImage)
-        Append(out, Chunk("IDAT", CompressedFrame(image, image.defaultPixels, image.width,
-                                                  image.height)));
+        Append(out, Chunk("IDAT",
+                          CompressedFrame(image, image.defaultPixels, image.width, image.height)));
     for (size_t i = 0; i < image.frames.size(); ++i) {
         const TestFrame& f = image.frames[i];
         Append(out, FrameControl(sequence++, f));
@@ -152,7 +160,8 @@ Bytes PatternPixels(int width, int height, int bpp, uint32_t seed, int valueModu
 
 void WriteFile(const std::string& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 Bytes ReadFile(const std::string& path) {

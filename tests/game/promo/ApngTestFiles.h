@@ -42,8 +42,7 @@ Bytes BuildStillPng(int width, int height, uint8_t colorType, const Bytes& pixel
                     const Bytes& palette = {}, const Bytes& trns = {});
 
 // Deterministic pixel patterns.
-Bytes PatternPixels(int width, int height, int bytesPerPixel, uint32_t seed,
-                    int valueModulo = 256);
+Bytes PatternPixels(int width, int height, int bytesPerPixel, uint32_t seed, int valueModulo = 256);
 
 void WriteFile(const std::string& path, const Bytes& bytes);
 Bytes ReadFile(const std::string& path);

@@ -26,8 +26,8 @@ std::optional<RgbaImage> DecodeRgba(const std::filesystem::path& path) {
 
 std::string CompareRgba(const RgbaImage& ours, const RgbaImage& reference) {
     if (ours.width != reference.width || ours.height != reference.height)
-        return "size " + std::to_string(ours.width) + "x" + std::to_string(ours.height) +
-               " vs " + std::to_string(reference.width) + "x" + std::to_string(reference.height);
+        return "size " + std::to_string(ours.width) + "x" + std::to_string(ours.height) + " vs " +
+               std::to_string(reference.width) + "x" + std::to_string(reference.height);
     for (size_t i = 0; i < ours.pixels.size(); i += 4) {
         const uint8_t* a = ours.pixels.data() + i;
         const uint8_t* b = reference.pixels.data() + i;
@@ -51,7 +51,8 @@ bool HaveTool(const std::string& name) {
     while (start <= dirs.size()) {
         size_t end = dirs.find(':', start);
         if (end == std::string::npos) end = dirs.size();
-        std::filesystem::path candidate = std::filesystem::path(dirs.substr(start, end - start)) / name;
+        std::filesystem::path candidate =
+            std::filesystem::path(dirs.substr(start, end - start)) / name;
         std::error_code ec;
         if (std::filesystem::is_regular_file(candidate, ec)) return true;
         start = end + 1;
@@ -89,8 +90,8 @@ std::optional<std::vector<RgbaImage>> ApngdisFrames(const std::filesystem::path&
     return frames;
 }
 
-bool RunApngasm(const std::filesystem::path& output, const std::vector<std::filesystem::path>& frames,
-                const std::string& options) {
+bool RunApngasm(const std::filesystem::path& output,
+                const std::vector<std::filesystem::path>& frames, const std::string& options) {
     std::string command = "apngasm " + Quote(output);
     for (const auto& f : frames) command += " " + Quote(f);
     command += " " + options + " >/dev/null 2>&1";

@@ -26,8 +26,8 @@ bool HaveTool(const std::string& name);
 std::optional<std::vector<RgbaImage>> ApngdisFrames(const std::filesystem::path& apng,
                                                     const std::filesystem::path& workDir);
 // apngasm output.png frame*.png with extra options; false when it failed.
-bool RunApngasm(const std::filesystem::path& output, const std::vector<std::filesystem::path>& frames,
-                const std::string& options);
+bool RunApngasm(const std::filesystem::path& output,
+                const std::vector<std::filesystem::path>& frames, const std::string& options);
 
 class TempDir {
 public:
