@@ -3,7 +3,8 @@
 //   build/bench/bench_promo            (Release build)
 // The program also runs the conversion itself when called as
 //   bench_promo --apng-frames IN.png OUTDIR
-// so "whole process" means a fresh process for both tools.
+// so "whole process" means a fresh process for both tools. BENCH_PROMO_KEEP_INPUT=FILE keeps
+// the generated animation there for profiling.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -191,6 +192,7 @@ int main(int argc, char** argv) {
     g_work = fs::temp_directory_path() / ("bench_promo_" + std::to_string(::getpid()));
     fs::create_directories(g_work);
     g_input = g_work / "advert.png";
+    if (const char* keep = std::getenv("BENCH_PROMO_KEEP_INPUT")) g_input = keep;
     Bytes apng = BuildBenchmarkApng();
     std::ofstream(g_input, std::ios::binary)
         .write(reinterpret_cast<const char*>(apng.data()), apng.size());
