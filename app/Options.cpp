@@ -1,0 +1,99 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+namespace {
+bool parseInt(std::string_view s, int& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+}  // namespace
+
+const char* UsageText() {
+    return "usage: citydrive [options]\n"
+           "  --headless             run without a window\n"
+           "  --frames N             stop after N frames and print a timing summary\n"
+           "  --scene N              start in scene N (after the start-up of scene 0)\n"
+           "  --screenshot FILE      write the last frame as a PNG\n"
+           "  --data-dir DIR         persistent data folder (default: $CITYDRIVE_DATA_DIR,\n"
+           "                         else $XDG_DATA_HOME/citydrive, else ~/.local/share/citydrive)\n"
+           "  --autoplay             play the scripted tour through the menus and a drive\n"
+           "  --input FILE           play timed input from FILE\n"
+           "  --state-out FILE       write the final game state as JSON when the program ends\n"
+           "  --seed N               seed the game's random numbers\n"
+           "  --quiet                do not echo the log to stderr\n"
+           "  --events               print the stored analytics events and exit\n"
+           "  --apng-frames IN DIR   write every frame of the animated PNG IN into DIR and exit\n"
+           "  --vehicle-test [CAR]   drive a car on the test strip and print its figures\n"
+           "  --check-level          validate the generated city data and exit\n"
+           "  --help                 print this text\n";
+}
+
+ParseResult ParseOptions(int argc, char** argv) {
+    ParseResult r;
+    Options& o = r.options;
+    auto need = [&](int& i, const char* opt) -> const char* {
+        if (i + 1 >= argc) {
+            r.error = std::string(opt) + " needs a value";
+            return nullptr;
+        }
+        return argv[++i];
+    };
+    for (int i = 1; i < argc && r.error.empty(); ++i) {
+        std::string_view a = argv[i];
+        const char* v = nullptr;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frames") {
+            if ((v = need(i, "--frames")) && (!parseInt(v, o.frames) || o.frames < 0))
+                r.error = "--frames needs a whole number of frames";
+        } else if (a == "--scene") {
+            if ((v = need(i, "--scene")) && (!parseInt(v, o.scene) || o.scene < 0))
+                r.error = "--scene needs a build index";
+        } else if (a == "--screenshot") {
+            if ((v = need(i, "--screenshot"))) o.screenshot = v;
+        } else if (a == "--data-dir") {
+            if ((v = need(i, "--data-dir"))) o.dataDir = v;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--input") {
+            if ((v = need(i, "--input"))) o.inputFile = v;
+        } else if (a == "--state-out") {
+            if ((v = need(i, "--state-out"))) o.stateOut = v;
+        } else if (a == "--seed") {
+            int s = 0;
+            if ((v = need(i, "--seed"))) {
+                if (parseInt(v, s) && s >= 0)
+                    o.seed = static_cast<unsigned>(s);
+                else
+                    r.error = "--seed needs a whole number";
+            }
+        } else if (a == "--quiet") {
+            o.quiet = true;
+        } else if (a == "--events") {
+            o.events = true;
+        } else if (a == "--check-level") {
+            o.checkLevel = true;
+        } else if (a == "--vehicle-test") {
+            o.vehicleTest = true;
+            if (i + 1 < argc && argv[i + 1][0] != '-') {
+                if (!parseInt(argv[++i], o.vehicleTestCar) || o.vehicleTestCar < 0)
+                    r.error = "--vehicle-test takes a car index";
+            }
+        } else if (a == "--apng-frames") {
+            if (i + 2 >= argc) {
+                r.error = "--apng-frames needs an input file and an output folder";
+            } else {
+                o.apngIn = argv[++i];
+                o.apngOut = argv[++i];
+            }
+        } else {
+            r.error = "unknown option: " + std::string(a);
+        }
+    }
+    return r;
+}

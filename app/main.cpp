@@ -1,0 +1,28 @@
+// citydrive: the game, and the one-shot commands a developer runs from a shell.
+#include <cstdio>
+
+#include "app/GameApp.h"
+#include "app/Options.h"
+#include "engine/store/DataFolder.h"
+#include "game/promo/ApngFramesCommand.h"
+#include "services/appservices/EventsCommand.h"
+
+int main(int argc, char** argv) {
+    ParseResult parsed = ParseOptions(argc, argv);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "citydrive: %s\n%s", parsed.error.c_str(), UsageText());
+        return 2;
+    }
+    const Options& o = parsed.options;
+    if (o.help) {
+        std::fputs(UsageText(), stdout);
+        return 0;
+    }
+    if (!o.apngIn.empty()) return promo::RunApngFramesCommand(o.apngIn, o.apngOut);
+    if (o.events) {
+        auto folder = engine::DataFolder::Resolve(o.dataDir);
+        return folder ? services::RunEventsCommand(folder->Root().string()) : 1;
+    }
+    GameApp app(o);
+    return app.Run();
+}

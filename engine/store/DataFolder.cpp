@@ -1,0 +1,224 @@
+#include "engine/store/DataFolder.h"
+
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kLogPrefix = "Data folder: ";
+
+DataFolder& CurrentFolder() {
+    static DataFolder folder;
+    return folder;
+}
+
+std::string EnvValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::optional<fs::path> ChooseFolder(std::string_view dataDirOption) {
+    if (!dataDirOption.empty()) return fs::path(dataDirOption);
+    if (std::string dir = EnvValue(DataFolder::kEnvVariable); !dir.empty()) return fs::path(dir);
+    // A relative XDG_DATA_HOME is invalid and ignored, as the XDG base directory rules say.
+    if (std::string xdg = EnvValue("XDG_DATA_HOME"); !xdg.empty() && xdg.front() == '/')
+        return fs::path(xdg) / "citydrive";
+    if (std::string home = EnvValue("HOME"); !home.empty())
+        return fs::path(home) / ".local" / "share" / "citydrive";
+    return std::nullopt;
+}
+
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// Makes the rename itself durable.
+void SyncFolder(const fs::path& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+std::optional<DataFolder> DataFolder::Resolve(std::string_view dataDirOption) {
+    std::optional<fs::path> folder = ChooseFolder(dataDirOption);
+    if (!folder) {
+        Debug::LogError(std::string(kLogPrefix) +
+                        "no data folder: give --data-dir or set CITYDRIVE_DATA_DIR or HOME");
+        return std::nullopt;
+    }
+    std::error_code ec;
+    fs::create_directories(*folder, ec);
+    if (ec || !fs::is_directory(*folder, ec)) {
+        Debug::LogError(std::string(kLogPrefix) + "cannot create " + folder->string() + " (" +
+                        (ec ? ec.message() : std::string("not a folder")) + ")");
+        return std::nullopt;
+    }
+    return DataFolder(*folder);
+}
+
+std::optional<std::string> DataFolder::DataDirOption(std::span<const char* const> args) {
+    constexpr std::string_view kOption = "--data-dir";
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i] ? args[i] : "";
+        if (arg == kOption && i + 1 < args.size() && args[i + 1]) return args[i + 1];
+        if (arg.starts_with(kOption) && arg.size() > kOption.size() && arg[kOption.size()] == '=')
+            return std::string(arg.substr(kOption.size() + 1));
+    }
+    return std::nullopt;
+}
+
+void DataFolder::SetCurrent(fs::path root) {
+    CurrentFolder() = DataFolder(std::move(root));
+}
+
+const DataFolder& DataFolder::Current() {
+    return CurrentFolder();
+}
+
+bool DataFolder::IsPlainName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+std::optional<fs::path> DataFolder::PathOf(std::string_view name) const {
+    if (root_.empty()) {
+        Debug::LogError(std::string(kLogPrefix) + "no data folder is set; cannot use \"" +
+                        std::string(name) + "\"");
+        return std::nullopt;
+    }
+    if (!IsPlainName(name)) {
+        Debug::LogError(std::string(kLogPrefix) + "refused the file name \"" + std::string(name) +
+                        "\": only plain names inside the data folder are allowed");
+        return std::nullopt;
+    }
+    return root_ / fs::path(name);
+}
+
+std::optional<std::vector<std::uint8_t>> DataFolder::ReadBytes(std::string_view name) const {
+    auto path = PathOf(name);
+    if (!path) return std::nullopt;
+    std::ifstream in(*path, std::ios::binary);
+    if (!in) return std::nullopt;  // a missing file is an ordinary answer, not an error
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        Debug::LogError(std::string(kLogPrefix) + "cannot read " + path->string());
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::optional<std::string> DataFolder::ReadText(std::string_view name) const {
+    auto bytes = ReadBytes(name);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
+bool DataFolder::WriteBytes(std::string_view name, std::span<const std::uint8_t> data) const {
+    return WriteRaw(name, data.data(), data.size());
+}
+
+bool DataFolder::WriteText(std::string_view name, std::string_view text) const {
+    return WriteRaw(name, text.data(), text.size());
+}
+
+bool DataFolder::WriteRaw(std::string_view name, const void* data, size_t size) const {
+    auto path = PathOf(name);
+    if (!path) return false;
+    // The temporary file is hidden (leading '.') so List never reports a half-written file.
+    std::string tempName(".");
+    tempName.append(name).append(".tmp-XXXXXX");
+    std::string temp = (root_ / tempName).string();
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        Debug::LogError(std::string(kLogPrefix) + "cannot write " + path->string() + " (" +
+                        ErrnoText() + ")");
+        return false;
+    }
+    ::fchmod(fd, 0644);
+    bool ok = WriteAll(fd, static_cast<const char*>(data), size) && ::fsync(fd) == 0;
+    std::string error = ok ? "" : ErrnoText();
+    ok = (::close(fd) == 0) && ok;
+    if (ok && ::rename(temp.c_str(), path->c_str()) != 0) {
+        ok = false;
+        error = ErrnoText();
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        Debug::LogError(std::string(kLogPrefix) + "cannot write " + path->string() + " (" + error +
+                        ")");
+        return false;
+    }
+    SyncFolder(root_);
+    return true;
+}
+
+bool DataFolder::Exists(std::string_view name) const {
+    auto path = PathOf(name);
+    std::error_code ec;
+    return path && fs::is_regular_file(*path, ec);
+}
+
+bool DataFolder::Delete(std::string_view name) const {
+    auto path = PathOf(name);
+    if (!path) return false;
+    std::error_code ec;
+    fs::remove(*path, ec);
+    if (ec) {
+        Debug::LogError(std::string(kLogPrefix) + "cannot delete " + path->string() + " (" +
+                        ec.message() + ")");
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::vector<std::string>> DataFolder::List(std::string_view pattern) const {
+    if (!PathOf(pattern)) return std::nullopt;
+    std::string glob(pattern);
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(root_, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) continue;
+        std::string name = it->path().filename().string();
+        if (::fnmatch(glob.c_str(), name.c_str(), FNM_PERIOD) == 0) names.push_back(name);
+    }
+    if (ec) {
+        Debug::LogError(std::string(kLogPrefix) + "cannot list " + root_.string() + " (" +
+                        ec.message() + ")");
+        return std::nullopt;
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#include "game/core/Config.h"
+
+#include "engine/core/Application.h"
+#include "engine/store/PlayerPrefs.h"
+#include "game/core/GameSettings.h"
+#include "game/core/Keys.h"
+
+using engine::PlayerPrefs;
+
+engine::MeshDataPtr Config::currentSpoiler;
+bool Config::wasPreview = false;
+bool Config::isSwipe = true;
+float Config::volume = 1;
+float Config::musicVolume = 0.5f;
+float Config::saveVolume = 1;
+float Config::saveMusic = 0.5f;
+int Config::car = 0;
+int Config::Quality = 0;
+float Config::fuelNow = 0;
+float Config::fuelMax = 0;
+int Config::stars = 0;
+int Config::w1count = 0;
+int Config::w2count = 0;
+int Config::w3count = 0;
+int Config::loadingIcon = 0;
+int Config::difficult = 0;
+bool Config::isMan = false;
+bool Config::isGarage = false;
+int Config::SelectedMap = 0;
+int Config::mapMode = 0;
+bool Config::multiplayer = false;
+int Config::mapNumber = 0;
+bool Config::freeRide = false;
+std::string Config::rateLink = GameSettings::storePage;
+std::array<int, 4> Config::aiCarsIds{};
+bool Config::retryAdShowed = false;
+int Config::musicN = 0;
+engine::Ref<stoptime> Config::stopTime;
+
+void Config::ResetRunState() {
+    currentSpoiler.reset();
+    wasPreview = false;
+    isSwipe = true;
+    volume = 1;
+    musicVolume = 0.5f;
+    saveVolume = 1;
+    saveMusic = 0.5f;
+    car = 0;
+    Quality = 0;
+    fuelNow = 0;
+    fuelMax = 0;
+    stars = 0;
+    w1count = w2count = w3count = 0;
+    loadingIcon = 0;
+    difficult = 0;
+    isMan = false;
+    isGarage = false;
+    SelectedMap = 0;
+    mapMode = 0;
+    multiplayer = false;
+    mapNumber = 0;
+    freeRide = false;
+    rateLink = GameSettings::storePage;
+    aiCarsIds = {};
+    retryAdShowed = false;
+    musicN = 0;
+    stopTime = nullptr;
+}
+
+void Config::Awake() {
+    car = 0;
+    if (!PlayerPrefs::HasKey(Keys::coins)) PlayerPrefs::SetInt(Keys::coins, 0);
+    engine::Application::setSleepTimeout(-1);  // never dim or sleep while the game runs
+    w1count = PlayerPrefs::GetInt(Keys::w1count, 1);
+    w2count = PlayerPrefs::GetInt(Keys::w2count, 1);
+    w3count = PlayerPrefs::GetInt(Keys::w3count, 1);
+    // Clearing comes after the counts were read, so they survive into this run.
+    if (deletePrefs) PlayerPrefs::DeleteAll();
+    loadStars();
+    fuelMax = 120;
+    Quality = quality;
+    fuelNow = PlayerPrefs::HasKey(Keys::fuel) ? PlayerPrefs::GetFloat(Keys::fuel) : fuelMax;
+}
+
+void Config::saveStars() { PlayerPrefs::SetInt(Keys::stars, stars); }
+
+void Config::loadStars() {
+    if (PlayerPrefs::HasKey(Keys::stars)) stars = PlayerPrefs::GetInt(Keys::stars);
+}

@@ -1,0 +1,10 @@
+#include "game/core/loadinInit.h"
+
+#include "engine/core/SceneManager.h"
+
+void loadinInit::Start() {
+    if (loader)
+        loader->LoadLevel(LevelName);
+    else
+        engine::SceneManager::LoadScene(LevelName);
+}
