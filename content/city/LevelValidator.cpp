@@ -92,18 +92,18 @@ private:
         if (!(length > 0) || !std::isfinite(length))
             problems_.push_back(name + " has no length");
         for (const JointLaneData& j : lane.JointLanes) {
-            std::string target =
-                "(" + std::to_string(j.RoadID) + ", " + std::to_string(j.LaneID) + ")";
+            char target[48];
+            std::snprintf(target, sizeof target, "(%d, %d)", j.RoadID, j.LaneID);
             if (j.RoadID < 0 || j.RoadID >= map.RoadCount() || j.LaneID < 0 ||
                 j.LaneID >= map.RoadData[std::size_t(j.RoadID)].LaneCount()) {
-                problems_.push_back(name + ": joint lane " + target + " does not exist");
+                problems_.push_back(name + ": joint lane " + std::string(target) + " does not exist");
                 continue;
             }
             const LaneLevelData& next =
                 map.RoadData[std::size_t(j.RoadID)].Lanes[std::size_t(j.LaneID)];
             if (engine::Distance(lane.EndLane, next.StartLane) > kJointGap)
                 problems_.push_back(name + " ends at " + Fmt(lane.EndLane) +
-                                    ", away from the start of its joint lane " + target);
+                                    ", away from the start of its joint lane " + std::string(target));
         }
     }
 
