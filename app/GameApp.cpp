@@ -12,6 +12,8 @@
 #include "engine/store/DataFolder.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/store/SettingsStore.h"
+#include "services/appservices/AppServices.h"
+#include "services/native/QuartoNativeLibrary.h"
 
 struct GameApp::Impl {
     Options options;
@@ -41,6 +43,7 @@ int GameApp::Run() {
     impl_->store = std::make_unique<engine::SettingsStore>(dataDir);
     engine::PlayerPrefs::Use(impl_->store.get());
 
+    services::QuartoNativeLibrary::Register();
     impl_->world = std::make_unique<engine::World>();
     engine::World& world = *impl_->world;
     if (o.headless) world.setFixedFrameTime(1.0f / 60.0f);
@@ -62,6 +65,8 @@ int GameApp::Run() {
     }
     world.SendQuit();
     engine::PlayerPrefs::Save();
+    // Everything the services were handed goes to disk before the process ends.
+    services::AppServices::Shutdown();
 
     const auto& scene = world.activeScene();
     std::printf("citydrive: scene %d (%s) after %d frames, mean %.2f ms, worst %.2f ms\n",
