@@ -16,9 +16,15 @@ namespace {
 // Compass arms of an intersection; a car heading d has arm (d + 1) % 4 on its right.
 enum Arm { North = 0, East = 1, South = 2, West = 3 };
 constexpr Vec3 kArmDir[4] = {{0, 0, 1}, {1, 0, 0}, {0, 0, -1}, {-1, 0, 0}};
-int Opposite(int a) { return (a + 2) % 4; }
-int RightOf(int heading) { return (heading + 1) % 4; }
-float YawOf(int heading) { return 90.0f * float(heading); }
+int Opposite(int a) {
+    return (a + 2) % 4;
+}
+int RightOf(int heading) {
+    return (heading + 1) % 4;
+}
+float YawOf(int heading) {
+    return 90.0f * float(heading);
+}
 
 // Own generator so the city does not depend on (or disturb) the game's random state.
 class Rng {
@@ -31,7 +37,9 @@ public:
         return state_;
     }
     float Range(float lo, float hi) { return lo + (hi - lo) * float(Next() % 1000000) / 999999.0f; }
-    int Range(int lo, int hiExclusive) { return lo + int(Next() % std::uint32_t(hiExclusive - lo)); }
+    int Range(int lo, int hiExclusive) {
+        return lo + int(Next() % std::uint32_t(hiExclusive - lo));
+    }
     bool Chance(float p) { return Range(0.0f, 1.0f) < p; }
 
 private:
@@ -68,7 +76,9 @@ private:
     bool HasNode(int i, int j) const { return i >= 0 && j >= 0 && i < s_.columns && j < s_.rows; }
     float GridMaxX() const { return float(s_.columns - 1) * s_.spacing; }
     float GridMaxZ() const { return float(s_.rows - 1) * s_.spacing; }
-    float DistrictWidth() const { return s_.spacing * float(s_.columns) / float(s_.districtsAcross); }
+    float DistrictWidth() const {
+        return s_.spacing * float(s_.columns) / float(s_.districtsAcross);
+    }
     float DistrictDepth() const { return s_.spacing * float(s_.rows) / float(s_.districtsDown); }
     MapLevelData& Map() { return level_.TrafficData[0]; }
 
@@ -82,9 +92,11 @@ private:
                 dd.id = r * s_.districtsAcross + c;
                 dd.name = dd.id < 6 ? kNames[dd.id] : "District " + std::to_string(dd.id);
                 dd.minX = c == 0 ? -s_.apron : float(c) * w - half;
-                dd.maxX = c == s_.districtsAcross - 1 ? GridMaxX() + s_.apron : float(c + 1) * w - half;
+                dd.maxX =
+                    c == s_.districtsAcross - 1 ? GridMaxX() + s_.apron : float(c + 1) * w - half;
                 dd.minZ = r == 0 ? -s_.apron : float(r) * d - half;
-                dd.maxZ = r == s_.districtsDown - 1 ? GridMaxZ() + s_.apron : float(r + 1) * d - half;
+                dd.maxZ =
+                    r == s_.districtsDown - 1 ? GridMaxZ() + s_.apron : float(r + 1) * d - half;
                 level_.districts.push_back(dd);
                 // On the northbound lane of the district's second column of roads.
                 int i = 3 * c + 1, j = 3 * r;
@@ -142,7 +154,8 @@ private:
         lane.EndLane = centre + kArmDir[to] * HalfRoad() + kArmDir[RightOf(to)] * s_.laneOffset;
         lane.RoadID = roadId;
         lane.IsIntersection = true;
-        Vec3 corner = lane.StartLane + kArmDir[in] * Dot(lane.EndLane - lane.StartLane, kArmDir[in]);
+        Vec3 corner =
+            lane.StartLane + kArmDir[in] * Dot(lane.EndLane - lane.StartLane, kArmDir[in]);
         if (to == RightOf(in)) {
             lane.BezierPoints = {corner};
             lane.DontWaitForThisLane = true;  // a right turn crosses no other lane
@@ -175,7 +188,8 @@ private:
                         if (to == from || out.road < 0) continue;
                         LaneLevelData lane = TurnLane(Node(i, j), from, to, roadId);
                         lane.JointLanes.push_back({out.road, out.lane});
-                        Map().RoadData[std::size_t(in.road)]
+                        Map()
+                            .RoadData[std::size_t(in.road)]
                             .Lanes[std::size_t(in.lane)]
                             .JointLanes.push_back({roadId, road.LaneCount()});
                         road.Lanes.push_back(std::move(lane));
@@ -228,8 +242,7 @@ private:
         w.volume.center = {c.x, (w.floorY + 0.5f) / 2, c.z};
         w.volume.size = {inner, 0.5f - w.floorY, inner};
         // Exit points on the four roads around the basin, on its side of the road.
-        for (int a = 0; a < 4; ++a)
-            w.exitPoints.push_back(c + kArmDir[a] * (s_.spacing / 2 - 4));
+        for (int a = 0; a < 4; ++a) w.exitPoints.push_back(c + kArmDir[a] * (s_.spacing / 2 - 4));
         level_.water.push_back(std::move(w));
     }
 
@@ -239,8 +252,11 @@ private:
         r.pose = {c, Quat::Euler(0, 90.0f * float(rng_.Range(0, 4)), 0)};
         r.height = rng_.Range(1.8f, 3.0f);
         level_.ramps.push_back(r);
-        if (district == 1) level_.unlockProps.push_back({"buildCityUnlock", {c + Vec3{0, 2, 20}, {10, 4, 2}, 0}});
-        if (district == 4) level_.unlockProps.push_back({"stadiumUnlock", {c + Vec3{0, 1.5f, -20}, {30, 3, 1}, 0}});
+        if (district == 1)
+            level_.unlockProps.push_back({"buildCityUnlock", {c + Vec3{0, 2, 20}, {10, 4, 2}, 0}});
+        if (district == 4)
+            level_.unlockProps.push_back(
+                {"stadiumUnlock", {c + Vec3{0, 1.5f, -20}, {30, 3, 1}, 0}});
     }
 
     void AddBuildings(int bi, int bj, int district) {
@@ -291,12 +307,18 @@ private:
             int c = dd.id % s_.districtsAcross, r = dd.id / s_.districtsAcross;
             float cx = (dd.minX + dd.maxX) / 2, cz = (dd.minZ + dd.maxZ) / 2;
             float sx = dd.maxX - dd.minX, sz = dd.maxZ - dd.minZ;
-            if (c > 0) b.boxes.push_back({{float(c) * w - half + inset, height / 2, cz}, {1, height, sz}, 0});
+            if (c > 0)
+                b.boxes.push_back(
+                    {{float(c) * w - half + inset, height / 2, cz}, {1, height, sz}, 0});
             if (c < s_.districtsAcross - 1)
-                b.boxes.push_back({{float(c + 1) * w - half - inset, height / 2, cz}, {1, height, sz}, 0});
-            if (r > 0) b.boxes.push_back({{cx, height / 2, float(r) * d - half + inset}, {sx, height, 1}, 0});
+                b.boxes.push_back(
+                    {{float(c + 1) * w - half - inset, height / 2, cz}, {1, height, sz}, 0});
+            if (r > 0)
+                b.boxes.push_back(
+                    {{cx, height / 2, float(r) * d - half + inset}, {sx, height, 1}, 0});
             if (r < s_.districtsDown - 1)
-                b.boxes.push_back({{cx, height / 2, float(r + 1) * d - half - inset}, {sx, height, 1}, 0});
+                b.boxes.push_back(
+                    {{cx, height / 2, float(r + 1) * d - half - inset}, {sx, height, 1}, 0});
             // The southern apron with the test strip belongs to district 0 alone.
             if (r == 0) b.boxes.push_back({{cx, height / 2, dd.minZ + inset}, {sx, height, 1}, 0});
             level_.barriers.push_back(std::move(b));
@@ -304,7 +326,8 @@ private:
         // The road block between Build City and Red City, lifted once both are bought.
         float x = 2 * w - half;
         level_.unlockProps.push_back(
-            {"redCity_BuildCityBridge", {{x, height / 2, Node(0, 1).z}, {s_.roadWidth + 2, height, 2}, 90}});
+            {"redCity_BuildCityBridge",
+             {{x, height / 2, Node(0, 1).z}, {s_.roadWidth + 2, height, 2}, 90}});
     }
 
     // The chain's waypoints along the right lane of a loop of nodes, every waypointSpacing metres.
@@ -333,8 +356,8 @@ private:
         // Angle between the way back to the previous point and the point's right axis.
         for (std::size_t k = 0; k < wps.size(); ++k) {
             const WaypointData& prev = wps[(k + wps.size() - 1) % wps.size()];
-            wps[k].NextAngle = engine::Angle(prev.position - wps[k].position,
-                                             wps[k].rotation * Vec3::right());
+            wps[k].NextAngle =
+                engine::Angle(prev.position - wps[k].position, wps[k].rotation * Vec3::right());
         }
         return chain;
     }
@@ -356,8 +379,8 @@ private:
         level_.roads.push_back({"TestStrip", {length / 2, 0, z}, length, s_.roadWidth, 90});
         // The access road from the south-west corner of the grid down to the strip.
         float top = -HalfRoad(), bottom = z + HalfRoad();
-        level_.roads.push_back({"TestStripAccess", {0, 0, (top + bottom) / 2}, top - bottom,
-                                s_.roadWidth, 0});
+        level_.roads.push_back(
+            {"TestStripAccess", {0, 0, (top + bottom) / 2}, top - bottom, s_.roadWidth, 0});
         level_.vehicleTestStart = {{10, 0, z + s_.laneOffset}, Quat::Euler(0, 90, 0)};
         RampData ramp;
         ramp.name = "TestRamp";
@@ -384,6 +407,8 @@ int DistrictAt(const CitySettings& s, float x, float z) {
     return r * s.districtsAcross + c;
 }
 
-LevelData GenerateCity(const CitySettings& settings) { return Generator(settings).Run(); }
+LevelData GenerateCity(const CitySettings& settings) {
+    return Generator(settings).Run();
+}
 
 }  // namespace city

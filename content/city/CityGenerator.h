@@ -9,16 +9,16 @@ namespace city {
 
 struct CitySettings {
     unsigned seed = 20260611;
-    int columns = 9;  // intersections along x
-    int rows = 6;     // intersections along z
-    float spacing = 70;     // m between intersections
+    int columns = 9;     // intersections along x
+    int rows = 6;        // intersections along z
+    float spacing = 70;  // m between intersections
     float roadWidth = 12;
     float laneOffset = 2.5f;  // lane centre from the road's centre line
     int districtsAcross = 3;
     int districtsDown = 2;
-    float apron = 60;            // open ground around the grid
+    float apron = 60;  // open ground around the grid
     float waypointSpacing = 17.5f;
-    int parkedCarIds = 4;        // parked cars use car ids 0 .. parkedCarIds - 1
+    int parkedCarIds = 4;  // parked cars use car ids 0 .. parkedCarIds - 1
     float parkedCarChance = 0.35f;
 };
 

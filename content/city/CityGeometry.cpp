@@ -40,12 +40,15 @@ std::vector<Rect> Subtract(const Rect& outer, const std::vector<Rect>& holes) {
     for (const Rect& h : holes)
         if (h.Overlaps(outer)) {
             inside.push_back(&h);
-            xs.insert(xs.end(), {std::clamp(h.x0, outer.x0, outer.x1), std::clamp(h.x1, outer.x0, outer.x1)});
-            zs.insert(zs.end(), {std::clamp(h.z0, outer.z0, outer.z1), std::clamp(h.z1, outer.z0, outer.z1)});
+            xs.insert(xs.end(),
+                      {std::clamp(h.x0, outer.x0, outer.x1), std::clamp(h.x1, outer.x0, outer.x1)});
+            zs.insert(zs.end(),
+                      {std::clamp(h.z0, outer.z0, outer.z1), std::clamp(h.z1, outer.z0, outer.z1)});
         }
     auto unique = [](std::vector<float>& v) {
         std::sort(v.begin(), v.end());
-        v.erase(std::unique(v.begin(), v.end(), [](float a, float b) { return b - a < 1e-3f; }), v.end());
+        v.erase(std::unique(v.begin(), v.end(), [](float a, float b) { return b - a < 1e-3f; }),
+                v.end());
     };
     unique(xs);
     unique(zs);
@@ -98,18 +101,21 @@ MeshBuilder Markings(const LevelData& level) {
         for (float t = 1.5f; t + 3 < s.length; t += 6)
             strip(start + dir * t, dir, side, 3, 0.2f, kLineYellow);
         for (float e : {-1.0f, 1.0f})
-            strip(start + side * (e * (s.width / 2 - 0.4f)), dir, side, s.length, 0.15f, kLineWhite);
+            strip(start + side * (e * (s.width / 2 - 0.4f)), dir, side, s.length, 0.15f,
+                  kLineWhite);
     }
     return b;
 }
 
 MeshBuilder Ground(const LevelData& level) {
     std::vector<Rect> roads, objects;
-    for (const RoadSurface& s : level.roads) roads.push_back(Footprint(s.center, s.length, s.width, s.yaw));
+    for (const RoadSurface& s : level.roads)
+        roads.push_back(Footprint(s.center, s.length, s.width, s.yaw));
     for (const BuildingData& bd : level.buildings)
         objects.push_back(Footprint(bd.box.center, bd.box.size.z, bd.box.size.x, bd.box.yaw));
     for (const WaterData& w : level.water)
-        objects.push_back(Footprint(w.volume.center, w.volume.size.z, w.volume.size.x, w.volume.yaw));
+        objects.push_back(
+            Footprint(w.volume.center, w.volume.size.z, w.volume.size.x, w.volume.yaw));
     Rect grid{1e30f, 1e30f, -1e30f, -1e30f};
     for (const RoadSurface& s : level.roads)
         if (s.name.rfind("Road_", 0) == 0 || s.name.rfind("Intersection_", 0) == 0) {

@@ -21,7 +21,8 @@ struct CityMesh {
 std::vector<CityMesh> BuildCityMeshes(const LevelData& level);
 
 // Meshes in the local space of their object.
-engine::MeshDataPtr BuildRampMesh(const RampData& ramp);  // rises along +z, origin at the foot's centre
+engine::MeshDataPtr BuildRampMesh(
+    const RampData& ramp);  // rises along +z, origin at the foot's centre
 engine::MeshDataPtr BuildBoxMesh(engine::Vec3 size, engine::Color color);  // centred
 engine::MeshDataPtr BuildWaterSurfaceMesh(const WaterData& water);  // about the volume's centre
 

@@ -19,8 +19,8 @@ struct JointLaneData {
 };
 
 struct LaneLevelData {
-    engine::Vec3 StartLane;  // where the lane begins (the curve's point 0)
-    engine::Vec3 EndLane;    // where it ends (point 3)
+    engine::Vec3 StartLane;                  // where the lane begins (the curve's point 0)
+    engine::Vec3 EndLane;                    // where it ends (point 3)
     std::vector<engine::Vec3> BezierPoints;  // inner control points; more than 2 are ignored
     std::array<engine::Quat, 6> CachedDir{};
     int RoadID = 0;
@@ -33,7 +33,7 @@ struct LaneLevelData {
 };
 
 struct RoadLevelData {
-    std::string RoadObj;  // name of the road's scene object
+    std::string RoadObj;      // name of the road's scene object
     int IntersectionID = -1;  // -1: an ordinary road; 0 or more: the intersection it belongs to
     bool RoadClosed = false;
     std::vector<LaneLevelData> Lanes;

@@ -109,7 +109,7 @@ struct LevelData {
     std::vector<ParkedCarData> parkedCars;
     std::vector<BuildingData> buildings;
     std::vector<UnlockPropData> unlockProps;
-    Pose SPAWNPOS;  // where a race respawn without a waypoint goes
+    Pose SPAWNPOS;          // where a race respawn without a waypoint goes
     Pose vehicleTestStart;  // start of the straight test strip with its ramp
 };
 

@@ -60,10 +60,12 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(BuildingData, box, color, distri
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(UnlockPropData, name, box)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(LevelData, seed, laneOffset, districts, spawnPoses,
                                                 roads, TrafficData, waypointChains, barriers, ramps,
-                                                water, parkedCars, buildings, unlockProps,
-                                                SPAWNPOS, vehicleTestStart)
+                                                water, parkedCars, buildings, unlockProps, SPAWNPOS,
+                                                vehicleTestStart)
 
-std::string WriteLevelJson(const LevelData& level) { return json(level).dump(1); }
+std::string WriteLevelJson(const LevelData& level) {
+    return json(level).dump(1);
+}
 
 bool ReadLevelJson(const std::string& text, LevelData& level, std::string& error) {
     try {

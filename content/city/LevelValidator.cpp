@@ -89,21 +89,22 @@ private:
             problems_.push_back(name + " has " + std::to_string(lane.BezierPoints.size()) +
                                 " inner points (at most 2 are used)");
         float length = LaneLength(lane);
-        if (!(length > 0) || !std::isfinite(length))
-            problems_.push_back(name + " has no length");
+        if (!(length > 0) || !std::isfinite(length)) problems_.push_back(name + " has no length");
         for (const JointLaneData& j : lane.JointLanes) {
             char target[48];
             std::snprintf(target, sizeof target, "(%d, %d)", j.RoadID, j.LaneID);
             if (j.RoadID < 0 || j.RoadID >= map.RoadCount() || j.LaneID < 0 ||
                 j.LaneID >= map.RoadData[std::size_t(j.RoadID)].LaneCount()) {
-                problems_.push_back(name + ": joint lane " + std::string(target) + " does not exist");
+                problems_.push_back(name + ": joint lane " + std::string(target) +
+                                    " does not exist");
                 continue;
             }
             const LaneLevelData& next =
                 map.RoadData[std::size_t(j.RoadID)].Lanes[std::size_t(j.LaneID)];
             if (engine::Distance(lane.EndLane, next.StartLane) > kJointGap)
                 problems_.push_back(name + " ends at " + Fmt(lane.EndLane) +
-                                    ", away from the start of its joint lane " + std::string(target));
+                                    ", away from the start of its joint lane " +
+                                    std::string(target));
         }
     }
 
@@ -155,6 +156,8 @@ bool IsOnRoad(const LevelData& level, Vec3 p) {
     return false;
 }
 
-std::vector<std::string> ValidateLevel(const LevelData& level) { return Checker(level).Run(); }
+std::vector<std::string> ValidateLevel(const LevelData& level) {
+    return Checker(level).Run();
+}
 
 }  // namespace city

@@ -96,7 +96,8 @@ private:
         GameObject* exits = Child("WaterPoints", out_.root);
         int exitCount = 0;
         for (const WaterData& w : level_.water) {
-            GameObject* go = Child(w.name, volumes, w.volume.center, Quat::Euler(0, w.volume.yaw, 0));
+            GameObject* go =
+                Child(w.name, volumes, w.volume.center, Quat::Euler(0, w.volume.yaw, 0));
             go->setTag("Water");
             Show(go, BuildWaterSurfaceMesh(w));
             out_.boxColliders.push_back({go, w.volume.size, true});
@@ -136,9 +137,9 @@ private:
         GameObject* parked = Child("ParkedCars", out_.root);
         for (std::size_t i = 0; i < level_.parkedCars.size(); ++i) {
             const ParkedCarData& car = level_.parkedCars[i];
-            GameObject* go = Child("ParkedCar" + std::to_string(i), parked,
-                                   car.pose.position + Vec3{0, kParkedCarSize.y / 2, 0},
-                                   car.pose.rotation);
+            GameObject* go =
+                Child("ParkedCar" + std::to_string(i), parked,
+                      car.pose.position + Vec3{0, kParkedCarSize.y / 2, 0}, car.pose.rotation);
             go->AddComponent<ParkedCarSpot>([&](ParkedCarSpot& s) { s.carID = car.carID; });
             Box(go, kParkedCarSize, kParkedCar);
         }
@@ -153,14 +154,24 @@ private:
 CityObjects BuildCity(engine::World& world, const LevelData& level) {
     std::vector<CityMesh> meshes = BuildCityMeshes(level);
     CityObjects objects = CityBuilder(level).Build(meshes);
-    engine::NavMeshSystem::Of(world).setMesh(BakeCityNavMesh(level, meshes));
+    if (&level == &CityLevel())
+        engine::NavMeshSystem::Of(world).setMesh(CityNavMesh(meshes));
+    else
+        engine::NavMeshSystem::Of(world).setMesh(BakeCityNavMesh(level, meshes));
     return objects;
+}
+
+std::shared_ptr<const engine::NavMesh> CityNavMesh(const std::vector<CityMesh>& meshes) {
+    static std::shared_ptr<const engine::NavMesh> baked;
+    if (!baked) baked = BakeCityNavMesh(CityLevel(), meshes);
+    return baked;
 }
 
 // engine/physics is not on main yet. Once it is:
 //   for (auto& go : objects.meshColliders) go->AddComponent<engine::MeshCollider>();
 //   for (auto& b : objects.boxColliders)
-//       b.object->AddComponent<engine::BoxCollider>([&](auto& c) { c.size = b.size; c.isTrigger = b.trigger; });
+//       b.object->AddComponent<engine::BoxCollider>([&](auto& c) { c.size = b.size; c.isTrigger =
+//       b.trigger; });
 void AddCityColliders(const CityObjects& objects) {
     engine::Debug::Log("City: " + std::to_string(objects.meshColliders.size()) + " mesh and " +
                        std::to_string(objects.boxColliders.size()) +
@@ -175,8 +186,8 @@ std::unique_ptr<engine::NavMesh> BakeCityNavMesh(const LevelData& level,
         if (m.walkable) sources.push_back({m.mesh.get(), engine::Mat4{}});
     for (const RampData& r : level.ramps) {
         ramps.push_back(BuildRampMesh(r));
-        sources.push_back({ramps.back().get(),
-                           engine::Mat4::TRS(r.pose.position, r.pose.rotation, Vec3::one())});
+        sources.push_back(
+            {ramps.back().get(), engine::Mat4::TRS(r.pose.position, r.pose.rotation, Vec3::one())});
     }
     auto mesh = std::make_unique<engine::NavMesh>();
     if (!mesh->Build(sources)) {

@@ -42,5 +42,8 @@ void AddCityColliders(const CityObjects& objects);
 
 std::unique_ptr<engine::NavMesh> BakeCityNavMesh(const LevelData& level,
                                                  const std::vector<CityMesh>& meshes);
+// The navigation mesh of CityLevel(), baked on the first load of the open world
+// and reused by every later load (restarts) of the run.
+std::shared_ptr<const engine::NavMesh> CityNavMesh(const std::vector<CityMesh>& meshes);
 
 }  // namespace city

@@ -11,8 +11,12 @@ constexpr int kMaxSearchNodes = 8192;
 constexpr int kMaxPathPolys = 1024;
 constexpr int kMaxCorners = 512;
 
-const float* F(const Vec3& v) { return &v.x; }
-Vec3 V(const float* f) { return {f[0], f[1], f[2]}; }
+const float* F(const Vec3& v) {
+    return &v.x;
+}
+Vec3 V(const float* f) {
+    return {f[0], f[1], f[2]};
+}
 
 }  // namespace
 
@@ -38,9 +42,15 @@ bool NavMesh::Build(const std::vector<NavMeshSource>& sources,
     return true;
 }
 
-bool NavMesh::isBuilt() const { return impl_->query != nullptr; }
-int NavMesh::tileCount() const { return impl_->tiles; }
-int NavMesh::polygonCount() const { return impl_->polygons; }
+bool NavMesh::isBuilt() const {
+    return impl_->query != nullptr;
+}
+int NavMesh::tileCount() const {
+    return impl_->tiles;
+}
+int NavMesh::polygonCount() const {
+    return impl_->polygons;
+}
 
 bool NavMesh::SamplePosition(Vec3 point, float maxDistance, NavMeshHit& hit) const {
     hit = {};
@@ -49,7 +59,7 @@ bool NavMesh::SamplePosition(Vec3 point, float maxDistance, NavMeshHit& hit) con
     dtPolyRef ref = 0;
     Vec3 nearest;
     if (dtStatusFailed(impl_->query->findNearestPoly(F(point), F(extents), &impl_->filter, &ref,
-                                                      &nearest.x)) ||
+                                                     &nearest.x)) ||
         ref == 0)
         return false;
     float distance = Distance(point, nearest);
@@ -104,9 +114,8 @@ bool NavMesh::FindClosestEdge(Vec3 point, NavMeshHit& hit, float maxDistance) co
     if (!ref) return false;
     float distance = 0;
     Vec3 edge, normal;
-    if (dtStatusFailed(impl_->query->findDistanceToWall(ref, F(onMesh), maxDistance,
-                                                         &impl_->filter, &distance, &edge.x,
-                                                         &normal.x)))
+    if (dtStatusFailed(impl_->query->findDistanceToWall(ref, F(onMesh), maxDistance, &impl_->filter,
+                                                        &distance, &edge.x, &normal.x)))
         return false;
     // Detour reports the search radius itself when no edge lies within it.
     if (distance >= maxDistance) return false;

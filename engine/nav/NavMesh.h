@@ -27,7 +27,8 @@ public:
     NavMesh& operator=(const NavMesh&) = delete;
 
     // Replaces the mesh; false (and an empty mesh) when nothing walkable came out.
-    bool Build(const std::vector<NavMeshSource>& sources, const NavMeshBuildSettings& settings = {});
+    bool Build(const std::vector<NavMeshSource>& sources,
+               const NavMeshBuildSettings& settings = {});
     bool isBuilt() const;
     int tileCount() const;
     int polygonCount() const;

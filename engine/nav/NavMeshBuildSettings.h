@@ -8,7 +8,7 @@ struct NavMeshBuildSettings {
     float cellHeight = 0.25f;  // m, vertical voxel size
     float agentHeight = 2.0f;
     float agentRadius = 1.0f;
-    float agentMaxClimb = 0.5f;  // m, kerbs and ramp joins
+    float agentMaxClimb = 0.5f;   // m, kerbs and ramp joins
     float agentMaxSlope = 40.0f;  // degrees
     int tileSize = 128;           // cells per tile side; big levels are split into tiles
     float regionMinSize = 6.0f;   // cells, islands smaller than this squared are dropped

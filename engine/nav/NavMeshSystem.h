@@ -12,8 +12,10 @@ namespace engine {
 class NavMeshSystem : public WorldSystem {
 public:
     // The mesh the builder of the scene being loaded baked; null when it has none.
+    // Queries keep scratch state in the mesh: main thread only.
     const NavMesh* mesh() const { return mesh_.get(); }
-    void setMesh(std::unique_ptr<NavMesh> mesh) {
+    // Shared, so a scene loaded again can hand over the mesh it baked before.
+    void setMesh(std::shared_ptr<const NavMesh> mesh) {
         mesh_ = std::move(mesh);
         setDuringLoad_ = true;
     }
@@ -26,7 +28,7 @@ public:
     static NavMeshSystem& Of(World& world);
 
 private:
-    std::unique_ptr<NavMesh> mesh_;
+    std::shared_ptr<const NavMesh> mesh_;
     bool setDuringLoad_ = false;
 };
 

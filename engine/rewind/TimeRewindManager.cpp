@@ -18,6 +18,8 @@ void TimeRewindManager::Awake() {
     if (!instance) instance = Ref<TimeRewindManager>(this);
 }
 
-void TimeRewindManager::Update() { Time::setTimeScale(std::fabs(Time_Scale)); }
+void TimeRewindManager::Update() {
+    Time::setTimeScale(std::fabs(Time_Scale));
+}
 
 }  // namespace engine

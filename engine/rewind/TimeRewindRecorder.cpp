@@ -16,7 +16,9 @@ TimeRewindRecorder::BodyBinder& Binder() {
 }
 }  // namespace
 
-void TimeRewindRecorder::SetBodyBinder(BodyBinder binder) { Binder() = std::move(binder); }
+void TimeRewindRecorder::SetBodyBinder(BodyBinder binder) {
+    Binder() = std::move(binder);
+}
 
 void TimeRewindRecorder::Awake() {
     float step = Time::fixedDeltaTime() > 0 ? Time::fixedDeltaTime() : 0.02f;

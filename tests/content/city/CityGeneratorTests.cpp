@@ -21,8 +21,10 @@ TEST(CityGenerator, TheGeneratedCityIsSound) {
 TEST(CityGenerator, SameSeedSameCityOtherSeedOtherCity) {
     city::CitySettings a, b;
     b.seed = a.seed + 1;
-    EXPECT_EQ(city::WriteLevelJson(city::GenerateCity(a)), city::WriteLevelJson(city::GenerateCity(a)));
-    EXPECT_NE(city::WriteLevelJson(city::GenerateCity(a)), city::WriteLevelJson(city::GenerateCity(b)));
+    EXPECT_EQ(city::WriteLevelJson(city::GenerateCity(a)),
+              city::WriteLevelJson(city::GenerateCity(a)));
+    EXPECT_NE(city::WriteLevelJson(city::GenerateCity(a)),
+              city::WriteLevelJson(city::GenerateCity(b)));
     EXPECT_TRUE(city::ValidateLevel(city::GenerateCity(b)).empty());
 }
 
@@ -52,7 +54,9 @@ TEST(CityGenerator, EveryRoadLaneContinuesAndIntersectionsCarryTheirRules) {
             }
             EXPECT_TRUE(lane.IsIntersection);
             switch (lane.BezierPoints.size()) {
-                case 0: ++straights; break;
+                case 0:
+                    ++straights;
+                    break;
                 case 1:  // right turns cross nothing
                     ++quadratics;
                     EXPECT_TRUE(lane.DontWaitForThisLane);

@@ -15,13 +15,15 @@ TEST(LevelJson, RoundTripKeepsEveryField) {
     ASSERT_TRUE(city::ReadLevelJson(text, back, error)) << error;
     EXPECT_EQ(city::WriteLevelJson(back), text);
     const auto& lane = back.TrafficData.at(0).RoadData.back().Lanes.back();
-    EXPECT_EQ(lane.JointLanes, city::CityLevel().TrafficData[0].RoadData.back().Lanes.back().JointLanes);
+    EXPECT_EQ(lane.JointLanes,
+              city::CityLevel().TrafficData[0].RoadData.back().Lanes.back().JointLanes);
 }
 
 TEST(LevelJson, MissingFieldsTakeTheirDefaults) {
     city::LevelData level;
     std::string error;
-    ASSERT_TRUE(city::ReadLevelJson(R"({"TrafficData":[{"RoadData":[{"RoadObj":"r"}]}]})", level, error));
+    ASSERT_TRUE(
+        city::ReadLevelJson(R"({"TrafficData":[{"RoadData":[{"RoadObj":"r"}]}]})", level, error));
     EXPECT_EQ(level.TrafficData.at(0).RoadData.at(0).IntersectionID, -1);
 }
 

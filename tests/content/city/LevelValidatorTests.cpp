@@ -23,7 +23,9 @@ struct BrokenCase {
     const char* expected;  // part of the problem line
 };
 
-void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class BrokenLevel : public ::testing::TestWithParam<BrokenCase> {};
 
@@ -39,25 +41,38 @@ TEST_P(BrokenLevel, IsReported) {
 
 const BrokenCase kBroken[] = {
     {"joint lane on a missing road",
-     [](LevelData& l) { FirstRoadLane(l).JointLanes.push_back({100000, 0}); },
+     [](LevelData& l) {
+         FirstRoadLane(l).JointLanes.push_back({100000, 0});
+     },
      "joint lane (100000, 0) does not exist"},
     {"joint lane with a missing lane",
-     [](LevelData& l) { FirstRoadLane(l).JointLanes.push_back({0, 7}); },
+     [](LevelData& l) {
+         FirstRoadLane(l).JointLanes.push_back({0, 7});
+     },
      "joint lane (0, 7) does not exist"},
-    {"negative joint road", [](LevelData& l) { FirstRoadLane(l).JointLanes.push_back({-1, 0}); },
+    {"negative joint road",
+     [](LevelData& l) {
+         FirstRoadLane(l).JointLanes.push_back({-1, 0});
+     },
      "does not exist"},
     {"lane of no length",
      [](LevelData& l) { FirstRoadLane(l).EndLane = FirstRoadLane(l).StartLane; },
      "road 0 lane 0 has no length"},
     {"lane with three inner points",
-     [](LevelData& l) { FirstRoadLane(l).BezierPoints = {{1, 0, 1}, {2, 0, 2}, {3, 0, 3}}; },
+     [](LevelData& l) {
+         FirstRoadLane(l).BezierPoints = {{1, 0, 1}, {2, 0, 2}, {3, 0, 3}};
+     },
      "3 inner points"},
-    {"lane naming another road", [](LevelData& l) { FirstRoadLane(l).RoadID = 5; },
-     "names road 5"},
+    {"lane naming another road", [](LevelData& l) { FirstRoadLane(l).RoadID = 5; }, "names road 5"},
     {"lane ending away from its joint lane",
-     [](LevelData& l) { FirstRoadLane(l).EndLane += Vec3{3, 0, 0}; }, "away from the start"},
+     [](LevelData& l) {
+         FirstRoadLane(l).EndLane += Vec3{3, 0, 0};
+     },
+     "away from the start"},
     {"spawn point off the road",
-     [](LevelData& l) { l.spawnPoses[3].position = {35, 0, 35}; },  // a block's middle
+     [](LevelData& l) {
+         l.spawnPoses[3].position = {35, 0, 35};
+     },  // a block's middle
      "spawn point 3"},
     {"spawn point in the air", [](LevelData& l) { l.spawnPoses[0].position.y += 5; },
      "spawn point 0"},

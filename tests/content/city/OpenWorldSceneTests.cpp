@@ -49,7 +49,8 @@ TEST_F(OpenWorldTest, BuildsTheNamedObjectsTheGameLooksUp) {
 }
 
 TEST_F(OpenWorldTest, StaticGeometryIsOnMeshFilters) {
-    for (const char* name : {"Roads", "RoadMarkings", "Ground", "Buildings0", "WaterBasins", "Ramp0"}) {
+    for (const char* name :
+         {"Roads", "RoadMarkings", "Ground", "Buildings0", "WaterBasins", "Ramp0"}) {
         GameObject* go = GameObject::Find(name);
         ASSERT_NE(go, nullptr) << name;
         auto* filter = go->GetComponent<engine::MeshFilter>();
@@ -76,7 +77,8 @@ TEST_F(OpenWorldTest, NavigationMeshCoversTheRoadsAndLinksTheDistricts) {
     for (const city::Pose& spawn : level().spawnPoses)
         EXPECT_TRUE(mesh.SamplePosition(spawn.position, 2, hit));
     engine::NavMeshPath path;
-    ASSERT_TRUE(mesh.CalculatePath(level().spawnPoses[0].position, level().spawnPoses[5].position, path));
+    ASSERT_TRUE(
+        mesh.CalculatePath(level().spawnPoses[0].position, level().spawnPoses[5].position, path));
     EXPECT_EQ(path.status, engine::NavMeshPathStatus::Complete);
     EXPECT_LT(Distance(path.corners.back(), level().spawnPoses[5].position), 1.0f);
     // The middle of a building is no place to drive.

@@ -19,7 +19,8 @@ using engine::Vec3;
 void AddQuad(MeshData& m, float x0, float z0, float x1, float z1, float y) {
     auto base = std::uint32_t(m.positions.size());
     m.positions.insert(m.positions.end(), {{x0, y, z0}, {x0, y, z1}, {x1, y, z1}, {x1, y, z0}});
-    m.submeshes[0].insert(m.submeshes[0].end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    m.submeshes[0].insert(m.submeshes[0].end(),
+                          {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
 // A solid block standing on the floor: its sides stop the walkable surface.
@@ -72,11 +73,11 @@ TEST_F(NavMeshTest, SamplePositionFindsTheSurfaceOnlyWithinTheRadius) {
         bool found;
     };
     const Case cases[] = {
-        {{5, 1, 5}, 2, true},      // 1 m above the yard
-        {{5, 1, 5}, 0.5f, false},  // the surface is 1 m away
-        {{5, 0, -3}, 5, true},     // beside the yard, within reach of its edge
-        {{5, 0, -30}, 5, false},   // far outside
-        {{20, 0, 20}, 1, false},   // inside the wall
+        {{5, 1, 5}, 2, true},       // 1 m above the yard
+        {{5, 1, 5}, 0.5f, false},   // the surface is 1 m away
+        {{5, 0, -3}, 5, true},      // beside the yard, within reach of its edge
+        {{5, 0, -30}, 5, false},    // far outside
+        {{20, 0, 20}, 1, false},    // inside the wall
         {{75, 0.5f, 15}, 1, true},  // on the island
     };
     for (const Case& c : cases) {
