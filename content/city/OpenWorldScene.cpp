@@ -167,17 +167,6 @@ std::shared_ptr<const engine::NavMesh> CityNavMesh(const std::vector<CityMesh>& 
     return baked;
 }
 
-// engine/physics is not on main yet. Once it is:
-//   for (auto& go : objects.meshColliders) go->AddComponent<engine::MeshCollider>();
-//   for (auto& b : objects.boxColliders)
-//       b.object->AddComponent<engine::BoxCollider>([&](auto& c) { c.size = b.size; c.isTrigger =
-//       b.trigger; });
-void AddCityColliders(const CityObjects& objects) {
-    engine::Debug::Log("City: " + std::to_string(objects.meshColliders.size()) + " mesh and " +
-                       std::to_string(objects.boxColliders.size()) +
-                       " box colliders wait for the physics module");
-}
-
 std::unique_ptr<engine::NavMesh> BakeCityNavMesh(const LevelData& level,
                                                  const std::vector<CityMesh>& meshes) {
     std::vector<MeshDataPtr> ramps;

@@ -36,8 +36,9 @@ void BuildOpenWorld(engine::World& world);
 // "ParkedCars" (ParkedCarSpot), "VehicleTestStart"; and "SPAWNPOS" at the root.
 CityObjects BuildCity(engine::World& world, const LevelData& level);
 
-// Gives the city its colliders. Waiting for engine/physics on main: until
-// then the city has none and this only logs; see the .cpp for the shapes.
+// Gives the city its colliders: mesh colliders over the level meshes, boxes
+// for barriers, props and parked cars, box triggers for water. Built without
+// engine/physics the city has none and this only logs.
 void AddCityColliders(const CityObjects& objects);
 
 std::unique_ptr<engine::NavMesh> BakeCityNavMesh(const LevelData& level,
