@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "content/city/CityGenerator.h"
@@ -69,6 +70,36 @@ TEST(CityGenerator, EveryRoadLaneContinuesAndIntersectionsCarryTheirRules) {
     EXPECT_GT(straights, 0);
     EXPECT_GT(quadratics, 0);
     EXPECT_GT(cubics, 0);
+}
+
+// Lanes reached from lane (0, 0) of road 0, following joint lanes forwards or backwards.
+std::size_t Reached(const city::MapLevelData& map, bool backwards) {
+    using Key = std::pair<int, int>;
+    std::map<Key, std::vector<Key>> next;
+    for (std::size_t r = 0; r < map.RoadData.size(); ++r)
+        for (std::size_t l = 0; l < map.RoadData[r].Lanes.size(); ++l)
+            for (const auto& j : map.RoadData[r].Lanes[l].JointLanes) {
+                Key from{int(r), int(l)}, to{j.RoadID, j.LaneID};
+                next[backwards ? to : from].push_back(backwards ? from : to);
+            }
+    std::set<Key> seen{{0, 0}};
+    std::vector<Key> todo{{0, 0}};
+    while (!todo.empty()) {
+        Key at = todo.back();
+        todo.pop_back();
+        for (const Key& k : next[at])
+            if (seen.insert(k).second) todo.push_back(k);
+    }
+    return seen.size();
+}
+
+// Traffic that can drive into a part of the network it cannot leave piles up there.
+TEST(CityGenerator, EveryLaneReachesEveryOtherLane) {
+    const city::MapLevelData& map = city::CityLevel().TrafficData.at(0);
+    std::size_t total = 0;
+    for (auto& road : map.RoadData) total += road.Lanes.size();
+    EXPECT_EQ(Reached(map, false), total);
+    EXPECT_EQ(Reached(map, true), total);
 }
 
 TEST(CityGenerator, RaceChainsLoopOnTheRoadsWithTheirAngles) {
