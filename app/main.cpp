@@ -4,6 +4,7 @@
 #include "app/GameApp.h"
 #include "app/Options.h"
 #include "engine/store/DataFolder.h"
+#include "game/promo/ApngFramesCommand.h"
 #include "services/appservices/EventsCommand.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
         std::fputs(UsageText(), stdout);
         return 0;
     }
+    if (!o.apngIn.empty()) return promo::RunApngFramesCommand(o.apngIn, o.apngOut);
     if (o.events) {
         auto folder = engine::DataFolder::Resolve(o.dataDir);
         return folder ? services::RunEventsCommand(folder->Root().string()) : 1;
