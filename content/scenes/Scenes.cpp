@@ -1,5 +1,6 @@
 #include "content/scenes/Scenes.h"
 
+#include "content/city/OpenWorldScene.h"
 #include "engine/core/GameObject.h"
 #include "game/analytics/FirebaseManager.h"
 #include "game/core/Config.h"
@@ -36,7 +37,7 @@ void BuildPlaceholderScene(engine::World&, const char* name) {
 void RegisterScenes(engine::World& world) {
     world.RegisterScene(0, "Start", BuildStartScene);
     world.RegisterScene(1, "Loading", BuildLoadingScene);
-    world.RegisterScene(2, "OpenWorld", [](engine::World& w) { BuildPlaceholderScene(w, "OpenWorld"); });
+    world.RegisterScene(2, "OpenWorld", city::BuildOpenWorld);
     world.RegisterScene(3, "Map1", [](engine::World& w) { BuildPlaceholderScene(w, "Map1"); });
     world.RegisterScene(4, "Garages", [](engine::World& w) { BuildPlaceholderScene(w, "Garages"); });
     for (int i = 5; i <= 8; ++i) {
