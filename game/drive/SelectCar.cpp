@@ -97,10 +97,10 @@ void SelectCar::wireCar(GameObject& carObject) {
     engine::Rigidbody* fuelBody = car.get();
     if (test && set >= 0 && set < static_cast<int>(cars.size()) && cars[set]) {
         cars[set]->SetActive(true);
-        if (cam) cam->SetTarget(cars[set].get());
+        if (cam) cam->SetPlayerCar(cars[set].get());
         fuelBody = cars[set]->GetComponent<engine::Rigidbody>();
     } else if (cam) {
-        cam->SetTarget(&carObject);
+        cam->SetPlayerCar(&carObject);
     }
     if (fuelManagerCar) fuelManagerCar->rigid = fuelBody;
     if (refuelManager) refuelManager->rigid = fuelBody;
@@ -192,7 +192,7 @@ void SelectCar::GoInCar() {
     show(playerControl, false);
     show(carControl, true);
     if (cam) {
-        cam->SetTarget(driven);
+        cam->SetPlayerCar(driven);
         cam->gameObject().SetActive(true);
     }
     show(carCamera, true);
@@ -213,7 +213,7 @@ void SelectCar::GoInCar() {
     if (cam) {
         auto* id = driven->GetComponent<carID>();
         int n = id ? id->id : 0;
-        cam->useHoodView = own;
+        cam->useHoodCameraMode = own;
         std::array<float, 2> hd = defaultPos;
         if (!own) {
             auto& table = checkCarDrive->isParkedCar ? camPosParked : camPos;
