@@ -2,7 +2,10 @@
 
 #include "content/city/OpenWorldScene.h"
 #include "engine/core/GameObject.h"
+#include "game/ads/AdMob_Manager.h"
 #include "game/analytics/FirebaseManager.h"
+#include "game/consent/ClickLockManager.h"
+#include "game/consent/PersonalisationManager.h"
 #include "game/core/Config.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelLoader.h"
@@ -21,6 +24,9 @@ void BuildStartScene(engine::World&) {
     // The service managers ride on the persistent object: one each for the whole run.
     root->AddComponent<QuartoCore>();
     root->AddComponent<FirebaseManager>();
+    root->AddComponent<AdMob_Manager>();
+    root->AddComponent<PersonalisationManager>();
+    root->AddComponent<ClickLockManager>();
     root->AddComponent<dontDestroy>();
 }
 
@@ -39,7 +45,7 @@ void RegisterScenes(engine::World& world) {
     world.RegisterScene(1, "Loading", BuildLoadingScene);
     world.RegisterScene(2, "OpenWorld", city::BuildOpenWorld);
     world.RegisterScene(3, "Map1", [](engine::World& w) { BuildPlaceholderScene(w, "Map1"); });
-    world.RegisterScene(4, "Garages", [](engine::World& w) { BuildPlaceholderScene(w, "Garages"); });
+    world.RegisterScene(4, "Garages", BuildMenuScene);
     for (int i = 5; i <= 8; ++i) {
         std::string name = "Map" + std::to_string(i - 3);
         world.RegisterScene(i, name, [name](engine::World& w) {
