@@ -17,6 +17,10 @@ class PhysicsWorld;
 class Collider : public Component {
 public:
     bool isTrigger = false;
+    // Surface: sliding friction and bounciness (0 dead, 1 fully elastic). Colliders
+    // of one body share their average.
+    float friction = 0.6f;
+    float bounciness = 0.0f;
 
     void OnEnable() override;
     void OnDisable() override;

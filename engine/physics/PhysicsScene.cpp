@@ -215,6 +215,8 @@ void PhysicsScene::addStandalone(ColliderEntry& e) {
     o->setCollisionShape(e.shape.get());
     o->setUserPointer(&e.info);
     o->setWorldTransform(ShapePose(*e.collider));
+    o->setFriction(e.collider->friction);
+    o->setRestitution(e.collider->bounciness);
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (e.collider->isTrigger) {
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -321,6 +323,14 @@ void PhysicsScene::rebuild(BodyEntry& b) {
     }
     b.native->setCollisionShape(shape);
     b.compound = std::move(compound);
+    float friction = 0, bounce = 0;
+    for (auto* p : b.parts) {
+        friction += p->collider->friction;
+        bounce += p->collider->bounciness;
+    }
+    float n = b.parts.empty() ? 1.0f : static_cast<float>(b.parts.size());
+    b.native->setFriction(b.parts.empty() ? 0.6f : friction / n);
+    b.native->setRestitution(bounce / n);
     rb.setAppliedCenterOfMass(com);
     b.native->setWorldTransform(BodyPose(rb, com));
     b.native->setInterpolationWorldTransform(b.native->getWorldTransform());

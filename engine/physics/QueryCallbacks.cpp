@@ -9,6 +9,8 @@
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/Rigidbody.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 namespace engine {
 
 using bullet::FromBt;
@@ -57,7 +59,10 @@ RaycastHit MakeHit(ColliderEntry* e, Vec3 point, Vec3 normal, float distance) {
 class RayCallback : public btCollisionWorld::RayResultCallback {
 public:
     RayCallback(const RayQuery& q, Vec3 to, bool all)
-        : rules_{q.layerMask, q.triggers, q.ignoreBody}, from_(q.origin), to_(to), all_(all) {}
+        : rules_{q.layerMask, q.triggers, q.ignoreBody}, from_(q.origin), to_(to), all_(all) {
+        // The default sub-simplex cast is off by centimetres on large boxes (roads, ground).
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return !rules_.skipsObject(static_cast<btCollisionObject*>(proxy->m_clientObject));

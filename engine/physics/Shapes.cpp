@@ -31,10 +31,34 @@ private:
 
 }  // namespace
 
-std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(Vec3 scale, bool) const {
+// Static boxes become twelve triangles: Bullet's ray test against convex
+// shapes is a GJK cast that misses or lands centimetres off on large boxes
+// (roads, ground, buildings), which wheels and cameras cannot live with.
+static std::unique_ptr<btCollisionShape> TriangleBox(Vec3 half) {
+    auto tris = std::make_unique<btTriangleMesh>();
+    auto P = [&](float x, float y, float z) { return btVector3(x * half.x, y * half.y, z * half.z); };
+    const float faces[6][4][3] = {
+        {{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}},
+        {{1, -1, -1}, {-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}},
+        {{1, -1, 1}, {1, -1, -1}, {1, 1, -1}, {1, 1, 1}},
+        {{-1, -1, -1}, {-1, -1, 1}, {-1, 1, 1}, {-1, 1, -1}},
+        {{-1, 1, 1}, {1, 1, 1}, {1, 1, -1}, {-1, 1, -1}},
+        {{-1, -1, -1}, {1, -1, -1}, {1, -1, 1}, {-1, -1, 1}},
+    };
+    for (auto& f : faces) {
+        btVector3 c[4];
+        for (int i = 0; i < 4; ++i) c[i] = P(f[i][0], f[i][1], f[i][2]);
+        tris->addTriangle(c[0], c[1], c[2]);
+        tris->addTriangle(c[0], c[2], c[3]);
+    }
+    return std::make_unique<OwnedMeshShape>(std::move(tris));
+}
+
+std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(Vec3 scale, bool forDynamicBody) const {
     Vec3 half = Scale(Abs(size), Abs(scale)) * 0.5f;
     const float m = 0.001f;
     half = {std::max(half.x, m), std::max(half.y, m), std::max(half.z, m)};
+    if (!forDynamicBody && !isTrigger) return TriangleBox(half);
     auto shape = std::make_unique<btBoxShape>(bullet::ToBt(half));
     // A thin margin keeps small boxes (wheel sensors, kerbs) close to their true size.
     shape->setMargin(std::min(0.04f, std::min(half.x, std::min(half.y, half.z)) * 0.5f));

@@ -15,6 +15,8 @@ namespace {
 // Share of the step's motion that friction may cancel at most; a full share
 // makes four wheels pushing below the centre of mass rock the car.
 constexpr float kDeadbeatShare = 0.5f;
+// Most of the body's weight one wheel's friction may work with.
+constexpr float kMostLoadShare = 0.6f;
 // Below this forward speed slip ratios use it instead, so a car at rest does not jitter.
 constexpr float kSlipSpeedFloor = 1.0f;
 constexpr float kRadPerSecToRpm = 60.0f / (2.0f * kPi);
@@ -116,14 +118,21 @@ void WheelCollider::Simulate(PhysicsWorld& physics, float dt) {
     hit_.force = load;
     if (body->isKinematic) return;
     body->ApplyForceAtPositionQuietly(f.up * load, h.point);
-    applyFriction(*body, f, load, dt);
+    // Tyres grip with the load they carry, but a landing's spike on the bump
+    // stop would turn any slip into a violent kick: cap what friction sees.
+    float g = std::fabs(physics.gravity().y);
+    applyFriction(*body, f, std::min(load, body->mass * g * kMostLoadShare), dt);
 }
 
 float WheelCollider::suspensionForce(float travel, float speed) {
     lastTravel_ = travel;
     float force = suspensionSpring.spring * travel + suspensionSpring.damper * speed;
-    // Past the end of its travel the wheel is on the bump stop, which is far stiffer.
-    if (travel > suspensionDistance) force += suspensionSpring.spring * 10 * (travel - suspensionDistance);
+    // Past the end of its travel the wheel is on the bump stop: stiff, and
+    // heavily damped so a hard landing is soaked up rather than bounced back.
+    if (travel > suspensionDistance) {
+        force += suspensionSpring.spring * 4 * (travel - suspensionDistance);
+        if (speed > 0) force += suspensionSpring.damper * 3 * speed;
+    }
     return std::max(0.0f, force);
 }
 
