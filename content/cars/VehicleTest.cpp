@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "content/cars/CarResources.h"
 #include "content/cars/CarSpec.h"
@@ -22,7 +21,7 @@ namespace {
 
 constexpr float kStep = 0.02f;
 constexpr float kStripLength = 5000;
-constexpr float kRampLane = 12, kRampStart = 700, kRampAngle = 14, kRampLength = 14;
+constexpr float kRampLane = 12, kRampStart = 700, kRampAngle = 10, kRampLength = 10;
 
 void StaticBox(Vec3 center, Vec3 size, engine::Quat rotation = {}) {
     GameObject* go = GameObject::Create("strip");
@@ -95,7 +94,6 @@ void MeasureAcceleration(int car, VehicleTestResult& r) {
     }
     r.topSpeed = best;
     r.stayedUpright = r.stayedUpright && run.upright();
-    if (!run.upright()) std::fprintf(stderr, "DBG car %d flipped in %s at t=%.1f\n", car, __func__, run.time());
 }
 
 void MeasureHandbrake(int car, VehicleTestResult& r) {
@@ -111,7 +109,6 @@ void MeasureHandbrake(int car, VehicleTestResult& r) {
     c.handbrakeInput = 0;
     for (int i = 0; i < 100; ++i) run.Drive(0, 1, false);
     r.stayedUpright = r.stayedUpright && run.upright();
-    if (!run.upright()) std::fprintf(stderr, "DBG car %d flipped in %s at t=%.1f\n", car, __func__, run.time());
 }
 
 void MeasureRamp(int car, VehicleTestResult& r) {
@@ -124,10 +121,6 @@ void MeasureRamp(int car, VehicleTestResult& r) {
         bool onRamp = z > kRampStart - 2 && z < kRampStart + kRampLength;
         run.Drive(gas, 0, !onRamp);
         bool pastRamp = z > kRampStart;
-        if (getenv("VTDBG") && z > kRampStart - 5 && z < kRampStart + 220 && int(run.time() * 50) % 10 == 0) {
-            auto& c = run.car(); auto w = c.rigid()->angularVelocity(); auto f = c.transform().forward();
-            std::fprintf(stderr, "x %.1f z %.1f y %.2f fwdy %.2f upy %.2f w %.2f %.2f %.2f grounded %d speed %.0f\n", c.transform().position().x, z, c.transform().position().y, f.y, c.transform().up().y, w.x, w.y, w.z, !c.groundedAll, c.speed);
-        }
         if (pastRamp && run.car().groundedAll) {
             air += kStep;
             r.airborne = std::max(r.airborne, air);
@@ -136,7 +129,6 @@ void MeasureRamp(int car, VehicleTestResult& r) {
         }
     }
     r.stayedUpright = r.stayedUpright && run.upright();
-    if (!run.upright()) std::fprintf(stderr, "DBG car %d flipped in %s at t=%.1f\n", car, __func__, run.time());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsScene.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -26,6 +28,13 @@ btTransform BodyPose(const Rigidbody& rb, Vec3 com) {
     const Transform& t = rb.transform();
     Quat r = t.rotation();
     return bullet::Pose(t.position() + r * com, r);
+}
+
+// Smooths contacts on triangle meshes so their inner edges do not kick.
+bool AdjustMeshContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0,
+                       int index0, const btCollisionObjectWrapper* w1, int part1, int index1) {
+    btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1);
+    return true;
 }
 
 float Damping(float perSecond) { return Clamp01(1.0f - std::exp(-std::max(0.0f, perSecond))); }
@@ -127,6 +136,7 @@ PhysicsScene::PhysicsScene()
                                                        solver_.get(), config_.get())) {
     world_->setGravity(btVector3(0, -9.81f, 0));
     world_->getPairCache()->setOverlapFilterCallback(&filter_);
+    gContactAddedCallback = AdjustMeshContact;
 }
 
 PhysicsScene::~PhysicsScene() {
@@ -218,6 +228,8 @@ void PhysicsScene::addStandalone(ColliderEntry& e) {
     o->setFriction(e.collider->friction);
     o->setRestitution(e.collider->bounciness);
     int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (e.shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE)
+        flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (e.collider->isTrigger) {
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         o->setActivationState(DISABLE_DEACTIVATION);  // so it pairs with static and kinematic too

@@ -1,6 +1,7 @@
 // The Bullet shapes of the collider kinds.
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
 
 #include <cmath>
@@ -19,14 +20,19 @@ namespace {
 Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 float MaxOf(Vec3 v) { return std::max(v.x, std::max(v.y, v.z)); }
 
-// A triangle mesh shape that keeps its vertex data alive with it.
+// A triangle mesh shape that keeps its vertex data alive with it, with the
+// edge information that stops bodies sliding over it from catching on the
+// seams between its triangles.
 class OwnedMeshShape : public btBvhTriangleMeshShape {
 public:
     explicit OwnedMeshShape(std::unique_ptr<btTriangleMesh> mesh)
-        : btBvhTriangleMeshShape(mesh.get(), true), mesh_(std::move(mesh)) {}
+        : btBvhTriangleMeshShape(mesh.get(), true), mesh_(std::move(mesh)) {
+        btGenerateInternalEdgeInfo(this, &edges_);
+    }
 
 private:
     std::unique_ptr<btTriangleMesh> mesh_;
+    btTriangleInfoMap edges_;
 };
 
 }  // namespace
