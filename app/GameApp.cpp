@@ -12,6 +12,8 @@
 #include "engine/store/DataFolder.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/store/SettingsStore.h"
+#include "services/appservices/AppServices.h"
+#include "services/native/QuartoNativeLibrary.h"
 
 struct GameApp::Impl {
     Options options;
@@ -30,9 +32,10 @@ GameApp::~GameApp() {
 int GameApp::Run() {
     Options& o = impl_->options;
     engine::Debug::SetEcho(!o.quiet);
-    std::string dataDir = engine::DataFolder::Resolve(o.dataDir);
-    if (dataDir.empty()) return 1;
-    engine::DataFolder::SetCurrent(dataDir);
+    auto folder = engine::DataFolder::Resolve(o.dataDir);
+    if (!folder) return 1;
+    std::string dataDir = folder->Root().string();
+    engine::DataFolder::SetCurrent(folder->Root());
     engine::Application::setPersistentDataPath(dataDir);
     engine::Application::setHeadless(o.headless);
     if (o.seed) engine::Random::InitState(*o.seed);
@@ -40,6 +43,7 @@ int GameApp::Run() {
     impl_->store = std::make_unique<engine::SettingsStore>(dataDir);
     engine::PlayerPrefs::Use(impl_->store.get());
 
+    services::QuartoNativeLibrary::Register();
     impl_->world = std::make_unique<engine::World>();
     engine::World& world = *impl_->world;
     if (o.headless) world.setFixedFrameTime(1.0f / 60.0f);
@@ -61,6 +65,8 @@ int GameApp::Run() {
     }
     world.SendQuit();
     engine::PlayerPrefs::Save();
+    // Everything the services were handed goes to disk before the process ends.
+    services::AppServices::Shutdown();
 
     const auto& scene = world.activeScene();
     std::printf("citydrive: scene %d (%s) after %d frames, mean %.2f ms, worst %.2f ms\n",

@@ -3,6 +3,9 @@
 
 #include "app/GameApp.h"
 #include "app/Options.h"
+#include "engine/store/DataFolder.h"
+#include "game/promo/ApngFramesCommand.h"
+#include "services/appservices/EventsCommand.h"
 
 int main(int argc, char** argv) {
     ParseResult parsed = ParseOptions(argc, argv);
@@ -14,6 +17,11 @@ int main(int argc, char** argv) {
     if (o.help) {
         std::fputs(UsageText(), stdout);
         return 0;
+    }
+    if (!o.apngIn.empty()) return promo::RunApngFramesCommand(o.apngIn, o.apngOut);
+    if (o.events) {
+        auto folder = engine::DataFolder::Resolve(o.dataDir);
+        return folder ? services::RunEventsCommand(folder->Root().string()) : 1;
     }
     GameApp app(o);
     return app.Run();

@@ -1,11 +1,13 @@
 #include "content/scenes/Scenes.h"
 
 #include "engine/core/GameObject.h"
+#include "game/analytics/FirebaseManager.h"
 #include "game/core/Config.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelLoader.h"
 #include "game/core/dontDestroy.h"
 #include "game/core/loadinInit.h"
+#include "game/native/QuartoCore.h"
 
 namespace scenes {
 
@@ -15,6 +17,9 @@ void BuildStartScene(engine::World&) {
     engine::GameObject* root = engine::GameObject::Create("GameConfig");
     root->AddComponent<Config>();
     root->AddComponent<GameManager>();
+    // The service managers ride on the persistent object: one each for the whole run.
+    root->AddComponent<QuartoCore>();
+    root->AddComponent<FirebaseManager>();
     root->AddComponent<dontDestroy>();
 }
 

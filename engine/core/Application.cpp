@@ -3,6 +3,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -77,5 +79,34 @@ int Application::internetReachability() { return app().reachability; }
 void Application::setInternetReachability(int r) { app().reachability = r; }
 int Application::sleepTimeout() { return app().sleepTimeout; }
 void Application::setSleepTimeout(int t) { app().sleepTimeout = t; }
+
+namespace {
+struct LowMemoryListeners {
+    std::vector<std::pair<int, std::function<void()>>> listeners;
+    int nextId = 1;
+};
+LowMemoryListeners& lowMemory() {
+    static LowMemoryListeners l;
+    return l;
+}
+}  // namespace
+
+int Application::AddLowMemoryListener(std::function<void()> listener) {
+    int id = lowMemory().nextId++;
+    lowMemory().listeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Application::RemoveLowMemoryListener(int id) {
+    auto& list = lowMemory().listeners;
+    std::erase_if(list, [id](const auto& entry) { return entry.first == id; });
+}
+
+void Application::SendLowMemory() {
+    // A copy: a listener may remove itself while it runs.
+    auto listeners = lowMemory().listeners;
+    for (auto& entry : listeners)
+        if (entry.second) entry.second();
+}
 
 }  // namespace engine

@@ -28,6 +28,11 @@ public:
     // Sleep time-out of the screen; -1 is never.
     static int sleepTimeout();
     static void setSleepTimeout(int t);
+    // The system warns that memory runs low. Listeners are called on the thread that sends
+    // the warning (the main thread on every platform the game runs on).
+    static int AddLowMemoryListener(std::function<void()> listener);
+    static void RemoveLowMemoryListener(int id);
+    static void SendLowMemory();
 };
 
 }  // namespace engine

@@ -24,7 +24,8 @@ public:
         return *this;
     }
     Ref& operator=(std::nullptr_t) {
-        reset(nullptr);
+        ptr_ = nullptr;
+        alive_.reset();
         return *this;
     }
 

@@ -29,6 +29,10 @@ inline constexpr const char* playername = "playername";
 inline constexpr const char* statsPlayer = "statsPlayer";
 inline constexpr const char* statsPlayer1 = "statsPlayer1";
 inline constexpr const char* highscore = "highscore";
+// The app's own user id for the analytics services (a GUID).
+inline constexpr const char* firebase_user_id = "firebase_user_id";
+// + topic: 1 subscribed, 0 unsubscribed (absent counts as subscribed).
+inline constexpr const char* firebase_messaging_state_ = "firebase_messaging_state_";
 
 inline std::string numbered(const char* prefix, int n, const char* suffix = "") {
     return prefix + std::to_string(n) + suffix;

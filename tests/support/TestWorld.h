@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/store/SettingsStore.h"
 #include "tests/support/TempDir.h"
 
 namespace testing_support {
@@ -28,9 +29,13 @@ protected:
         RunFrames(static_cast<int>(unscaledSeconds / kFrame + 0.5f));
     }
     const TempDir& dataDir() const { return dataDir_; }
+    engine::SettingsStore& store() { return *store_; }
+    // Closes and reopens the settings store, as a new app run would find it.
+    void ReopenStore();
 
-    std::unique_ptr<engine::World> world_;
     TempDir dataDir_;
+    std::unique_ptr<engine::SettingsStore> store_;
+    std::unique_ptr<engine::World> world_;
 };
 
 }  // namespace testing_support

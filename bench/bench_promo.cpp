@@ -1,0 +1,210 @@
+// Animated advert conversion, whole process against apngdis on the same file: a 60-frame
+// 320x320 RGBA APNG. Goal: our process at most 0.25x the time of apngdis.
+//   build/bench/bench_promo            (Release build)
+// The program also runs the conversion itself when called as
+//   bench_promo --apng-frames IN.png OUTDIR
+// so "whole process" means a fresh process for both tools. BENCH_PROMO_KEEP_INPUT=FILE keeps
+// the generated animation there for profiling.
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "game/promo/ApngConversion.h"
+#include "game/promo/ApngFramesCommand.h"
+#include "game/promo/PngBytes.h"
+#include "game/promo/PngFrameFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+constexpr int kSize = 320;
+constexpr int kFrames = 60;
+
+fs::path g_self;
+fs::path g_work;
+fs::path g_input;
+double g_oursSeconds = 0;
+double g_apngdisSeconds = 0;
+
+// A banner-like animation: a colour gradient, a translucent disc sweeping across it and
+// fine grain, every frame a full-size frame as exporters of video-like adverts write them.
+Bytes FramePixels(int frame) {
+    Bytes rgba(static_cast<size_t>(kSize) * kSize * 4);
+    uint32_t grain = 12345u + static_cast<uint32_t>(frame) * 7919u;
+    double cx = kSize * (0.2 + 0.6 * frame / kFrames), cy = kSize * 0.5;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            grain = grain * 1103515245u + 12345u;
+            int noise = static_cast<int>((grain >> 16) & 15) - 8;
+            uint8_t* p = &rgba[(static_cast<size_t>(y) * kSize + x) * 4];
+            double d = std::hypot(x - cx, y - cy);
+            bool inDisc = d < 70;
+            p[0] =
+                static_cast<uint8_t>(std::clamp((inDisc ? 250 : x * 255 / kSize) + noise, 0, 255));
+            p[1] =
+                static_cast<uint8_t>(std::clamp((inDisc ? 200 : y * 255 / kSize) + noise, 0, 255));
+            p[2] = static_cast<uint8_t>(std::clamp(((x + y + frame * 4) & 255) + noise, 0, 255));
+            p[3] = static_cast<uint8_t>(inDisc ? 160 + static_cast<int>(d) : 255);
+        }
+    }
+    return rgba;
+}
+
+Bytes Scanlines(const Bytes& rgba) {
+    Bytes raw;
+    raw.reserve(rgba.size() + kSize);
+    for (int y = 0; y < kSize; ++y) {
+        raw.push_back(1);  // Sub, as encoders pick for gradients
+        const uint8_t* row = &rgba[static_cast<size_t>(y) * kSize * 4];
+        for (int i = 0; i < kSize * 4; ++i)
+            raw.push_back(static_cast<uint8_t>(row[i] - (i >= 4 ? row[i - 4] : 0)));
+    }
+    return raw;
+}
+
+Bytes Zlib(const Bytes& raw) {
+    uLongf size = compressBound(raw.size());
+    Bytes out(size);
+    compress2(out.data(), &size, raw.data(), raw.size(), 6);
+    out.resize(size);
+    return out;
+}
+
+Bytes BuildBenchmarkApng() {
+    using promo::AppendUint32BE;
+    Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes header;
+    AppendUint32BE(header, kSize);
+    AppendUint32BE(header, kSize);
+    header.insert(header.end(), {8, 6, 0, 0, 0});
+    promo::PngFrameFile::AppendChunk(file, "IHDR", header);
+    Bytes actl;
+    AppendUint32BE(actl, kFrames);
+    AppendUint32BE(actl, 0);
+    promo::PngFrameFile::AppendChunk(file, "acTL", actl);
+    uint32_t sequence = 0;
+    for (int f = 0; f < kFrames; ++f) {
+        Bytes fctl;
+        AppendUint32BE(fctl, sequence++);
+        AppendUint32BE(fctl, kSize);
+        AppendUint32BE(fctl, kSize);
+        AppendUint32BE(fctl, 0);
+        AppendUint32BE(fctl, 0);
+        fctl.insert(fctl.end(), {0, 4, 0, 100, 0, 0});
+        promo::PngFrameFile::AppendChunk(file, "fcTL", fctl);
+        Bytes stream = Zlib(Scanlines(FramePixels(f)));
+        if (f == 0) {
+            promo::PngFrameFile::AppendChunk(file, "IDAT", stream);
+        } else {
+            Bytes fdat;
+            AppendUint32BE(fdat, sequence++);
+            fdat.insert(fdat.end(), stream.begin(), stream.end());
+            promo::PngFrameFile::AppendChunk(file, "fdAT", fdat);
+        }
+    }
+    promo::PngFrameFile::AppendChunk(file, "IEND", {});
+    return file;
+}
+
+std::string Quote(const fs::path& p) {
+    std::string quoted = "'";
+    quoted += p.string();
+    quoted += "'";
+    return quoted;
+}
+
+double RunTimed(const std::string& command) {
+    auto start = std::chrono::steady_clock::now();
+    int status = std::system(command.c_str());
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return status == 0 ? seconds : -1;
+}
+
+void ReportSeconds(benchmark::State& state, const std::string& command, double& best) {
+    for (auto _ : state) {
+        double seconds = RunTimed(command);
+        if (seconds < 0) {
+            state.SkipWithError(("failed: " + command).c_str());
+            return;
+        }
+        state.SetIterationTime(seconds);
+        if (best == 0 || seconds < best) best = seconds;
+    }
+}
+
+void BM_ApngFramesWholeProcess(benchmark::State& state) {
+    fs::path out = g_work / "ours";
+    fs::create_directories(out);
+    ReportSeconds(
+        state,
+        Quote(g_self) + " --apng-frames " + Quote(g_input) + " " + Quote(out) + " >/dev/null",
+        g_oursSeconds);
+}
+
+void BM_ApngdisWholeProcess(benchmark::State& state) {
+    if (std::system("command -v apngdis >/dev/null 2>&1") != 0) {
+        state.SkipWithError("apngdis is not installed (scripts/deps installs it)");
+        return;
+    }
+    fs::path dir = g_work / "apngdis";
+    fs::create_directories(dir);
+    fs::copy_file(g_input, dir / "anim.png", fs::copy_options::overwrite_existing);
+    ReportSeconds(state, "cd " + Quote(dir) + " && apngdis anim.png frame >/dev/null",
+                  g_apngdisSeconds);
+}
+
+// The same conversion inside this process, without process start-up.
+void BM_ApngFramesInProcess(benchmark::State& state) {
+    std::ifstream in(g_input, std::ios::binary);
+    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    fs::path out = g_work / "inprocess";
+    fs::create_directories(out);
+    for (auto _ : state) {
+        auto result = promo::ConvertApngToFrameFiles(bytes, "advert.png", out);
+        if (!result.ok()) state.SkipWithError(result.error.c_str());
+    }
+}
+
+BENCHMARK(BM_ApngFramesWholeProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ApngdisWholeProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ApngFramesInProcess)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--apng-frames") {
+        engine::Debug::SetEcho(true);
+        return promo::RunApngFramesCommand(argv[2], argv[3]);
+    }
+    g_self = fs::canonical("/proc/self/exe");
+    g_work = fs::temp_directory_path() / ("bench_promo_" + std::to_string(::getpid()));
+    fs::create_directories(g_work);
+    g_input = g_work / "advert.png";
+    if (const char* keep = std::getenv("BENCH_PROMO_KEEP_INPUT")) g_input = keep;
+    Bytes apng = BuildBenchmarkApng();
+    std::ofstream(g_input, std::ios::binary)
+        .write(reinterpret_cast<const char*>(apng.data()), apng.size());
+    std::printf("input: %d frames %dx%d RGBA, %zu bytes\n", kFrames, kSize, kSize, apng.size());
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (g_oursSeconds > 0 && g_apngdisSeconds > 0)
+        std::printf("apng-frames %.3f s, apngdis %.3f s (best runs): ratio %.3f (goal <= 0.25)\n",
+                    g_oursSeconds, g_apngdisSeconds, g_oursSeconds / g_apngdisSeconds);
+    std::error_code ec;
+    fs::remove_all(g_work, ec);
+    return 0;
+}

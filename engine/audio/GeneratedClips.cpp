@@ -1,0 +1,129 @@
+// The game's built-in sounds, synthesised so a build needs no audio assets.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/audio/AudioClip.h"
+
+namespace engine {
+namespace {
+
+constexpr float kTwoPi = 6.28318530717959f;
+constexpr float kRate = static_cast<float>(AudioClip::kFrequency);
+
+std::vector<float> Silence(float seconds) {
+    return std::vector<float>(static_cast<std::size_t>(seconds * kRate), 0.f);
+}
+
+float Sine(float hz, float t) {
+    return std::sin(kTwoPi * hz * t);
+}
+
+// Soft start and end so notes do not click.
+float Envelope(float t, float length, float attack, float release) {
+    float a = attack > 0 ? std::min(1.f, t / attack) : 1.f;
+    float r = release > 0 ? std::min(1.f, (length - t) / release) : 1.f;
+    return std::max(0.f, std::min(a, r));
+}
+
+void AddNote(std::vector<float>& out, float start, float length, float hz, float gain) {
+    auto first = static_cast<std::size_t>(start * kRate);
+    auto count = static_cast<std::size_t>(length * kRate);
+    for (std::size_t i = 0; i < count && first + i < out.size(); ++i) {
+        float t = static_cast<float>(i) / kRate;
+        float tone = Sine(hz, t) + 0.3f * Sine(2 * hz, t);
+        out[first + i] += gain * Envelope(t, length, 0.01f, 0.05f) * tone;
+    }
+}
+
+float MidiToHz(int note) {
+    return 440.f * std::pow(2.f, (note - 69) / 12.f);
+}
+
+// Deterministic noise, the same on every run.
+struct Noise {
+    std::uint32_t state = 0x12345678u;
+    float next() {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / 8388608.f - 1.f;
+    }
+};
+
+}  // namespace
+
+AudioClipPtr AudioClip::GenerateClick() {
+    auto s = Silence(0.03f);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        float t = static_cast<float>(i) / kRate;
+        s[i] = 0.6f * std::exp(-t * 150.f) * Sine(2000.f, t);
+    }
+    return FromMono("click", s);
+}
+
+AudioClipPtr AudioClip::GenerateEngineLoop() {
+    // One second, every partial a whole number of hertz: the loop point is seamless.
+    auto s = Silence(1.f);
+    const float partials[][2] = {{40, 0.5f}, {80, 0.3f}, {120, 0.2f}, {160, 0.12f}, {243, 0.05f}};
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        float t = static_cast<float>(i) / kRate;
+        float rumble = 0.8f + 0.2f * Sine(8.f, t);
+        for (auto [hz, gain] : partials) s[i] += rumble * gain * Sine(hz, t);
+        s[i] *= 0.6f;
+    }
+    return FromMono("engine", s);
+}
+
+AudioClipPtr AudioClip::GenerateHorn() {
+    const float length = 0.6f;
+    auto s = Silence(length);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        float t = static_cast<float>(i) / kRate;
+        float chord = 0.f;
+        for (float hz : {392.f, 494.f})  // two reeds a third apart, like a car horn
+            for (int h = 1; h <= 5; h += 2) chord += Sine(hz * h, t) / h;
+        s[i] = 0.25f * Envelope(t, length, 0.02f, 0.08f) * chord;
+    }
+    return FromMono("horn", s);
+}
+
+AudioClipPtr AudioClip::GenerateSplash() {
+    auto s = Silence(0.8f);
+    Noise noise;
+    float low = 0.f;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        float t = static_cast<float>(i) / kRate;
+        low += 0.15f * (noise.next() - low);  // darker noise: water, not hiss
+        s[i] = 0.9f * Envelope(t, 0.8f, 0.005f, 0.f) * std::exp(-t * 5.f) * low * 3.f;
+        s[i] = std::clamp(s[i], -1.f, 1.f);
+    }
+    return FromMono("splash", s);
+}
+
+AudioClipPtr AudioClip::GenerateJingle() {
+    auto s = Silence(0.9f);
+    const int notes[] = {72, 76, 79, 84};  // C E G C: a small fanfare
+    for (int i = 0; i < 4; ++i)
+        AddNote(s, 0.15f * i, i == 3 ? 0.45f : 0.15f, MidiToHz(notes[i]), 0.3f);
+    return FromMono("jingle", s);
+}
+
+AudioClipPtr AudioClip::GenerateMusicLoop(int variant) {
+    variant = std::clamp(variant, 1, 3);
+    const float beat = variant == 2 ? 0.25f : 0.3f;
+    // Four bars, one chord root each; the melody walks over the chord.
+    const int roots[3][4] = {{48, 53, 55, 48}, {45, 41, 48, 43}, {50, 55, 57, 50}};
+    const int steps[8] = {0, 4, 7, 12, 7, 4, 7, 4};
+    auto s = Silence(beat * 32);
+    for (int bar = 0; bar < 4; ++bar) {
+        int root = roots[variant - 1][bar];
+        float barStart = bar * beat * 8;
+        AddNote(s, barStart, beat * 8, MidiToHz(root - 12), 0.25f);
+        for (int n = 0; n < 8; ++n)
+            AddNote(s, barStart + n * beat, beat, MidiToHz(root + 12 + steps[(n + variant) % 8]),
+                    0.12f);
+    }
+    for (float& v : s) v = std::clamp(v, -1.f, 1.f);
+    return FromMono("ost" + std::to_string(variant), s);
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+// Translates SDL events into InputSystem calls: keys by the original engine's
+// names ("space", "escape", "left shift", "a"...), the mouse as touch 0 and
+// mouse buttons 0 left, 1 right, 2 middle, screen fingers as touches 1, 2, ...,
+// positions in drawable pixels from the bottom left, and window focus and
+// minimising. SDL's own mouse events synthesised from fingers are skipped, so a
+// finger is never counted twice.
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "engine/input/InputSystem.h"
+
+union SDL_Event;
+
+namespace engine {
+
+class SdlInputAdapter {
+public:
+    explicit SdlInputAdapter(InputSystem& input) : input_(input) {}
+
+    // True when the event was meant for input (keys, pointer, focus).
+    bool Handle(const SDL_Event& event);
+
+    // The original engine's name for an SDL key code ("" for keys it has no name for).
+    static std::string KeyName(std::int32_t sdlKeycode);
+
+private:
+    bool handleWindowEvent(const SDL_Event& event);
+    bool handleFinger(const SDL_Event& event);
+    int fingerSlot(std::int64_t sdlFinger);
+
+    InputSystem& input_;
+    std::map<std::int64_t, int> fingers_;
+};
+
+}  // namespace engine

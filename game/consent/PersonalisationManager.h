@@ -1,0 +1,25 @@
+#pragma once
+// Obtains the player's advertising consent before the ad manager starts. Until
+// the consent SDK is wired in, a flow completes at once.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+class PersonalisationManager : public engine::Component {
+public:
+    static engine::Ref<PersonalisationManager> instance;
+
+    // Raised to show or hide the menu's explanation screen.
+    std::vector<std::function<void()>> OnShowScreen;
+    std::vector<std::function<void()>> OnHideScreen;
+
+    void Awake() override;
+    void DoAuthFlow(std::function<void()> onCompleteCallback, bool forceSkipInAppPersonalisation,
+                    const std::string& clickLockString);
+    void OnContinueButtonClicked();
+
+    int flowsRun = 0;
+};

@@ -1,0 +1,60 @@
+#pragma once
+// Splits an animated PNG into its image facts and its frames, each frame's image data
+// inflated. Parsing pauses before every fcTL so a routine can spread it over frames.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "game/promo/ApngLimits.h"
+#include "game/promo/FrameData.h"
+#include "game/promo/ImageMetaData.h"
+
+namespace promo {
+
+enum class StepResult { Paused, Finished, Failed };
+
+class ApngChunkParser {
+public:
+    // The bytes must outlive the parser.
+    explicit ApngChunkParser(std::span<const uint8_t> fileBytes, ApngLimits limits = {});
+
+    // Parses up to the next fcTL (Paused) or to the end.
+    StepResult Step();
+    StepResult RunToEnd();
+
+    const std::string& error() const { return error_; }
+    ImageMetaData& imageMetaData() { return imageMetaData_; }
+    std::vector<FrameData>& frameData() { return frameData_; }
+
+private:
+    enum class Run { None, Idat, Fdat };
+
+    StepResult Fail(std::string message);
+    bool ReadChunk(std::span<const uint8_t>& data, std::string& type);
+    bool CloseRun();
+    bool HandleChunk(const std::string& type, std::span<const uint8_t> data);
+    bool HandleHeader(std::span<const uint8_t> data);
+    bool HandlePalette(std::span<const uint8_t> data);
+    bool HandleTransparency(std::span<const uint8_t> data);
+    bool HandleFrameControl(std::span<const uint8_t> data);
+    bool HandleImageData(std::span<const uint8_t> data);
+    bool HandleFrameImageData(std::span<const uint8_t> data);
+    bool SetError(std::string message);
+
+    std::span<const uint8_t> bytes_;
+    ApngLimits limits_;
+    size_t position_ = 0;
+    bool started_ = false;
+    bool pausedAtFrameControl_ = false;
+    bool seenHeader_ = false;
+    bool seenAnimationControl_ = false;
+    Run run_ = Run::None;
+    std::vector<uint8_t> runData_;
+    size_t totalFrameBytes_ = 0;
+    std::string error_;
+    ImageMetaData imageMetaData_;
+    std::vector<FrameData> frameData_;
+};
+
+}  // namespace promo

@@ -1,0 +1,128 @@
+#include "game/promo/FrameCompositor.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "game/promo/ScanlineFilter.h"
+
+namespace promo {
+namespace {
+
+constexpr int kRowsPerPause = 100;
+
+// Porter-Duff "source over" on 8-bit straight alpha, as APNG's blend_op 1 defines it.
+// `channels` colour bytes followed by one alpha byte.
+inline void ComposeOver(const uint8_t* source, uint8_t* target, int channels) {
+    int sourceAlpha = source[channels];
+    if (sourceAlpha == 255) {
+        std::memcpy(target, source, static_cast<size_t>(channels) + 1);
+        return;
+    }
+    if (sourceAlpha == 0) return;
+    int targetAlpha = target[channels];
+    if (targetAlpha == 0) {
+        std::memcpy(target, source, static_cast<size_t>(channels) + 1);
+        return;
+    }
+    int sourceWeight = sourceAlpha * 255;
+    int targetWeight = (255 - sourceAlpha) * targetAlpha;
+    int total = sourceWeight + targetWeight;
+    for (int c = 0; c < channels; ++c)
+        target[c] =
+            static_cast<uint8_t>((source[c] * sourceWeight + target[c] * targetWeight) / total);
+    target[channels] = static_cast<uint8_t>(total / 255);
+}
+
+}  // namespace
+
+FrameCompositor::FrameCompositor(const ImageMetaData& meta, FrameData& frame,
+                                 std::vector<uint8_t>& canvas)
+    : meta_(meta),
+      frame_(frame),
+      canvas_(canvas),
+      bytesPerPixel_(BytesPerPixel(meta.colorType)),
+      frameStride_(1 + static_cast<size_t>(frame.width) * BytesPerPixel(meta.colorType)),
+      canvasStride_(1 + static_cast<size_t>(meta.width) * BytesPerPixel(meta.colorType)),
+      rowsPresent_(static_cast<int>(
+          std::min<size_t>(frame.height, frame.decompressedImageData.size() / frameStride_))),
+      zeroRow_(frameStride_ - 1, 0) {}
+
+StepResult FrameCompositor::RunToEnd() {
+    StepResult result = StepResult::Paused;
+    while (result == StepResult::Paused) result = Step();
+    return result;
+}
+
+StepResult FrameCompositor::Step() {
+    if (!error_.empty()) return StepResult::Failed;
+    const size_t pixelBytes = frameStride_ - 1;
+    while (row_ < rowsPresent_) {
+        uint8_t* line = frame_.decompressedImageData.data() + row_ * frameStride_;
+        const uint8_t* prior = row_ == 0 ? zeroRow_.data() : line - frameStride_ + 1;
+        if (!ReconstructRow(line[0], {line + 1, pixelBytes}, {prior, pixelBytes}, bytesPerPixel_)) {
+            error_ = "Invalid PNG! Unknown filter type " + std::to_string(line[0]) + " in row " +
+                     std::to_string(frame_.y + row_) + ".";
+            return StepResult::Failed;
+        }
+        int imageRow = frame_.y + row_;
+        uint8_t* target = canvas_.data() + imageRow * canvasStride_ + 1 +
+                          static_cast<size_t>(frame_.x) * bytesPerPixel_;
+        BlendRow(line + 1, target);
+        ++row_;
+        if (imageRow % kRowsPerPause == 0 && row_ < rowsPresent_) return StepResult::Paused;
+    }
+    return StepResult::Finished;
+}
+
+void FrameCompositor::BlendRow(const uint8_t* source, uint8_t* target) const {
+    if (frame_.blendOperation != BlendOver) {
+        std::memcpy(target, source, frameStride_ - 1);
+        return;
+    }
+    switch (meta_.colorType) {
+        case 6:
+            BlendOverRgba(source, target);
+            break;
+        case 4:
+            BlendOverGreyAlpha(source, target);
+            break;
+        default:
+            BlendOverKeyed(source, target);
+            break;
+    }
+}
+
+void FrameCompositor::BlendOverRgba(const uint8_t* source, uint8_t* target) const {
+    for (int i = 0; i < frame_.width; ++i) ComposeOver(source + 4 * i, target + 4 * i, 3);
+}
+
+void FrameCompositor::BlendOverGreyAlpha(const uint8_t* source, uint8_t* target) const {
+    for (int i = 0; i < frame_.width; ++i) ComposeOver(source + 2 * i, target + 2 * i, 1);
+}
+
+// Grey, RGB and palette pixels cannot hold a blended colour, so a pixel either keeps the
+// canvas (fully transparent) or replaces it.
+void FrameCompositor::BlendOverKeyed(const uint8_t* source, uint8_t* target) const {
+    const size_t bpp = static_cast<size_t>(bytesPerPixel_);
+    for (int i = 0; i < frame_.width; ++i) {
+        const uint8_t* pixel = source + i * bpp;
+        if (!IsTransparent(pixel)) std::memcpy(target + i * bpp, pixel, bpp);
+    }
+}
+
+bool FrameCompositor::IsTransparent(const uint8_t* pixel) const {
+    const std::vector<int>& keys = meta_.chromaKeyValues;
+    switch (meta_.colorType) {
+        case 0:
+            return keys.size() == 1 && pixel[0] == keys[0];
+        case 2:
+            return keys.size() == 3 && pixel[0] == keys[0] && pixel[1] == keys[1] &&
+                   pixel[2] == keys[2];
+        case 3:
+            return pixel[0] < keys.size() && keys[pixel[0]] == 0;
+        default:
+            return false;
+    }
+}
+
+}  // namespace promo
