@@ -3,6 +3,7 @@
 
 #include "app/GameApp.h"
 #include "app/Options.h"
+#include "content/cars/VehicleTest.h"
 #include "engine/store/DataFolder.h"
 #include "game/promo/ApngFramesCommand.h"
 #include "services/appservices/EventsCommand.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
         std::fputs(UsageText(), stdout);
         return 0;
     }
+    if (o.vehicleTest) return content::RunVehicleTestCommand(o.vehicleTestCar);
     if (!o.apngIn.empty()) return promo::RunApngFramesCommand(o.apngIn, o.apngOut);
     if (o.events) {
         auto folder = engine::DataFolder::Resolve(o.dataDir);

@@ -174,7 +174,12 @@ std::vector<RaycastHit> AllRayHits(PhysicsScene& scene, const RayQuery& q) {
     scene.world().rayTest(ToBt(q.origin), ToBt(to), cb);
     std::sort(cb.hits.begin(), cb.hits.end(),
               [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-    return cb.hits;
+    // One hit per collider, where the ray enters it (a mesh reports every face it crosses).
+    std::vector<RaycastHit> out;
+    std::set<const Collider*> seen;
+    for (auto& h : cb.hits)
+        if (seen.insert(h.collider.get()).second) out.push_back(h);
+    return out;
 }
 
 bool ClosestSphereHit(PhysicsScene& scene, const RayQuery& q, float radius, RaycastHit* hit) {
