@@ -37,6 +37,17 @@ bool AdjustMeshContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, 
     return true;
 }
 
+// Deactivation and destruction switch a subtree off from its root down, so
+// while a body goes, its children still read as active: look at the ancestors.
+bool StaysLive(const Collider& c) {
+    if (!c.enabled() || c.destroyRequested()) return false;
+    for (const Transform* t = &c.transform(); t; t = t->parent()) {
+        const GameObject& go = t->gameObject();
+        if (!go.activeSelf() || go.destroyRequested()) return false;
+    }
+    return true;
+}
+
 float Damping(float perSecond) { return Clamp01(1.0f - std::exp(-std::max(0.0f, perSecond))); }
 
 btVector3 FreeAxes(int constraints, int x, int y, int z) {
@@ -295,7 +306,10 @@ void PhysicsScene::RemoveBody(Rigidbody& rb) {
     }
     std::erase(bodyOrder_, &b);
     bodies_.erase(it);
-    for (auto* e : orphans) attach(*e);  // static again, or parts of an outer body
+    // Static again, or parts of an outer body; unless they are going away with
+    // the body (a car switched off or destroyed), which they tell us next.
+    for (auto* e : orphans)
+        if (StaysLive(*e->collider)) attach(*e);
 }
 
 void PhysicsScene::RebuildBody(Rigidbody& rb) {

@@ -174,3 +174,23 @@ TEST(VehicleTestLine, FormatsAsTheCommandPrintsIt) {
               "vehicle-test car 3: 0-100 km/h 5.2 s, top 211 km/h, handbrake drift yes, "
               "airborne 1.26 s");
 }
+
+TEST_F(CarTest, DriftHandlingSlidesWiderThanRacingHandling) {
+    auto slideAngle = [&](RCC_Settings::BehaviorType type, float x) {
+        RCC_Settings::SetBehavior(type);
+        auto* car = Spawn("car9", {x, 0.5f, 0});
+        Launch(car, 70);
+        float widest = 0;
+        for (int i = 0; i < 60; ++i) {
+            car->handbrakeInput = i < 15 ? 1.0f : 0.0f;
+            car->gasInput = i < 15 ? 0.0f : 0.6f;
+            car->steerInput = 0.8f;
+            Frame();
+            widest = std::max(widest, std::fabs(car->driftAngle));
+        }
+        return widest;
+    };
+    float racing = slideAngle(RCC_Settings::BehaviorType::Racing, -20);
+    float drift = slideAngle(RCC_Settings::BehaviorType::Drift, 20);
+    EXPECT_GT(drift, racing * 1.2f);
+}

@@ -154,3 +154,16 @@ TEST_F(BodyTest, DestroyingABodyLeavesItsCollidersAsStaticGeometry) {
     EXPECT_EQ(col->attachedRigidbody(), nullptr);
     EXPECT_TRUE(Physics::Raycast({0, 5, 0}, Vec3::down(), 10.0f));
 }
+
+TEST_F(BodyTest, SwitchingABodyOffTakesItsChildCollidersAlongAndBackOn) {
+    auto* car = GameObject::Create("car");
+    car->AddComponent<Rigidbody>();
+    auto* part = GameObject::Create("part", &car->transform());
+    part->AddComponent<BoxCollider>();
+    car->SetActive(false);
+    EXPECT_EQ(physics().colliderCount(), 0u);
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, Vec3::down(), 10.0f));
+    car->SetActive(true);
+    EXPECT_EQ(physics().colliderCount(), 1u);
+    EXPECT_EQ(part->GetComponent<Collider>()->attachedRigidbody(), car->GetComponent<Rigidbody>());
+}
