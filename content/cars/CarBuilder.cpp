@@ -77,7 +77,8 @@ GameObject* BuildCar(const CarSpec& s, std::string name) {
 
     GameObject* chassis = Child(root, "Chassis");
     Child(chassis, "body")->AddComponent<engine::MeshFilter>()->mesh = BuildBodyMesh(s);
-    GameObject* nitro = Child(chassis, "Nitro", {0, s.bodyLift - s.wheelRadius + 0.15f, -s.bodySize.z * 0.5f});
+    GameObject* nitro =
+        Child(chassis, "Nitro", {0, s.bodyLift - s.wheelRadius + 0.15f, -s.bodySize.z * 0.5f});
     Child(nitro, "nitro1", {-0.4f, 0, 0});
     Child(nitro, "nitro2", {0.4f, 0, 0});
 

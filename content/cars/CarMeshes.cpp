@@ -29,14 +29,19 @@ void AddQuad(MeshData& m, const Vec3 (&corners)[4], Vec3 normal, Color color, in
 
 void AddBox(MeshData& m, Vec3 c, Vec3 s, Color color, int submesh) {
     Vec3 h = s * 0.5f;
-    auto P = [&](float x, float y, float z) { return Vec3{c.x + x * h.x, c.y + y * h.y, c.z + z * h.z}; };
+    auto P = [&](float x, float y, float z) {
+        return Vec3{c.x + x * h.x, c.y + y * h.y, c.z + z * h.z};
+    };
     // Each face wound clockwise seen from outside (the engine is left-handed).
     AddQuad(m, {P(-1, -1, 1), P(-1, 1, 1), P(1, 1, 1), P(1, -1, 1)}, {0, 0, 1}, color, submesh);
-    AddQuad(m, {P(1, -1, -1), P(1, 1, -1), P(-1, 1, -1), P(-1, -1, -1)}, {0, 0, -1}, color, submesh);
+    AddQuad(m, {P(1, -1, -1), P(1, 1, -1), P(-1, 1, -1), P(-1, -1, -1)}, {0, 0, -1}, color,
+            submesh);
     AddQuad(m, {P(1, -1, 1), P(1, 1, 1), P(1, 1, -1), P(1, -1, -1)}, {1, 0, 0}, color, submesh);
-    AddQuad(m, {P(-1, -1, -1), P(-1, 1, -1), P(-1, 1, 1), P(-1, -1, 1)}, {-1, 0, 0}, color, submesh);
+    AddQuad(m, {P(-1, -1, -1), P(-1, 1, -1), P(-1, 1, 1), P(-1, -1, 1)}, {-1, 0, 0}, color,
+            submesh);
     AddQuad(m, {P(-1, 1, -1), P(1, 1, -1), P(1, 1, 1), P(-1, 1, 1)}, {0, 1, 0}, color, submesh);
-    AddQuad(m, {P(-1, -1, 1), P(1, -1, 1), P(1, -1, -1), P(-1, -1, -1)}, {0, -1, 0}, color, submesh);
+    AddQuad(m, {P(-1, -1, 1), P(1, -1, 1), P(1, -1, -1), P(-1, -1, -1)}, {0, -1, 0}, color,
+            submesh);
     ++m.version;
 }
 
@@ -50,8 +55,8 @@ engine::MeshDataPtr BuildBodyMesh(const CarSpec& s) {
     float cabinY = bottom + b.y + s.cabinHeight * 0.5f;
     AddBox(*mesh, {0, cabinY, s.cabinShift}, cabin, s.paint, 0);
     // Glass bands just proud of the cabin, so the paint keeps its own faces.
-    AddBox(*mesh, {0, cabinY + 0.05f, s.cabinShift}, {cabin.x + 0.02f, cabin.y * 0.55f, cabin.z * 0.9f},
-           {0.15f, 0.2f, 0.28f}, 1);
+    AddBox(*mesh, {0, cabinY + 0.05f, s.cabinShift},
+           {cabin.x + 0.02f, cabin.y * 0.55f, cabin.z * 0.9f}, {0.15f, 0.2f, 0.28f}, 1);
     AddBox(*mesh, {0, bottom + 0.12f, b.z * 0.5f}, {b.x * 0.95f, 0.2f, 0.08f}, s.trim, 1);
     AddBox(*mesh, {0, bottom + 0.12f, -b.z * 0.5f}, {b.x * 0.95f, 0.2f, 0.08f}, s.trim, 1);
     float lampY = bottom + b.y * 0.65f;
@@ -62,7 +67,8 @@ engine::MeshDataPtr BuildBodyMesh(const CarSpec& s) {
                {0.8f, 0.05f, 0.05f}, 1);
     }
     if (s.spoiler) {
-        AddBox(*mesh, {0, bottom + b.y + 0.28f, -b.z * 0.5f + 0.2f}, {b.x * 0.9f, 0.05f, 0.3f}, s.trim, 1);
+        AddBox(*mesh, {0, bottom + b.y + 0.28f, -b.z * 0.5f + 0.2f}, {b.x * 0.9f, 0.05f, 0.3f},
+               s.trim, 1);
         for (float side : {-1.0f, 1.0f})
             AddBox(*mesh, {side * b.x * 0.3f, bottom + b.y + 0.13f, -b.z * 0.5f + 0.2f},
                    {0.05f, 0.26f, 0.1f}, s.trim, 1);
@@ -84,8 +90,10 @@ engine::MeshDataPtr BuildWheelMesh(float radius, float width) {
         Vec3 l{-hw, 0, 0}, r{hw, 0, 0};
         AddQuad(*mesh, {p0 + l, p1 + l, p1 + r, p0 + r}, n, tyre, 0);
         // Rim faces as thin fans, one quad per side segment, collapsed at the hub.
-        AddQuad(*mesh, {Vec3{hw, 0, 0}, p0 * 0.7f + r, p1 * 0.7f + r, Vec3{hw, 0, 0}}, {1, 0, 0}, rim, 0);
-        AddQuad(*mesh, {Vec3{-hw, 0, 0}, p1 * 0.7f + l, p0 * 0.7f + l, Vec3{-hw, 0, 0}}, {-1, 0, 0}, rim, 0);
+        AddQuad(*mesh, {Vec3{hw, 0, 0}, p0 * 0.7f + r, p1 * 0.7f + r, Vec3{hw, 0, 0}}, {1, 0, 0},
+                rim, 0);
+        AddQuad(*mesh, {Vec3{-hw, 0, 0}, p1 * 0.7f + l, p0 * 0.7f + l, Vec3{-hw, 0, 0}}, {-1, 0, 0},
+                rim, 0);
     }
     ++mesh->version;
     return mesh;

@@ -27,24 +27,41 @@ CarSpec Make(std::string label, Vec3 body, Color paint, float mass, float torque
 
 std::vector<CarSpec> BuildPlayerCars() {
     std::vector<CarSpec> cars;
-    cars.push_back(Make("hatch", {1.7f, 0.6f, 3.8f}, {0.85f, 0.15f, 0.1f}, 1100, 2700, 192, 1.0f, Drive::FWD));
-    cars.push_back(Make("sedan", {1.8f, 0.6f, 4.4f}, {0.15f, 0.3f, 0.75f}, 1350, 3300, 200, 1.0f, Drive::RWD));
-    cars.push_back(Make("coupe", {1.8f, 0.55f, 4.2f}, {0.95f, 0.75f, 0.1f}, 1250, 3300, 215, 1.05f, Drive::RWD));
-    cars.push_back(Make("wagon", {1.8f, 0.65f, 4.6f}, {0.2f, 0.55f, 0.3f}, 1450, 3500, 195, 1.0f, Drive::AWD));
-    cars.push_back(Make("pony", {1.9f, 0.6f, 4.6f}, {0.9f, 0.45f, 0.1f}, 1500, 4000, 225, 0.95f, Drive::RWD));
-    cars.push_back(Make("roadster", {1.7f, 0.5f, 3.9f}, {0.7f, 0.1f, 0.5f}, 1050, 2900, 210, 1.1f, Drive::RWD));
-    cars.push_back(Make("rally", {1.8f, 0.6f, 4.1f}, {0.95f, 0.95f, 0.95f}, 1250, 3200, 205, 1.15f, Drive::AWD));
-    cars.push_back(Make("muscle", {1.95f, 0.65f, 4.8f}, {0.1f, 0.1f, 0.1f}, 1650, 4500, 235, 0.95f, Drive::RWD));
-    cars.push_back(Make("gt", {1.9f, 0.5f, 4.5f}, {0.1f, 0.6f, 0.85f}, 1400, 4200, 245, 1.15f, Drive::RWD));
-    cars.push_back(Make("drifter", {1.8f, 0.55f, 4.3f}, {0.5f, 0.9f, 0.2f}, 1250, 3600, 220, 0.9f, Drive::RWD));
-    cars.push_back(Make("suv", {2.0f, 0.8f, 4.6f}, {0.4f, 0.35f, 0.3f}, 1800, 4400, 190, 1.0f, Drive::AWD));
-    cars.push_back(Make("luxury", {1.9f, 0.6f, 5.0f}, {0.55f, 0.55f, 0.6f}, 1750, 4300, 230, 1.0f, Drive::RWD));
-    cars.push_back(Make("super", {2.0f, 0.45f, 4.5f}, {0.95f, 0.2f, 0.05f}, 1400, 3700, 255, 1.2f, Drive::AWD));
-    cars.push_back(Make("hyper", {2.0f, 0.42f, 4.6f}, {0.9f, 0.9f, 0.1f}, 1350, 3500, 262, 1.25f, Drive::AWD));
-    cars.push_back(Make("tuner", {1.75f, 0.55f, 4.2f}, {0.3f, 0.1f, 0.8f}, 1200, 3500, 225, 1.1f, Drive::FWD));
-    cars.push_back(Make("classic", {1.8f, 0.65f, 4.4f}, {0.6f, 0.1f, 0.1f}, 1400, 3200, 192, 0.95f, Drive::RWD));
+    cars.push_back(
+        Make("hatch", {1.7f, 0.6f, 3.8f}, {0.85f, 0.15f, 0.1f}, 1100, 2700, 192, 1.0f, Drive::FWD));
+    cars.push_back(
+        Make("sedan", {1.8f, 0.6f, 4.4f}, {0.15f, 0.3f, 0.75f}, 1350, 3300, 200, 1.0f, Drive::RWD));
+    cars.push_back(Make("coupe", {1.8f, 0.55f, 4.2f}, {0.95f, 0.75f, 0.1f}, 1250, 3300, 215, 1.05f,
+                        Drive::RWD));
+    cars.push_back(
+        Make("wagon", {1.8f, 0.65f, 4.6f}, {0.2f, 0.55f, 0.3f}, 1450, 3500, 195, 1.0f, Drive::AWD));
+    cars.push_back(
+        Make("pony", {1.9f, 0.6f, 4.6f}, {0.9f, 0.45f, 0.1f}, 1500, 4000, 225, 0.95f, Drive::RWD));
+    cars.push_back(Make("roadster", {1.7f, 0.5f, 3.9f}, {0.7f, 0.1f, 0.5f}, 1050, 2900, 210, 1.1f,
+                        Drive::RWD));
+    cars.push_back(Make("rally", {1.8f, 0.6f, 4.1f}, {0.95f, 0.95f, 0.95f}, 1250, 3200, 205, 1.15f,
+                        Drive::AWD));
+    cars.push_back(Make("muscle", {1.95f, 0.65f, 4.8f}, {0.1f, 0.1f, 0.1f}, 1650, 4500, 235, 0.95f,
+                        Drive::RWD));
+    cars.push_back(
+        Make("gt", {1.9f, 0.5f, 4.5f}, {0.1f, 0.6f, 0.85f}, 1400, 4200, 245, 1.15f, Drive::RWD));
+    cars.push_back(Make("drifter", {1.8f, 0.55f, 4.3f}, {0.5f, 0.9f, 0.2f}, 1250, 3600, 220, 0.9f,
+                        Drive::RWD));
+    cars.push_back(
+        Make("suv", {2.0f, 0.8f, 4.6f}, {0.4f, 0.35f, 0.3f}, 1800, 4400, 190, 1.0f, Drive::AWD));
+    cars.push_back(Make("luxury", {1.9f, 0.6f, 5.0f}, {0.55f, 0.55f, 0.6f}, 1750, 4300, 230, 1.0f,
+                        Drive::RWD));
+    cars.push_back(Make("super", {2.0f, 0.45f, 4.5f}, {0.95f, 0.2f, 0.05f}, 1400, 3700, 255, 1.2f,
+                        Drive::AWD));
+    cars.push_back(
+        Make("hyper", {2.0f, 0.42f, 4.6f}, {0.9f, 0.9f, 0.1f}, 1350, 3500, 262, 1.25f, Drive::AWD));
+    cars.push_back(
+        Make("tuner", {1.75f, 0.55f, 4.2f}, {0.3f, 0.1f, 0.8f}, 1200, 3500, 225, 1.1f, Drive::FWD));
+    cars.push_back(Make("classic", {1.8f, 0.65f, 4.4f}, {0.6f, 0.1f, 0.1f}, 1400, 3200, 192, 0.95f,
+                        Drive::RWD));
     // The unique vehicle: a big-wheeled off-roader, high off the ground.
-    CarSpec truck = Make("monster", {2.2f, 0.9f, 4.4f}, {0.1f, 0.5f, 0.1f}, 2000, 7200, 195, 1.2f, Drive::AWD);
+    CarSpec truck =
+        Make("monster", {2.2f, 0.9f, 4.4f}, {0.1f, 0.5f, 0.1f}, 2000, 7200, 195, 1.2f, Drive::AWD);
     truck.wheelRadius = 0.62f;
     truck.wheelWidth = 0.45f;
     truck.bodyLift = 0.9f;

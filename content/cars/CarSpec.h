@@ -31,9 +31,9 @@ struct CarSpec {
     engine::RCC_CarControllerV3::WheelType drive = engine::RCC_CarControllerV3::WheelType::RWD;
 };
 
-constexpr int kPlayerCarCount = 17;   // "car0".."car16"; 16 is the unique vehicle
-constexpr int kTrafficCarCount = 8;   // "traffic0".."traffic7"
-constexpr int kParkedCarCount = 8;    // "parked0".."parked7"
+constexpr int kPlayerCarCount = 17;  // "car0".."car16"; 16 is the unique vehicle
+constexpr int kTrafficCarCount = 8;  // "traffic0".."traffic7"
+constexpr int kParkedCarCount = 8;   // "parked0".."parked7"
 
 const CarSpec& PlayerCarSpec(int index);
 const CarSpec& TrafficCarSpec(int index);

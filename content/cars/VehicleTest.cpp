@@ -104,7 +104,8 @@ void MeasureHandbrake(int car, VehicleTestResult& r) {
         c.handbrakeInput = 1;
         c.steerInput = 1;
         run.Drive(0, 0, false);
-        if (c.RearLeftWheelCollider->drift && c.RearRightWheelCollider->drift) r.handbrakeDrift = true;
+        if (c.RearLeftWheelCollider->drift && c.RearRightWheelCollider->drift)
+            r.handbrakeDrift = true;
     }
     c.handbrakeInput = 0;
     for (int i = 0; i < 100; ++i) run.Drive(0, 1, false);
@@ -158,7 +159,8 @@ std::string FormatVehicleTest(const VehicleTestResult& r) {
 
 int RunVehicleTestCommand(int car) {
     if (car < 0 || car >= kPlayerCarCount) {
-        std::fprintf(stderr, "vehicle-test: no car %d (cars are 0 to %d)\n", car, kPlayerCarCount - 1);
+        std::fprintf(stderr, "vehicle-test: no car %d (cars are 0 to %d)\n", car,
+                     kPlayerCarCount - 1);
         return 2;
     }
     std::printf("%s\n", FormatVehicleTest(MeasureVehicle(car)).c_str());

@@ -11,7 +11,7 @@ struct VehicleTestResult {
     float zeroToHundred = -1;  // s; -1 when 100 km/h was never reached
     float topSpeed = 0;        // km/h
     bool handbrakeDrift = false;
-    float airborne = 0;        // s, the longest time with no wheel on the ground
+    float airborne = 0;         // s, the longest time with no wheel on the ground
     bool stayedUpright = true;  // through every run
 };
 

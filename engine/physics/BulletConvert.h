@@ -7,12 +7,20 @@
 
 namespace engine::bullet {
 
-inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
-inline Vec3 FromBt(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
-inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline btVector3 ToBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vec3 FromBt(const btVector3& v) {
+    return {float(v.x()), float(v.y()), float(v.z())};
+}
+inline btQuaternion ToBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
 inline Quat FromBt(const btQuaternion& q) {
     return Quat{float(q.x()), float(q.y()), float(q.z()), float(q.w())}.normalized();
 }
-inline btTransform Pose(Vec3 p, Quat q) { return btTransform(ToBt(q.normalized()), ToBt(p)); }
+inline btTransform Pose(Vec3 p, Quat q) {
+    return btTransform(ToBt(q.normalized()), ToBt(p));
+}
 
 }  // namespace engine::bullet

@@ -17,7 +17,9 @@ void Collider::OnDisable() {
     registeredWith_ = nullptr;
 }
 
-void Collider::OnDestroy() { OnDisable(); }
+void Collider::OnDestroy() {
+    OnDisable();
+}
 
 Rigidbody* Collider::attachedRigidbody() const {
     return registeredWith_ ? registeredWith_->BodyOf(*this) : nullptr;

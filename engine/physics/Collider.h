@@ -35,7 +35,8 @@ public:
 
     // --- used by PhysicsWorld ---
     // The shape at this object's world scale, centred where LocalCenter() says.
-    virtual std::unique_ptr<btCollisionShape> CreateShape(Vec3 scale, bool forDynamicBody) const = 0;
+    virtual std::unique_ptr<btCollisionShape> CreateShape(Vec3 scale,
+                                                          bool forDynamicBody) const = 0;
     virtual Vec3 LocalCenter() const { return {}; }
 
 private:

@@ -48,7 +48,9 @@ bool StaysLive(const Collider& c) {
     return true;
 }
 
-float Damping(float perSecond) { return Clamp01(1.0f - std::exp(-std::max(0.0f, perSecond))); }
+float Damping(float perSecond) {
+    return Clamp01(1.0f - std::exp(-std::max(0.0f, perSecond)));
+}
 
 btVector3 FreeAxes(int constraints, int x, int y, int z) {
     return {constraints & x ? 0.0f : 1.0f, constraints & y ? 0.0f : 1.0f,
@@ -59,15 +61,21 @@ btVector3 FreeAxes(int constraints, int x, int y, int z) {
 
 // ------------------------------------------------------------- object info
 
-BodyEntry* ObjectInfo::owner() const { return body ? body : (single ? single->carrier : nullptr); }
+BodyEntry* ObjectInfo::owner() const {
+    return body ? body : (single ? single->carrier : nullptr);
+}
 
 int ObjectInfo::layer() const {
     int l = body ? body->rb->gameObject().layer() : single->collider->gameObject().layer();
     return std::clamp(l, 0, Layers::kCount - 1);
 }
 
-bool ObjectInfo::isTrigger() const { return single && single->collider->isTrigger; }
-bool ObjectInfo::isDynamic() const { return body && !body->applied.kinematic; }
+bool ObjectInfo::isTrigger() const {
+    return single && single->collider->isTrigger;
+}
+bool ObjectInfo::isDynamic() const {
+    return body && !body->applied.kinematic;
+}
 
 bool ObjectInfo::contains(const Collider* c) const {
     if (single) return single->collider == c;
@@ -78,7 +86,9 @@ bool ObjectInfo::contains(const Collider* c) const {
 
 // ------------------------------------------------------------------ filter
 
-CollisionFilter::CollisionFilter() { std::fill(std::begin(layerMasks_), std::end(layerMasks_), ~0u); }
+CollisionFilter::CollisionFilter() {
+    std::fill(std::begin(layerMasks_), std::end(layerMasks_), ~0u);
+}
 
 bool CollisionFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
     auto* a = PhysicsScene::InfoOf(static_cast<btCollisionObject*>(p0->m_clientObject));
@@ -90,6 +100,7 @@ bool CollisionFilter::ShouldPair(const ObjectInfo& a, const ObjectInfo& b) const
     BodyEntry* oa = a.owner();
     BodyEntry* ob = b.owner();
     if (oa && oa == ob) return false;
+    if ((oa && !oa->rb->detectCollisions) || (ob && !ob->rb->detectCollisions)) return false;
     if (a.isTrigger() || b.isTrigger()) {
         if (!oa && !ob) return false;  // triggers only see things that move
     } else if (!a.isDynamic() && !b.isDynamic()) {
@@ -159,8 +170,12 @@ PhysicsScene::~PhysicsScene() {
         if (e->object) world_->removeCollisionObject(e->object.get());
 }
 
-Vec3 PhysicsScene::gravity() const { return FromBt(world_->getGravity()); }
-void PhysicsScene::setGravity(Vec3 g) { world_->setGravity(ToBt(g)); }
+Vec3 PhysicsScene::gravity() const {
+    return FromBt(world_->getGravity());
+}
+void PhysicsScene::setGravity(Vec3 g) {
+    world_->setGravity(ToBt(g));
+}
 
 const ObjectInfo* PhysicsScene::InfoOf(const btCollisionObject* o) {
     return o ? static_cast<const ObjectInfo*>(o->getUserPointer()) : nullptr;
@@ -339,8 +354,8 @@ void PhysicsScene::rebuild(BodyEntry& b) {
     Vec3 velocity = rb.velocity(), spin = rb.angularVelocity();
     bool had = b.native != nullptr;
     if (had) removeNative(b);
-    btCollisionShape* shape = b.parts.empty() ? static_cast<btCollisionShape*>(&emptyBodyShape_)
-                                              : compound.get();
+    btCollisionShape* shape =
+        b.parts.empty() ? static_cast<btCollisionShape*>(&emptyBodyShape_) : compound.get();
     if (!had) {
         btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shape);
         b.native = std::make_unique<btRigidBody>(info);
@@ -385,8 +400,8 @@ void PhysicsScene::applyTunables(BodyEntry& b) {
     Rigidbody& rb = *b.rb;
     auto& a = b.applied;
     btRigidBody& n = *b.native;
-    bool massChanged = a.mass != rb.mass || a.kinematic != rb.isKinematic ||
-                       a.gravity != rb.useGravity;
+    bool massChanged =
+        a.mass != rb.mass || a.kinematic != rb.isKinematic || a.gravity != rb.useGravity;
     if (massChanged) {
         bool inWorld = n.getBroadphaseHandle() != nullptr;
         if (inWorld) removeNative(b);
@@ -409,8 +424,19 @@ void PhysicsScene::applyTunables(BodyEntry& b) {
         a.gravity = rb.useGravity;
         a.constraints = -1;
         if (inWorld) addNative(b);
-        if (!rb.useGravity) n.setGravity(btVector3(0, 0, 0));
-        else n.setGravity(world_->getGravity());
+        if (!rb.useGravity)
+            n.setGravity(btVector3(0, 0, 0));
+        else
+            n.setGravity(world_->getGravity());
+    }
+    if (a.collisions != rb.detectCollisions) {
+        a.collisions = rb.detectCollisions;
+        // Re-entering the broadphase re-filters every pair the body is in.
+        if (n.getBroadphaseHandle()) {
+            removeNative(b);
+            addNative(b);
+            for (auto* r : b.riders) readd(*r);
+        }
     }
     if (a.drag != rb.drag || a.angularDrag != rb.angularDrag) {
         n.setDamping(Damping(rb.drag), Damping(rb.angularDrag));

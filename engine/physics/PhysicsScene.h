@@ -49,7 +49,7 @@ struct BodyEntry {
     ObjectInfo info;
     struct Applied {
         float mass = -1, drag = -1, angularDrag = -1, sleep = -1;
-        bool kinematic = false, gravity = true;
+        bool kinematic = false, gravity = true, collisions = true;
         int constraints = -1;
     } applied;
     Vec3 preStepVelocity, preStepAngular;

@@ -52,8 +52,12 @@ void PhysicsWorld::OnComponentDestroyed(Component& component) {
     if (auto* w = dynamic_cast<WheelCollider*>(&component)) Unregister(*w);
 }
 
-Vec3 PhysicsWorld::gravity() const { return impl_->scene.gravity(); }
-void PhysicsWorld::setGravity(Vec3 g) { impl_->scene.setGravity(g); }
+Vec3 PhysicsWorld::gravity() const {
+    return impl_->scene.gravity();
+}
+void PhysicsWorld::setGravity(Vec3 g) {
+    impl_->scene.setGravity(g);
+}
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     impl_->scene.filter().IgnoreLayers(a, b, ignore);
@@ -101,7 +105,9 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, in
     return CollidersInSphere(impl_->scene, center, radius, layerMask, triggers);
 }
 
-void PhysicsWorld::Register(Collider& c) { impl_->scene.AddCollider(c); }
+void PhysicsWorld::Register(Collider& c) {
+    impl_->scene.AddCollider(c);
+}
 
 void PhysicsWorld::Unregister(Collider& c) {
     impl_->contacts.Forget(&c);
@@ -109,8 +115,12 @@ void PhysicsWorld::Unregister(Collider& c) {
     impl_->scene.filter().Forget(c);
 }
 
-void PhysicsWorld::Register(Rigidbody& rb) { impl_->scene.AddBody(rb); }
-void PhysicsWorld::Unregister(Rigidbody& rb) { impl_->scene.RemoveBody(rb); }
+void PhysicsWorld::Register(Rigidbody& rb) {
+    impl_->scene.AddBody(rb);
+}
+void PhysicsWorld::Unregister(Rigidbody& rb) {
+    impl_->scene.RemoveBody(rb);
+}
 
 void PhysicsWorld::Register(WheelCollider& w) {
     for (auto& r : impl_->wheels)
@@ -130,11 +140,23 @@ void PhysicsWorld::Rebuild(Collider& c) {
     impl_->scene.AddCollider(c);
 }
 
-Bounds PhysicsWorld::BoundsOf(const Collider& c) const { return impl_->scene.BoundsOf(c); }
-Rigidbody* PhysicsWorld::BodyOf(const Collider& c) const { return impl_->scene.BodyOf(c); }
-void PhysicsWorld::Teleport(Rigidbody& rb, bool sweep) { impl_->scene.Teleport(rb, sweep); }
-void PhysicsWorld::RebuildBody(Rigidbody& rb) { impl_->scene.RebuildBody(rb); }
-std::size_t PhysicsWorld::bodyCount() const { return impl_->scene.bodyCount(); }
-std::size_t PhysicsWorld::colliderCount() const { return impl_->scene.colliderCount(); }
+Bounds PhysicsWorld::BoundsOf(const Collider& c) const {
+    return impl_->scene.BoundsOf(c);
+}
+Rigidbody* PhysicsWorld::BodyOf(const Collider& c) const {
+    return impl_->scene.BodyOf(c);
+}
+void PhysicsWorld::Teleport(Rigidbody& rb, bool sweep) {
+    impl_->scene.Teleport(rb, sweep);
+}
+void PhysicsWorld::RebuildBody(Rigidbody& rb) {
+    impl_->scene.RebuildBody(rb);
+}
+std::size_t PhysicsWorld::bodyCount() const {
+    return impl_->scene.bodyCount();
+}
+std::size_t PhysicsWorld::colliderCount() const {
+    return impl_->scene.colliderCount();
+}
 
 }  // namespace engine

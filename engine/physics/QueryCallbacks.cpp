@@ -1,5 +1,7 @@
 #include "engine/physics/QueryCallbacks.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <set>
 
@@ -8,8 +10,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/Rigidbody.h"
-
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 namespace engine {
 
@@ -30,6 +30,7 @@ struct Rules {
         const ObjectInfo* info = PhysicsScene::InfoOf(o);
         if (!info) return true;
         BodyEntry* owner = info->owner();
+        if (owner && !owner->rb->detectCollisions) return true;
         return ignoreBody && owner && owner->rb == ignoreBody;
     }
     bool accepts(const ColliderEntry* e) const {
@@ -69,8 +70,8 @@ public:
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-        ColliderEntry* e = PhysicsScene::Resolve(r.m_collisionObject,
-                                                 ChildIndex(r.m_collisionObject, r.m_localShapeInfo));
+        ColliderEntry* e = PhysicsScene::Resolve(
+            r.m_collisionObject, ChildIndex(r.m_collisionObject, r.m_localShapeInfo));
         if (!rules_.accepts(e)) return m_closestHitFraction;
         btVector3 n = normalInWorld ? r.m_hitNormalLocal
                                     : r.m_collisionObject->getWorldTransform().getBasis() *
@@ -94,15 +95,16 @@ private:
 
 class SweepCallback : public btCollisionWorld::ConvexResultCallback {
 public:
-    SweepCallback(const RayQuery& q, float length) : rules_{q.layerMask, q.triggers, nullptr}, length_(length) {}
+    SweepCallback(const RayQuery& q, float length)
+        : rules_{q.layerMask, q.triggers, nullptr}, length_(length) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return !rules_.skipsObject(static_cast<btCollisionObject*>(proxy->m_clientObject));
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
-        ColliderEntry* e = PhysicsScene::Resolve(r.m_hitCollisionObject,
-                                                 ChildIndex(r.m_hitCollisionObject, r.m_localShapeInfo));
+        ColliderEntry* e = PhysicsScene::Resolve(
+            r.m_hitCollisionObject, ChildIndex(r.m_hitCollisionObject, r.m_localShapeInfo));
         if (!rules_.accepts(e)) return m_closestHitFraction;
         btVector3 n = normalInWorld ? r.m_hitNormalLocal
                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() *
@@ -134,7 +136,8 @@ public:
                              const btCollisionObjectWrapper* w1, int, int i1) override {
         if (cp.getDistance() > 0) return 0;
         bool probeFirst = w0->getCollisionObject() == probe_;
-        const btCollisionObject* other = probeFirst ? w1->getCollisionObject() : w0->getCollisionObject();
+        const btCollisionObject* other =
+            probeFirst ? w1->getCollisionObject() : w0->getCollisionObject();
         ColliderEntry* e = PhysicsScene::Resolve(other, probeFirst ? i1 : i0);
         if (rules_.accepts(e) && seen_.insert(e->collider).second) found.push_back(e->collider);
         return 0;

@@ -30,7 +30,9 @@ void Rigidbody::OnDisable() {
     native_ = nullptr;
 }
 
-void Rigidbody::OnDestroy() { OnDisable(); }
+void Rigidbody::OnDestroy() {
+    OnDisable();
+}
 
 Vec3 Rigidbody::velocity() const {
     return native_ ? FromBt(native_->getLinearVelocity()) : pendingVelocity_;
@@ -94,7 +96,9 @@ void Rigidbody::MoveRotation(Quat q) {
     if (registeredWith_) registeredWith_->Teleport(*this, isKinematic);
 }
 
-Vec3 Rigidbody::centerOfMass() const { return customCom_ ? customComValue_ : appliedCom_; }
+Vec3 Rigidbody::centerOfMass() const {
+    return customCom_ ? customComValue_ : appliedCom_;
+}
 
 void Rigidbody::setCenterOfMass(Vec3 local) {
     customCom_ = true;

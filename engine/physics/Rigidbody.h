@@ -15,14 +15,16 @@ class PhysicsWorld;
 class Rigidbody : public Component {
 public:
     float mass = 1.0f;
-    float drag = 0.0f;         // linear damping, 1/s
+    float drag = 0.0f;          // linear damping, 1/s
     float angularDrag = 0.05f;  // angular damping, 1/s
     bool isKinematic = false;
     bool useGravity = true;
+    // Off: the body and its colliders touch nothing and casts pass through them.
+    bool detectCollisions = true;
     int constraints = kConstraintsNone;  // RigidbodyConstraints flags
     RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;  // kept, not used
-    float maxAngularVelocity = 7.0f;  // rad/s
-    float sleepThreshold = 0.005f;    // kinetic energy per unit mass under which it may sleep
+    float maxAngularVelocity = 7.0f;                                      // rad/s
+    float sleepThreshold = 0.005f;  // kinetic energy per unit mass under which it may sleep
 
     void OnEnable() override;
     void OnDisable() override;

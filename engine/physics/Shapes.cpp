@@ -1,8 +1,8 @@
 // The Bullet shapes of the collider kinds.
-#include <btBulletDynamicsCommon.h>
-#include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <cmath>
 
@@ -17,8 +17,12 @@
 namespace engine {
 namespace {
 
-Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
-float MaxOf(Vec3 v) { return std::max(v.x, std::max(v.y, v.z)); }
+Vec3 Abs(Vec3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+float MaxOf(Vec3 v) {
+    return std::max(v.x, std::max(v.y, v.z));
+}
 
 // A triangle mesh shape that keeps its vertex data alive with it, with the
 // edge information that stops bodies sliding over it from catching on the
@@ -42,7 +46,9 @@ private:
 // (roads, ground, buildings), which wheels and cameras cannot live with.
 static std::unique_ptr<btCollisionShape> TriangleBox(Vec3 half) {
     auto tris = std::make_unique<btTriangleMesh>();
-    auto P = [&](float x, float y, float z) { return btVector3(x * half.x, y * half.y, z * half.z); };
+    auto P = [&](float x, float y, float z) {
+        return btVector3(x * half.x, y * half.y, z * half.z);
+    };
     const float faces[6][4][3] = {
         {{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}},
         {{1, -1, -1}, {-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}},
@@ -78,8 +84,8 @@ std::unique_ptr<btCollisionShape> SphereCollider::CreateShape(Vec3 scale, bool) 
 std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(Vec3 scale, bool) const {
     Vec3 s = Abs(scale);
     float axisScale = direction == 0 ? s.x : (direction == 2 ? s.z : s.y);
-    float r = std::max(0.001f, radius * std::max(direction == 0 ? s.y : s.x,
-                                                 direction == 2 ? s.y : s.z));
+    float r =
+        std::max(0.001f, radius * std::max(direction == 0 ? s.y : s.x, direction == 2 ? s.y : s.z));
     float cylinder = std::max(0.0f, height * axisScale - 2 * r);
     if (direction == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
     if (direction == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);

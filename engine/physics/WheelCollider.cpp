@@ -21,7 +21,9 @@ constexpr float kMostLoadShare = 0.6f;
 constexpr float kSlipSpeedFloor = 1.0f;
 constexpr float kRadPerSecToRpm = 60.0f / (2.0f * kPi);
 
-float Sign(float v) { return v < 0 ? -1.0f : 1.0f; }
+float Sign(float v) {
+    return v < 0 ? -1.0f : 1.0f;
+}
 
 }  // namespace
 
@@ -56,7 +58,9 @@ void WheelCollider::OnDisable() {
     lastTravel_ = -1;
 }
 
-void WheelCollider::OnDestroy() { OnDisable(); }
+void WheelCollider::OnDestroy() {
+    OnDisable();
+}
 
 Rigidbody* WheelCollider::attachedRigidbody() const {
     if (!body_) const_cast<WheelCollider*>(this)->body_ = GetComponentInParent<Rigidbody>();
@@ -190,8 +194,8 @@ void WheelCollider::applyFriction(Rigidbody& body, const Frame& f, float load, f
     float peakLong = forwardFriction.extremumValue * forwardFriction.stiffness * load;
     float peakLat = sidewaysFriction.extremumValue * sidewaysFriction.stiffness * load;
     float brake = std::max(0.0f, brakeTorque) / radius;
-    bool locked = brake > peakLong && brake > std::fabs(motorTorque / radius) &&
-                  std::fabs(vLong) > 0.5f;
+    bool locked =
+        brake > peakLong && brake > std::fabs(motorTorque / radius) && std::fabs(vLong) > 0.5f;
     Vec3 force;
     if (locked) {
         // A locked tyre slides: kinetic friction against the contact's motion.

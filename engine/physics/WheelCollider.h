@@ -31,9 +31,9 @@ struct WheelHit {
     Vec3 normal;
     Vec3 forwardDir;
     Vec3 sidewaysDir;
-    float force = 0;          // suspension load, N
-    float forwardSlip = 0;    // > 0 spinning, < 0 braking or locked
-    float sidewaysSlip = 0;   // slip angle, radians, signed
+    float force = 0;         // suspension load, N
+    float forwardSlip = 0;   // > 0 spinning, < 0 braking or locked
+    float sidewaysSlip = 0;  // slip angle, radians, signed
     Ref<Collider> collider;
 };
 

@@ -35,9 +35,15 @@ void RCC_Camera::LateUpdate() {
     const Transform& car = playerCar->transform();
     float dt = Time::deltaTime();
     switch (cameraMode) {
-        case CameraMode::TPS: placeThirdPerson(car, dt); break;
-        case CameraMode::FPS: placeHood(car); break;
-        case CameraMode::TOP: placeTop(car); break;
+        case CameraMode::TPS:
+            placeThirdPerson(car, dt);
+            break;
+        case CameraMode::FPS:
+            placeHood(car);
+            break;
+        case CameraMode::TOP:
+            placeTop(car);
+            break;
     }
     placed_ = true;
 }

@@ -21,7 +21,7 @@ public:
     float TPSHeight = 2.0f;
     float TPSHeightDamping = 8.0f;
     float TPSRotationDamping = 4.0f;
-    float TPSPitchAngle = 8.0f;  // degrees the view looks down
+    float TPSPitchAngle = 8.0f;       // degrees the view looks down
     Vec3 hoodOffset{0, 1.25f, 0.4f};  // used when the car has no "HoodCamera" child
     float topCameraDistance = 60.0f;
     float targetFieldOfView = 60.0f;  // the renderer's camera reads it

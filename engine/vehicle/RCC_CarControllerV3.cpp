@@ -50,7 +50,8 @@ void RCC_CarControllerV3::FindWheels() {
 }
 
 void RCC_CarControllerV3::OnEnable() {
-    if (rigid_ && COM) rigid_->setCenterOfMass(transform().InverseTransformPoint(COM->transform().position()));
+    if (rigid_ && COM)
+        rigid_->setCenterOfMass(transform().InverseTransformPoint(COM->transform().position()));
 }
 
 void RCC_CarControllerV3::OnDisable() {
@@ -63,7 +64,9 @@ void RCC_CarControllerV3::OnDisable() {
         }
 }
 
-Rigidbody* RCC_CarControllerV3::rigid() const { return rigid_.get(); }
+Rigidbody* RCC_CarControllerV3::rigid() const {
+    return rigid_.get();
+}
 
 void RCC_CarControllerV3::FixedUpdate() {
     Rigidbody* body = rigid_.get();
@@ -109,9 +112,10 @@ void RCC_CarControllerV3::readState(Rigidbody& body) {
     driftingNow = drifting > 0;
     Vec3 flat{v.x, 0, v.z};
     Vec3 fwd = transform().forward();
-    driftAngle = flat.length() > 2 ? std::atan2(Dot(Cross(fwd, flat.normalized()), transform().up()),
-                                                Dot(fwd, flat.normalized()))
-                                   : 0.0f;
+    driftAngle = flat.length() > 2
+                     ? std::atan2(Dot(Cross(fwd, flat.normalized()), transform().up()),
+                                  Dot(fwd, flat.normalized()))
+                     : 0.0f;
 }
 
 void RCC_CarControllerV3::applyHandling(const RCC_Settings::Handling& h) {
@@ -120,8 +124,8 @@ void RCC_CarControllerV3::applyHandling(const RCC_Settings::Handling& h) {
         if (!r || !r->wheelCollider) continue;
         WheelCollider& w = *r->wheelCollider;
         bool front = r->canSteer;
-        float grip = r->baseSidewaysStiffness * (front ? frontGrip * h.frontSidewaysGrip
-                                                       : rearGrip * h.rearSidewaysGrip);
+        float grip = r->baseSidewaysStiffness *
+                     (front ? frontGrip * h.frontSidewaysGrip : rearGrip * h.rearSidewaysGrip);
         if (handbrake && r->canHandbrake) grip *= Lerp(1.0f, h.handbrakeRearGrip, handbrakeInput);
         w.sidewaysFriction.stiffness = grip;
         w.forwardFriction.stiffness = r->baseForwardStiffness;
@@ -134,8 +138,10 @@ void RCC_CarControllerV3::gearbox(float dt) {
     float s = std::fabs(speed);
     int wanted = std::clamp(static_cast<int>(s / band), 0, totalGears - 1);
     // Shift up at the band's end, down only well inside the lower band.
-    if (wanted > currentGear) currentGear = wanted;
-    else if (currentGear > 0 && s < band * (currentGear - 0.15f)) currentGear = currentGear - 1;
+    if (wanted > currentGear)
+        currentGear = wanted;
+    else if (currentGear > 0 && s < band * (currentGear - 0.15f))
+        currentGear = currentGear - 1;
     changingGear = false;
     float inGear = Clamp01(s / (band * (currentGear + 1)));
     float target = Lerp(minEngineRPM, maxEngineRPM, inGear);
@@ -254,7 +260,8 @@ void RCC_CarControllerV3::nitro(float dt) {
         return;
     }
     nosRegenerateTimer_ += dt;
-    if (nosRegenerateTimer_ >= NoSRegenerateTime) NoS = std::min(100.0f, NoS + NoSRegenerateRate * dt);
+    if (nosRegenerateTimer_ >= NoSRegenerateTime)
+        NoS = std::min(100.0f, NoS + NoSRegenerateRate * dt);
 }
 
 void RCC_CarControllerV3::OnCollisionEnter(const Collision& collision) {

@@ -47,8 +47,8 @@ public:
     float lastGearTorqueShare = 0.4f;  // torque in top gear relative to first
     float steerAngle = 38, highspeedsteerAngle = 12, highspeedsteerAngleAtspeed = 120;
     float antiRollFrontHorizontal = 9000, antiRollRearHorizontal = 7000;
-    float downForce = 0.6f;  // N per (m/s)^2 while on the ground
-    float aeroDrag = 0.38f;  // N per (m/s)^2
+    float downForce = 0.6f;             // N per (m/s)^2 while on the ground
+    float aeroDrag = 0.38f;             // N per (m/s)^2
     float frontGrip = 1, rearGrip = 1;  // sideways stiffness of this car's tyres
 
     // --- state read by the game ---
@@ -57,7 +57,7 @@ public:
     int currentGear = 0;
     int direction = 1;
     bool changingGear = false;
-    bool isGrounded = false;  // some wheel touches the ground
+    bool isGrounded = false;   // some wheel touches the ground
     bool groundedAll = false;  // no wheel touches the ground; refreshed every physics step
     bool driftingNow = false;
     float driftAngle = 0;

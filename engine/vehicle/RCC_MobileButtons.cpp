@@ -22,9 +22,15 @@ void RCC_MobileButtons::Start() {
         wheelControlNitroGo();
 }
 
-void RCC_MobileButtons::setButtonsControls() { applyScheme(0, false, false); }
-void RCC_MobileButtons::setAccelControls() { applyScheme(1, true, false); }
-void RCC_MobileButtons::setWheelControls() { applyScheme(2, false, true); }
+void RCC_MobileButtons::setButtonsControls() {
+    applyScheme(0, false, false);
+}
+void RCC_MobileButtons::setAccelControls() {
+    applyScheme(1, true, false);
+}
+void RCC_MobileButtons::setWheelControls() {
+    applyScheme(2, false, true);
+}
 
 void RCC_MobileButtons::applyScheme(int type, bool accelerometer, bool wheel) {
     RCC_Settings& s = RCC_Settings::Instance();

@@ -16,7 +16,7 @@ public:
     static constexpr const char* kControlsKey = "Controls";
 
     std::shared_ptr<VehicleInputSource> source;
-    int controlsType = 0;  // 0 buttons, 1 tilt, 2 steering wheel
+    int controlsType = 0;     // 0 buttons, 1 tilt, 2 steering wheel
     float steerSpeed = 4.0f;  // how fast button steering swings, per second
     // Called at start when the steering wheel scheme is on (the game moves its nitro button).
     std::function<void()> wheelControlNitroGo;

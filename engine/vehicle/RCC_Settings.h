@@ -15,8 +15,8 @@ public:
         float frontSidewaysGrip = 1;  // multiplies the car's own sideways stiffness
         float rearSidewaysGrip = 1;
         float handbrakeRearGrip = 0.5f;  // rear sideways grip while the handbrake is on
-        float steerHelper = 0;           // share of sideways velocity turned into heading, per second
-        float counterSteering = 0;       // steering added against the slide, per radian of slip
+        float steerHelper = 0;      // share of sideways velocity turned into heading, per second
+        float counterSteering = 0;  // steering added against the slide, per radian of slip
         float angularDragWhileGrounded = 0;
         float steerAngleFactor = 1;
         bool ABS = false, TCS = false, ESP = false;

@@ -17,7 +17,8 @@ void RCC_WheelCollider::Awake() {
 }
 
 RCC_CarControllerV3* RCC_WheelCollider::carController() const {
-    if (!car_) const_cast<RCC_WheelCollider*>(this)->car_ = GetComponentInParent<RCC_CarControllerV3>();
+    if (!car_)
+        const_cast<RCC_WheelCollider*>(this)->car_ = GetComponentInParent<RCC_CarControllerV3>();
     return car_.get();
 }
 

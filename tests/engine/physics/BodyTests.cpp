@@ -44,8 +44,7 @@ TEST_F(BodyTest, IgnoredLayersPassThroughEachOther) {
 TEST_F(BodyTest, IgnoredColliderPairPassesThrough) {
     GameObject* ground = Ground();
     Rigidbody* ball = BodySphere({0, 2, 0});
-    Physics::IgnoreCollision(*ground->GetComponent<Collider>(),
-                             *ball->GetComponent<Collider>());
+    Physics::IgnoreCollision(*ground->GetComponent<Collider>(), *ball->GetComponent<Collider>());
     RunSeconds(1.5f);
     EXPECT_LT(ball->position().y, -2.0f);
 }
@@ -166,4 +165,14 @@ TEST_F(BodyTest, SwitchingABodyOffTakesItsChildCollidersAlongAndBackOn) {
     car->SetActive(true);
     EXPECT_EQ(physics().colliderCount(), 1u);
     EXPECT_EQ(part->GetComponent<Collider>()->attachedRigidbody(), car->GetComponent<Rigidbody>());
+}
+
+TEST_F(BodyTest, BodyWithoutCollisionDetectionFallsThroughAndIsNotHit) {
+    Ground();
+    Rigidbody* ball = BodySphere({0, 0.5f, 0});
+    RunFrames(5);
+    ball->detectCollisions = false;
+    RunSeconds(1);
+    EXPECT_LT(ball->position().y, -1.0f);
+    EXPECT_FALSE(Physics::Raycast({0, ball->position().y, -5}, Vec3::forward(), 10.0f));
 }

@@ -42,8 +42,10 @@ TEST_F(ContactTest, TriggerSeesEnterAndExitOnceEach) {
     auto* ballLog = ball->gameObject().AddComponent<ContactLog>();
     ball->setVelocity({5, 0, 0});
     RunSeconds(2.5f);
-    EXPECT_EQ(zoneLog->events, (std::vector<std::string>{"trigger enter ball", "trigger exit ball"}));
-    EXPECT_EQ(ballLog->events, (std::vector<std::string>{"trigger enter zone", "trigger exit zone"}));
+    EXPECT_EQ(zoneLog->events,
+              (std::vector<std::string>{"trigger enter ball", "trigger exit ball"}));
+    EXPECT_EQ(ballLog->events,
+              (std::vector<std::string>{"trigger enter zone", "trigger exit zone"}));
     EXPECT_GT(zoneLog->stays, 5);
     EXPECT_NEAR(ball->velocity().x, 5.0f, 1e-4f);  // a trigger does not push back
 }

@@ -19,8 +19,8 @@ protected:
             b.size = {1.6f, 0.5f, 3.6f};
             b.center = {0, 0.3f, 0};
         });
-        const Vec3 mounts[4] = {{-0.8f, 0, 1.3f}, {0.8f, 0, 1.3f}, {-0.8f, 0, -1.3f},
-                                {0.8f, 0, -1.3f}};
+        const Vec3 mounts[4] = {
+            {-0.8f, 0, 1.3f}, {0.8f, 0, 1.3f}, {-0.8f, 0, -1.3f}, {0.8f, 0, -1.3f}};
         for (int i = 0; i < 4; ++i) {
             auto* w = GameObject::Create("wheel", &cart_->transform());
             w->transform().setLocalPosition(mounts[i]);
