@@ -14,6 +14,21 @@ std::function<void(RCC_CarControllerV3&, const Collision&)> RCC_CarControllerV3:
 
 namespace {
 constexpr float kMsToKmh = 3.6f;
+
+// Handles, so a controller that died with its world without a last
+// OnDisable (the world torn down) is simply skipped.
+std::vector<Ref<RCC_CarControllerV3>>& LiveControllers() {
+    static std::vector<Ref<RCC_CarControllerV3>> live;
+    return live;
+}
+}  // namespace
+
+std::vector<RCC_CarControllerV3*> RCC_CarControllerV3::ActiveControllers() {
+    auto& live = LiveControllers();
+    std::erase_if(live, [](auto& r) { return !r; });
+    std::vector<RCC_CarControllerV3*> out;
+    for (auto& r : live) out.push_back(r.get());
+    return out;
 }
 
 void RCC_CarControllerV3::Awake() {
@@ -50,11 +65,13 @@ void RCC_CarControllerV3::FindWheels() {
 }
 
 void RCC_CarControllerV3::OnEnable() {
+    LiveControllers().emplace_back(this);
     if (rigid_ && COM)
         rigid_->setCenterOfMass(transform().InverseTransformPoint(COM->transform().position()));
 }
 
 void RCC_CarControllerV3::OnDisable() {
+    std::erase_if(LiveControllers(), [&](auto& r) { return !r || r.get() == this; });
     // A car nobody drives holds still on its handbrake.
     for (auto& r : allWheelColliders)
         if (r && r->wheelCollider) {

@@ -83,6 +83,9 @@ public:
     void FixedUpdate() override;
     void OnCollisionEnter(const Collision& collision) override;
 
+    // The enabled controllers, for the mobile input (cheaper than searching the world).
+    static std::vector<RCC_CarControllerV3*> ActiveControllers();
+
     Rigidbody* rigid() const;
     // Undoes damage: engine back on, wheels back on.
     void repairCar();

@@ -53,7 +53,7 @@ void RCC_MobileButtons::Update() {
     if (!source) return;
     steer_ = readSteering(Time::deltaTime());
     auto held = [&](std::string_view c) { return source->IsHeld(c) ? 1.0f : 0.0f; };
-    for (RCC_CarControllerV3* car : world().FindObjectsOfType<RCC_CarControllerV3>()) {
+    for (RCC_CarControllerV3* car : RCC_CarControllerV3::ActiveControllers()) {
         if (!car->isActiveAndEnabled() || !car->canControl || car->AIController) continue;
         car->gasInput = held(VehicleInputSource::kGas);
         car->brakeInput = held(VehicleInputSource::kBrake);

@@ -29,8 +29,8 @@ protected:
         RCC_Settings::Instance().ResetToDefaults();
         TestWorld::TearDown();
     }
-    void Box(Vec3 center, Vec3 size, Quat rotation = {}) {
-        auto* go = GameObject::Create("ground");
+    void Box(Vec3 center, Vec3 size, Quat rotation = {}, const char* name = "ground") {
+        auto* go = GameObject::Create(name);
         go->transform().SetPositionAndRotation(center, rotation);
         go->AddComponent<BoxCollider>([&](BoxCollider& b) { b.size = size; });
     }
@@ -193,4 +193,34 @@ TEST_F(CarTest, DriftHandlingSlidesWiderThanRacingHandling) {
     float racing = slideAngle(RCC_Settings::BehaviorType::Racing, -20);
     float drift = slideAngle(RCC_Settings::BehaviorType::Drift, 20);
     EXPECT_GT(drift, racing * 1.2f);
+}
+
+TEST_F(CarTest, NitroSpendsTheTankAndPullsHarder) {
+    auto* plain = Spawn("car1", {-10, 0.5f, 0});
+    auto* boosted = Spawn("car1", {10, 0.5f, 0});
+    boosted->useNOS = true;
+    for (int i = 0; i < 100; ++i) {
+        plain->gasInput = boosted->gasInput = 1;
+        boosted->boostInput = 1;
+        Frame();
+    }
+    EXPECT_LT(boosted->NoS, 100.0f);
+    EXPECT_GT(boosted->speed, plain->speed);
+}
+
+TEST_F(CarTest, CollisionsReachTheGamesCollisionHandler) {
+    int calls = 0;
+    std::string hit;
+    RCC_CarControllerV3::collisionHandler = [&](RCC_CarControllerV3&, const Collision& c) {
+        ++calls;
+        hit = c.gameObject->name();
+    };
+    Box({0, 1, 25}, {10, 2, 1}, {}, "wall");
+    auto* car = Spawn("car1");
+    Launch(car, 40);
+    RunSeconds(2);
+    RCC_CarControllerV3::collisionHandler = nullptr;
+    EXPECT_GE(calls, 1);
+    EXPECT_EQ(hit, "wall");
+    EXPECT_GT(car->damage, 0.0f);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/MeshFilter.h"
 #include "engine/core/Time.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "tests/engine/physics/PhysicsTestWorld.h"
 
@@ -175,4 +177,28 @@ TEST_F(BodyTest, BodyWithoutCollisionDetectionFallsThroughAndIsNotHit) {
     RunSeconds(1);
     EXPECT_LT(ball->position().y, -1.0f);
     EXPECT_FALSE(Physics::Raycast({0, ball->position().y, -5}, Vec3::forward(), 10.0f));
+}
+
+TEST_F(BodyTest, MeshColliderFromTheObjectsMeshIsSolidLevelGeometry) {
+    auto mesh = std::make_shared<MeshData>();
+    mesh->positions = {{-10, 0, -10}, {-10, 0, 10}, {10, 0, 10}, {10, 0, -10}};
+    mesh->submeshes = {{0, 1, 2, 0, 2, 3, 7, 8, 9}};  // the last triangle is out of range
+    auto* floor = GameObject::Create("floor");
+    floor->transform().setPosition({0, 1, 0});
+    floor->AddComponent<MeshFilter>()->mesh = mesh;
+    floor->AddComponent<MeshCollider>();
+    Rigidbody* ball = BodySphere({2, 4, 2});
+    RunSeconds(2);
+    EXPECT_NEAR(ball->position().y, 1.5f, 0.05f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({5, 5, -5}, Vec3::down(), hit, 10.0f));
+    EXPECT_NEAR(hit.point.y, 1.0f, 1e-4f);
+    EXPECT_EQ(&hit.collider->gameObject(), floor);
+}
+
+TEST_F(BodyTest, MeshColliderWithoutAMeshIsHarmless) {
+    GameObject::Create("empty")->AddComponent<MeshCollider>();
+    Rigidbody* ball = BodySphere({0, 1, 0});
+    RunFrames(10);
+    EXPECT_LT(ball->position().y, 1.0f);
 }
