@@ -68,6 +68,9 @@ void AddWheel(GameObject* holder, GameObject* models, const char* name, Vec3 pos
 
 GameObject* BuildCar(const CarSpec& s, std::string name) {
     GameObject* root = GameObject::Create(std::move(name));
+    // Only cars the player drives are built from these resources; pickups,
+    // water and triggers know the player's car by this tag.
+    root->setTag("Player");
     root->AddComponent<engine::Rigidbody>([&](engine::Rigidbody& rb) {
         rb.mass = s.mass;
         rb.drag = 0.02f;

@@ -66,6 +66,7 @@ TEST_F(CarTest, EveryCarResourceHasTheHierarchyTheGameLooksFor) {
         ASSERT_NE(wheels, nullptr) << name;
         EXPECT_EQ(wheels->childCount(), 4);
         EXPECT_NE(car->GetComponent<Rigidbody>(), nullptr);
+        EXPECT_TRUE(car->CompareTag("Player"));
         auto* c = car->GetComponent<RCC_CarControllerV3>();
         ASSERT_NE(c, nullptr);
         EXPECT_TRUE(c->FrontLeftWheelCollider && c->RearRightWheelCollider) << name;
