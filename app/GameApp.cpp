@@ -4,7 +4,15 @@
 #include <chrono>
 #include <cstdio>
 
+#include <SDL.h>
+
 #include "content/scenes/Scenes.h"
+#include "engine/audio/AudioClips.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/SdlInputAdapter.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -19,7 +27,64 @@ struct GameApp::Impl {
     Options options;
     std::unique_ptr<engine::SettingsStore> store;
     std::unique_ptr<engine::World> world;
+    engine::RenderSystem* render = nullptr;
+    engine::InputSystem* input = nullptr;
+    engine::ui::EventSystem* ui = nullptr;
+    std::unique_ptr<engine::SdlInputAdapter> sdlInput;
+
+    bool addSystems();
+    void forwardPointer(const SDL_Event& e);
 };
+
+bool GameApp::Impl::addSystems() {
+    engine::World& w = *world;
+    input = &w.AddSystem<engine::InputSystem>(w);
+    w.AddSystem<engine::AudioSystem>(options.headless);
+    engine::AudioClips::RegisterGeneratedSounds();
+    // A headless run without a picture to take needs no GL at all.
+    bool wantPicture = !options.headless || !options.screenshot.empty();
+    if (wantPicture) {
+        engine::WindowOptions wo;
+        wo.headless = options.headless;
+        render = &w.AddSystem<engine::RenderSystem>(wo);
+        if (!render->ready()) {
+            engine::Debug::LogError("citydrive: no picture can be made: " + render->error());
+            return false;
+        }
+        sdlInput = std::make_unique<engine::SdlInputAdapter>(*input);
+        render->window().AddEventListener([this](const SDL_Event& e) {
+            sdlInput->Handle(e);
+            forwardPointer(e);
+        });
+    }
+    ui = &w.AddSystem<engine::ui::EventSystem>();
+    return true;
+}
+
+void GameApp::Impl::forwardPointer(const SDL_Event& e) {
+    if (!render || !ui) return;
+    // SDL counts from the top left in window units; the UI from the bottom left in pixels.
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_Window* sdlWindow = SDL_GetWindowFromID(e.type == SDL_MOUSEMOTION ? e.motion.windowID
+                                                                          : e.button.windowID);
+    if (sdlWindow) SDL_GetWindowSize(sdlWindow, &ww, &wh);
+    render->window().drawableSize(dw, dh);
+    float sx = ww > 0 ? float(dw) / ww : 1.0f, sy = wh > 0 ? float(dh) / wh : 1.0f;
+    auto at = [&](int x, int y) { return engine::Vec2{x * sx, dh - y * sy}; };
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) ui->PointerDown(at(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) ui->PointerUp(at(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEMOTION: ui->PointerMove(at(e.motion.x, e.motion.y)); break;
+        case SDL_FINGERDOWN: ui->PointerDown({e.tfinger.x * dw, dh - e.tfinger.y * dh}); break;
+        case SDL_FINGERUP: ui->PointerUp({e.tfinger.x * dw, dh - e.tfinger.y * dh}); break;
+        case SDL_FINGERMOTION: ui->PointerMove({e.tfinger.x * dw, dh - e.tfinger.y * dh}); break;
+        default: break;
+    }
+}
 
 GameApp::GameApp(Options options) : impl_(std::make_unique<Impl>()) {
     impl_->options = std::move(options);
@@ -47,6 +112,7 @@ int GameApp::Run() {
     impl_->world = std::make_unique<engine::World>();
     engine::World& world = *impl_->world;
     if (o.headless) world.setFixedFrameTime(1.0f / 60.0f);
+    if (!impl_->addSystems()) return 1;
     scenes::RegisterScenes(world);
 
     world.LoadScene(0);
@@ -62,6 +128,10 @@ int GameApp::Run() {
         ++frames;
         // Start somewhere else than the menu: once scene 0 has set the run up.
         if (frames == 1 && o.scene >= 0 && o.scene != 0) world.LoadScene(o.scene);
+    }
+    if (!o.screenshot.empty() && impl_->render) {
+        if (impl_->render->SaveScreenshot(o.screenshot))
+            engine::Debug::Log("citydrive: screenshot written to " + o.screenshot);
     }
     world.SendQuit();
     engine::PlayerPrefs::Save();

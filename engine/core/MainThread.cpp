@@ -8,22 +8,29 @@
 
 namespace engine {
 namespace {
-std::mutex g_mutex;
-std::deque<std::function<void()>> g_queue;
+// Never destroyed: service threads may still post while the process exits.
+struct Queue {
+    std::mutex mutex;
+    std::deque<std::function<void()>> actions;
+};
+Queue& queue() {
+    static Queue* q = new Queue;
+    return *q;
+}
 std::thread::id g_main = std::this_thread::get_id();
 }  // namespace
 
 void MainThread::Enqueue(std::function<void()> action) {
     if (!action) return;
-    std::lock_guard lock(g_mutex);
-    g_queue.push_back(std::move(action));
+    std::lock_guard lock(queue().mutex);
+    queue().actions.push_back(std::move(action));
 }
 
 void MainThread::Drain() {
     std::deque<std::function<void()>> batch;
     {
-        std::lock_guard lock(g_mutex);
-        batch.swap(g_queue);
+        std::lock_guard lock(queue().mutex);
+        batch.swap(queue().actions);
     }
     for (auto& action : batch) {
         try {
@@ -35,8 +42,8 @@ void MainThread::Drain() {
 }
 
 std::size_t MainThread::Pending() {
-    std::lock_guard lock(g_mutex);
-    return g_queue.size();
+    std::lock_guard lock(queue().mutex);
+    return queue().actions.size();
 }
 
 bool MainThread::IsMainThread() { return std::this_thread::get_id() == g_main; }

@@ -442,6 +442,7 @@ Component* World::Attach(GameObject& go, std::unique_ptr<Component> c, unsigned 
     raw->owner_ = &go;
     raw->hooks_ = hooks;
     go.components_.push_back(std::move(c));
+    for (auto& system : systems_) system->OnComponentAdded(*raw);
     if (init) init(*raw);
     if (buildDepth_ > 0 || !go.activeInHierarchy_) return raw;  // awoken on activation
     raw->awoken_ = true;

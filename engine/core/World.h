@@ -32,6 +32,9 @@ public:
     // Called just before an object is freed, so systems drop what they keep for it.
     virtual void OnObjectDestroyed(GameObject& object) {}
     virtual void OnComponentDestroyed(Component& component) {}
+    // Called when a component is attached (before its Awake), so systems can keep
+    // their own lists of the kinds they drive instead of scanning every object.
+    virtual void OnComponentAdded(Component& component) {}
     virtual void OnSceneLoaded(int buildIndex) {}
 };
 

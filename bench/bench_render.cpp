@@ -1,0 +1,187 @@
+// Frame cost of the open world as the renderer sees it: a city block grid,
+// 200 car-like assemblies and a HUD, drawn at 1280 x 720 headless. The time
+// is the CPU time to build and submit the frame; the GPU's own work is kept
+// out by waiting for it (glFinish) outside the timed part.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/MeshFilter.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+namespace {
+
+long ResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return 0;
+}
+
+GameObject* Box(const std::string& name, Vec3 pos, Vec3 size, const MaterialPtr& m,
+                Transform* parent = nullptr) {
+    GameObject* go = CreatePrimitive(PrimitiveType::Cube, name, m, parent);
+    go->transform().setLocalPosition(pos);
+    go->transform().setLocalScale(size);
+    return go;
+}
+
+void BuildCity() {
+    auto ground = Material::Create(Color(0.35f, 0.55f, 0.3f, 1));
+    auto road = Material::Create(Color(0.25f, 0.25f, 0.27f, 1));
+    auto marking = Material::Create(Color(0.95f, 0.95f, 0.9f, 1));
+    auto water = Material::Create(Color(0.2f, 0.45f, 0.75f, 0.8f), RenderMode::Transparent);
+    MaterialPtr walls[4] = {Material::Create(Color(0.8f, 0.75f, 0.65f, 1)),
+                            Material::Create(Color(0.6f, 0.62f, 0.7f, 1)),
+                            Material::Create(Color(0.75f, 0.5f, 0.4f, 1)),
+                            Material::Create(Color(0.9f, 0.9f, 0.88f, 1))};
+    GameObject* g = CreatePrimitive(PrimitiveType::Plane, "Ground", ground);
+    g->transform().setLocalScale({100, 1, 100});
+    Box("Water", {300, 0.05f, 300}, {300, 0.1f, 300}, water);
+    for (int i = -10; i <= 10; ++i) {
+        Box("RoadX", {0, 0.02f, i * 60.0f}, {1200, 0.04f, 12}, road);
+        Box("RoadZ", {i * 60.0f, 0.02f, 0}, {12, 0.04f, 1200}, road);
+        for (int k = -20; k <= 20; ++k)
+            Box("Mark", {k * 30.0f, 0.05f, i * 60.0f}, {4, 0.02f, 0.3f}, marking);
+    }
+    for (int x = -9; x <= 9; ++x)
+        for (int z = -9; z <= 9; ++z) {
+            if ((x + z) % 3 == 0) continue;
+            float h = Random::Range(8.0f, 40.0f);
+            Box("Building", {x * 60.0f + 30, h / 2, z * 60.0f + 30}, {30, h, 30},
+                walls[std::abs(x * 7 + z) % 4]);
+        }
+}
+
+void BuildCars(int count) {
+    auto glass = Material::Create(Color(0.2f, 0.25f, 0.3f, 1));
+    auto tyre = Material::Create(Color(0.08f, 0.08f, 0.08f, 1));
+    for (int i = 0; i < count; ++i) {
+        auto paint = Material::Create(Color(Random::Range(0.2f, 1.0f), Random::Range(0.1f, 0.9f),
+                                            Random::Range(0.1f, 0.9f), 1));
+        GameObject* car = GameObject::Create("car" + std::to_string(i));
+        int lane = i % 20;
+        car->transform().setPosition({(lane - 10) * 60.0f + 3, 0, (i / 20 - 5) * 25.0f});
+        GameObject* chassis = GameObject::Create("Chassis", &car->transform());
+        Box("body", {0, 0.6f, 0}, {1.8f, 0.7f, 4.2f}, paint, &chassis->transform());
+        Box("cabin", {0, 1.2f, -0.2f}, {1.6f, 0.6f, 2.2f}, glass, &chassis->transform());
+        for (int w = 0; w < 4; ++w) {
+            GameObject* wheel = CreatePrimitive(PrimitiveType::Cylinder, "wheel", tyre,
+                                                &car->transform());
+            wheel->transform().setLocalPosition({w % 2 ? 0.9f : -0.9f, 0.35f, w / 2 ? 1.4f : -1.4f});
+            wheel->transform().setLocalRotation(Quat::Euler(0, 0, 90));
+            wheel->transform().setLocalScale({0.7f, 0.15f, 0.7f});
+        }
+    }
+}
+
+void BuildHud() {
+    GameObject* canvas = GameObject::Create("HUD");
+    canvas->AddComponent<ui::Canvas>();
+    const char* labels[] = {"Speed 88 km/h", "Coins 1250", "Drift x3", "Time 01:24", "Nitro"};
+    for (int i = 0; i < 5; ++i) {
+        GameObject* go = GameObject::Create(labels[i], &canvas->transform());
+        auto* rt = go->AddComponent<ui::RectTransform>();
+        rt->anchorMin = rt->anchorMax = {0, 1};
+        rt->anchoredPosition = {160, -40.0f - i * 44};
+        rt->sizeDelta = {300, 40};
+        auto* t = go->AddComponent<ui::Text>();
+        t->text = labels[i];
+        t->fontSize = 30;
+        t->alignment = TextAnchor::MiddleLeft;
+    }
+    for (int i = 0; i < 3; ++i) {
+        GameObject* go = GameObject::Create("gauge", &canvas->transform());
+        auto* rt = go->AddComponent<ui::RectTransform>();
+        rt->anchorMin = rt->anchorMax = {1, 0};
+        rt->anchoredPosition = {-100.0f - i * 160, 100};
+        rt->sizeDelta = {140, 140};
+        auto* img = go->AddComponent<ui::Image>();
+        img->type = ui::ImageType::Filled;
+        img->fillAmount = 0.3f + 0.2f * i;
+        img->color = Color(1, 0.6f, 0.1f, 0.85f);
+    }
+}
+
+struct OpenWorld {
+    World world;
+    RenderSystem* render = nullptr;
+    OpenWorld() {
+        world.setFixedFrameTime(0.02f);
+        WindowOptions options;
+        options.headless = true;
+        render = &world.AddSystem<RenderSystem>(options);
+        world.AddSystem<ui::EventSystem>();
+        Random::InitState(7);
+        RenderSettingsData& rs = RenderSettings::current();
+        rs.fog = true;
+        rs.fogStartDistance = 150;
+        rs.fogEndDistance = 700;
+        rs.fogColor = rs.skyHorizonColor;
+        BuildScope scope;
+        GameObject* sun = GameObject::Create("Sun");
+        sun->AddComponent<Light>();
+        sun->transform().setEulerAngles({50, -30, 0});
+        GameObject* cam = GameObject::Create("Main Camera");
+        cam->setTag("MainCamera");
+        cam->transform().setPosition({-15, 30, -380});
+        cam->transform().setEulerAngles({8, 10, 0});
+        cam->AddComponent<Camera>()->farClipPlane = 900;
+        BuildCity();
+        BuildCars(200);
+        BuildHud();
+    }
+};
+
+void BM_OpenWorldFrame(benchmark::State& state) {
+    OpenWorld ow;
+    if (!ow.render->ready()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    ow.world.RunFrames(3);
+    glFinish();
+    std::vector<double> samples, builds;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        ow.world.Frame();
+        auto t1 = std::chrono::steady_clock::now();
+        glFinish();
+        double s = std::chrono::duration<double>(t1 - t0).count();
+        samples.push_back(s);
+        builds.push_back(ow.render->lastFrameStats().buildSeconds);
+        state.SetIterationTime(s);
+    }
+    std::sort(samples.begin(), samples.end());
+    std::sort(builds.begin(), builds.end());
+    state.counters["build_median_ms"] = builds[builds.size() / 2] * 1000;
+    state.counters["median_ms"] = samples[samples.size() / 2] * 1000;
+    state.counters["draw_calls"] = ow.render->lastFrameStats().drawCalls;
+    state.counters["objects"] = double(ow.world.objectCount());
+    state.counters["rss_MB"] = ResidentKb() / 1024.0;
+    if (const char* shot = std::getenv("CITYDRIVE_BENCH_SCREENSHOT")) ow.render->SaveScreenshot(shot);
+}
+BENCHMARK(BM_OpenWorldFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+}  // namespace
+
+BENCHMARK_MAIN();

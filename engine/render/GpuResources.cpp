@@ -1,0 +1,38 @@
+#include "engine/render/GpuResources.h"
+
+#include <epoxy/gl.h>
+
+#include "engine/render/Texture.h"
+
+namespace engine::gpu {
+namespace {
+bool alive = false;
+}
+
+bool contextAlive() { return alive; }
+void setContextAlive(bool on) { alive = on; }
+
+void ReleaseTexture(unsigned id) {
+    if (alive && id) glDeleteTextures(1, &id);
+}
+void ReleaseFramebuffer(unsigned id) {
+    if (alive && id) glDeleteFramebuffers(1, &id);
+}
+void ReleaseRenderbuffer(unsigned id) {
+    if (alive && id) glDeleteRenderbuffers(1, &id);
+}
+
+void ApplySampling(int filterMode, int wrapMode) {
+    GLint filter = filterMode == int(FilterMode::Point) ? GL_NEAREST : GL_LINEAR;
+    GLint wrap = wrapMode == int(WrapMode::Clamp) ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
+}  // namespace engine::gpu
+
+namespace engine {
+Texture::~Texture() { gpu::ReleaseTexture(glId_); }
+}  // namespace engine

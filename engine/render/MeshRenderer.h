@@ -1,0 +1,28 @@
+#pragma once
+// Draws the object's MeshFilter mesh with one material per submesh slot.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+
+class MeshRenderer : public Component {
+public:
+    // One per submesh; a missing slot reuses the last material.
+    std::vector<MaterialPtr> materials;
+
+    // The renderer's own copy of the first material (made on first use, so
+    // changing it leaves other renderers sharing the original alone).
+    MaterialPtr material();
+    void setMaterial(MaterialPtr m);
+    MaterialPtr sharedMaterial() const { return materials.empty() ? nullptr : materials[0]; }
+    void setSharedMaterial(MaterialPtr m);
+    // The material drawn for a submesh, or null when there is none.
+    Material* materialFor(std::size_t submesh) const;
+
+private:
+    bool ownsFirst_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+// The scene's look: fog, ambient light and the sky gradient drawn behind
+// cameras that clear to the skybox. Scene builders set these.
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class FogMode { Linear, Exponential, ExponentialSquared };
+
+struct RenderSettingsData {
+    bool fog = false;
+    FogMode fogMode = FogMode::Linear;
+    Color fogColor{0.7f, 0.78f, 0.86f, 1.0f};
+    float fogDensity = 0.01f;
+    float fogStartDistance = 50.0f;
+    float fogEndDistance = 400.0f;
+    Color ambientLight{0.42f, 0.45f, 0.5f, 1.0f};
+    Color skyTopColor{0.25f, 0.48f, 0.85f, 1.0f};
+    Color skyHorizonColor{0.72f, 0.83f, 0.95f, 1.0f};
+    Color skyGroundColor{0.36f, 0.38f, 0.36f, 1.0f};
+};
+
+class RenderSettings {
+public:
+    static RenderSettingsData& current() { return data_; }
+    static void Reset() { data_ = {}; }
+
+private:
+    static inline RenderSettingsData data_;
+};
+
+}  // namespace engine

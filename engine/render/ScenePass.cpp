@@ -1,0 +1,390 @@
+#include "engine/render/ScenePass.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/FontAtlas.h"
+#include "engine/render/GpuResources.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Shaders.h"
+#include "engine/render/TextLayout.h"
+
+namespace engine {
+namespace {
+
+template <class T>
+void CompactList(std::vector<T>& v) {
+    std::erase_if(v, [](const T& r) { return !r; });
+}
+
+// Inverse transpose of the upper 3x3, so normals survive non-uniform scale.
+void NormalMatrix(const Mat4& m, float out[9]) {
+    float a = m.at(0, 0), b = m.at(0, 1), c = m.at(0, 2);
+    float d = m.at(1, 0), e = m.at(1, 1), f = m.at(1, 2);
+    float g = m.at(2, 0), h = m.at(2, 1), i = m.at(2, 2);
+    float det = a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
+    float s = std::fabs(det) > 1e-12f ? 1.0f / det : 0.0f;
+    // The inverse transpose is the cofactor matrix over the determinant; laid out by columns.
+    out[0] = (e * i - f * h) * s, out[1] = (c * h - b * i) * s, out[2] = (b * f - c * e) * s;
+    out[3] = (f * g - d * i) * s, out[4] = (a * i - c * g) * s, out[5] = (c * d - a * f) * s;
+    out[6] = (d * h - e * g) * s, out[7] = (b * g - a * h) * s, out[8] = (a * e - b * d) * s;
+}
+
+// The six planes of a view-projection (Gribb and Hartmann), as (normal, d) with inside >= 0.
+void FrustumPlanes(const Mat4& m, Vec4 out[6]) {
+    for (int i = 0; i < 3; ++i)
+        for (int sign = -1; sign <= 1; sign += 2) {
+            Vec4 p{m.at(3, 0) + sign * m.at(i, 0), m.at(3, 1) + sign * m.at(i, 1),
+                   m.at(3, 2) + sign * m.at(i, 2), m.at(3, 3) + sign * m.at(i, 3)};
+            float len = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+            if (len > 0) p = {p.x / len, p.y / len, p.z / len, p.w / len};
+            out[i * 2 + (sign > 0)] = p;
+        }
+}
+
+bool SphereVisible(const Vec4 planes[6], Vec3 c, float r) {
+    for (int i = 0; i < 6; ++i)
+        if (planes[i].x * c.x + planes[i].y * c.y + planes[i].z * c.z + planes[i].w < -r)
+            return false;
+    return true;
+}
+
+float MaxScale(const Mat4& m) {
+    auto col = [&](int c) {
+        return Vec3{m.at(0, c), m.at(1, c), m.at(2, c)}.sqrLength();
+    };
+    return std::sqrt(std::max({col(0), col(1), col(2)}));
+}
+
+bool InMask(const Camera& cam, const GameObject& go) {
+    return (cam.cullingMask >> (go.layer() & 31)) & 1;
+}
+
+}  // namespace
+
+void SceneLists::Compact() {
+    std::erase_if(meshes, [](const MeshEntry& e) { return !e.filter; });
+    CompactList(skinned);
+    CompactList(sprites);
+    CompactList(texts);
+    CompactList(particles);
+    CompactList(lights);
+}
+
+ScenePass::~ScenePass() {
+    if (!gpu::contextAlive()) return;
+    glDeleteTextures(1, &white_);
+    glDeleteVertexArrays(1, &emptyVao_);
+}
+
+bool ScenePass::Init() {
+    if (!lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment) ||
+        !sprite_.Build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment) ||
+        !sky_.Build("sky", shaders::kFullScreenVertex, shaders::kSkyFragment) ||
+        !grade_.Build("grade", shaders::kFullScreenVertex, shaders::kGradeFragment))
+        return false;
+    u_ = {lit_.uniform("uViewProj"),       lit_.uniform("uModel"),
+          lit_.uniform("uNormalMatrix"),   lit_.uniform("uUvTransform"),
+          lit_.uniform("uColor"),          lit_.uniform("uLit"),
+          lit_.uniform("uLightDirection"), lit_.uniform("uLightColor"),
+          lit_.uniform("uAmbient"),        lit_.uniform("uCameraPosition"),
+          lit_.uniform("uFogColor"),       lit_.uniform("uFog"),
+          lit_.uniform("uTexture")};
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    gpu::ApplySampling(0, 1);
+    glGenVertexArrays(1, &emptyVao_);
+    opaque_.reserve(4096);
+    blended_.reserve(1024);
+    return true;
+}
+
+void ScenePass::clear(const Camera& camera) {
+    Color bg = camera.backgroundColor;
+    switch (camera.clearFlags) {
+        case CameraClearFlags::SolidColor:
+            glClearColor(bg.r, bg.g, bg.b, bg.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Skybox: {
+            glClear(GL_DEPTH_BUFFER_BIT);
+            const RenderSettingsData& rs = RenderSettings::current();
+            sky_.Use();
+            Mat4 inv = camera.viewProjection().inverse();
+            glUniformMatrix4fv(sky_.uniform("uInverseViewProj"), 1, GL_FALSE, inv.m);
+            glUniform3f(sky_.uniform("uTop"), rs.skyTopColor.r, rs.skyTopColor.g, rs.skyTopColor.b);
+            glUniform3f(sky_.uniform("uHorizon"), rs.skyHorizonColor.r, rs.skyHorizonColor.g,
+                        rs.skyHorizonColor.b);
+            glUniform3f(sky_.uniform("uGround"), rs.skyGroundColor.r, rs.skyGroundColor.g,
+                        rs.skyGroundColor.b);
+            glDisable(GL_DEPTH_TEST);
+            glDepthMask(GL_FALSE);
+            glBindVertexArray(emptyVao_);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glDepthMask(GL_TRUE);
+            break;
+        }
+        case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case CameraClearFlags::Nothing: break;
+    }
+}
+
+void ScenePass::setFrameUniforms(const Camera& camera, SceneLists& lists) {
+    const RenderSettingsData& rs = RenderSettings::current();
+    lit_.Use();
+    viewProj_ = camera.viewProjection();
+    cameraPos_ = camera.transform().position();
+    glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, viewProj_.m);
+    glUniform1i(u_.texture, 0);
+    Vec3 dir{0.3f, -0.8f, 0.5f};
+    Color lc{0, 0, 0, 1};
+    for (auto& light : lists.lights) {
+        if (!light || !light->isActiveAndEnabled()) continue;
+        dir = light->transform().forward();
+        lc = light->color;
+        lc = {lc.r * light->intensity, lc.g * light->intensity, lc.b * light->intensity, 1};
+        break;
+    }
+    dir = dir.normalized();
+    glUniform3f(u_.lightDir, dir.x, dir.y, dir.z);
+    glUniform3f(u_.lightColor, lc.r, lc.g, lc.b);
+    glUniform3f(u_.ambient, rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
+    glUniform3f(u_.cameraPos, cameraPos_.x, cameraPos_.y, cameraPos_.z);
+    glUniform4f(u_.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b, 1);
+    float mode = rs.fog ? float(int(rs.fogMode) + 1) : 0.0f;
+    glUniform4f(u_.fog, mode, rs.fogDensity, rs.fogStartDistance, rs.fogEndDistance);
+}
+
+void ScenePass::gather(const Camera& camera, SceneLists& lists) {
+    opaque_.clear();
+    blended_.clear();
+    Vec4 planes[6];
+    FrustumPlanes(viewProj_, planes);
+    for (auto& entry : lists.meshes) {
+        MeshFilter* filter = entry.filter.get();
+        if (!filter || !filter->isActiveAndEnabled() || !filter->mesh) continue;
+        GameObject& go = filter->gameObject();
+        if (!InMask(camera, go)) continue;
+        MeshRenderer* renderer = entry.renderer.get();
+        if (!renderer) {
+            renderer = go.GetComponent<MeshRenderer>();
+            entry.renderer = renderer;
+        }
+        if (renderer && !renderer->isActiveAndEnabled()) continue;
+        const GpuMesh* gpu = meshes_.Get(filter->mesh);
+        if (!gpu) continue;
+        Mat4 model = go.transform().localToWorldMatrix();
+        if (!SphereVisible(planes, model.MultiplyPoint(gpu->boundsCentre),
+                           gpu->boundsRadius * MaxScale(model)))
+            continue;
+        for (std::uint32_t s = 0; s < gpu->submeshes.size(); ++s) {
+            if (!gpu->submeshes[s].count) continue;
+            const Material* m = renderer ? renderer->materialFor(s) : &defaultMaterial_;
+            if (!m) m = &defaultMaterial_;
+            DrawItem item{gpu, s, m, model, 0};
+            if (m->transparent()) {
+                Vec3 p{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
+                item.distance = (p - cameraPos_).sqrLength();
+                blended_.push_back(item);
+            } else {
+                opaque_.push_back(item);
+            }
+        }
+    }
+    for (auto& ref : lists.skinned) {
+        SkinnedMeshRenderer* smr = ref.get();
+        if (!smr || !smr->isActiveAndEnabled() || !smr->sharedMesh) continue;
+        if (!InMask(camera, smr->gameObject())) continue;
+        const GpuMesh* gpu = meshes_.Get(smr->Skin());
+        if (!gpu) continue;
+        for (std::uint32_t s = 0; s < gpu->submeshes.size(); ++s) {
+            const Material* m = smr->materials.empty()
+                                    ? &defaultMaterial_
+                                    : smr->materials[std::min<std::size_t>(s, smr->materials.size() - 1)].get();
+            (m && m->transparent() ? blended_ : opaque_).push_back({gpu, s, m ? m : &defaultMaterial_, Mat4{}, 0});
+        }
+    }
+    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.material->renderQueue != b.material->renderQueue)
+            return a.material->renderQueue < b.material->renderQueue;
+        if (a.material != b.material) return a.material < b.material;
+        return a.mesh < b.mesh;
+    });
+    std::sort(blended_.begin(), blended_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.material->renderQueue != b.material->renderQueue)
+            return a.material->renderQueue < b.material->renderQueue;
+        return a.distance > b.distance;
+    });
+}
+
+void ScenePass::bindMaterial(const Material& m) {
+    if (boundMaterial_ == &m) return;
+    boundMaterial_ = &m;
+    glUniform4f(u_.color, m.color.r, m.color.g, m.color.b, m.color.a);
+    glUniform1f(u_.lit, m.lit ? 1.0f : 0.0f);
+    glUniform4f(u_.uvTransform, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+                m.mainTextureOffset.y);
+    TexturePtr tex = m.mainTexture();
+    unsigned id = tex ? tex->glTexture() : 0;
+    glBindTexture(GL_TEXTURE_2D, id ? id : white_);
+}
+
+void ScenePass::drawItems(std::vector<DrawItem>& items, FrameStats& stats) {
+    const GpuMesh* boundMesh = nullptr;
+    for (const DrawItem& item : items) {
+        bindMaterial(*item.material);
+        if (item.mesh != boundMesh) {
+            glBindVertexArray(item.mesh->vao);
+            boundMesh = item.mesh;
+        }
+        float normal[9];
+        NormalMatrix(item.model, normal);
+        glUniformMatrix4fv(u_.model, 1, GL_FALSE, item.model.m);
+        glUniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, normal);
+        const GpuMesh::Range& r = item.mesh->submeshes[item.submesh];
+        glDrawElements(GL_TRIANGLES, GLsizei(r.count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(std::uintptr_t(r.first) * 4));
+        ++stats.drawCalls;
+    }
+}
+
+void ScenePass::Draw(const Camera& camera, SceneLists& lists, int vx, int vy, int vw, int vh,
+                     FrameStats& stats) {
+    glViewport(vx, vy, vw, vh);
+    glScissor(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    glActiveTexture(GL_TEXTURE0);
+    clear(camera);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    setFrameUniforms(camera, lists);
+    auto t0 = std::chrono::steady_clock::now();
+    gather(camera, lists);
+    stats.buildSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    boundMaterial_ = nullptr;
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    drawItems(opaque_, stats);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawItems(blended_, stats);
+    drawBlended2D(camera, lists, stats);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void ScenePass::drawBlended2D(const Camera& camera, SceneLists& lists, FrameStats& stats) {
+    sprite_.Use();
+    glUniformMatrix4fv(sprite_.uniform("uViewProj"), 1, GL_FALSE, viewProj_.m);
+    glUniform1i(sprite_.uniform("uTexture"), 0);
+    // Sprites: by sorting order, then far to near.
+    thread_local std::vector<std::pair<float, SpriteRenderer*>> order;
+    order.clear();
+    for (auto& ref : lists.sprites) {
+        SpriteRenderer* sr = ref.get();
+        if (!sr || !sr->isActiveAndEnabled() || !sr->sprite || !InMask(camera, sr->gameObject()))
+            continue;
+        float d = (sr->transform().position() - cameraPos_).sqrLength();
+        order.push_back({float(sr->sortingOrder) * 1e12f - d, sr});
+    }
+    std::sort(order.begin(), order.end(),
+              [](auto& a, auto& b) { return a.first < b.first; });
+    for (auto& [key, sr] : order) {
+        const Sprite& s = *sr->sprite;
+        float w = s.rect.width / s.pixelsPerUnit, h = s.rect.height / s.pixelsPerUnit;
+        float x0 = -s.pivot.x * w, y0 = -s.pivot.y * h;
+        Vec2 uv0 = s.uvMin(), uv1 = s.uvMax();
+        if (sr->flipX) std::swap(uv0.x, uv1.x);
+        if (sr->flipY) std::swap(uv0.y, uv1.y);
+        Mat4 m = sr->transform().localToWorldMatrix();
+        Color32 c = ToColor32(sr->color);
+        batch_.SetTexture(s.texture.get());
+        batch_.AddQuad({m.MultiplyPoint({x0, y0, 0}), {uv0.x, uv0.y}, c},
+                       {m.MultiplyPoint({x0 + w, y0, 0}), {uv1.x, uv0.y}, c},
+                       {m.MultiplyPoint({x0 + w, y0 + h, 0}), {uv1.x, uv1.y}, c},
+                       {m.MultiplyPoint({x0, y0 + h, 0}), {uv0.x, uv1.y}, c});
+    }
+    FontAtlas& atlas = FontAtlas::Shared();
+    for (auto& ref : lists.texts) {
+        TextMesh* tm = ref.get();
+        if (!tm || !tm->isActiveAndEnabled() || tm->text.empty() || !InMask(camera, tm->gameObject()))
+            continue;
+        TextStyle style;
+        style.font = tm->fontStyle;
+        style.pixelSize = tm->fontSize;
+        style.unitsPerPixel = tm->characterSize / 10.0f;
+        style.alignment = tm->anchor;
+        style.color = tm->color;
+        style.snapToPixels = false;
+        Vec2 size = MeasureText(atlas, DecodeUtf8(tm->text), style);
+        float ax = float(int(tm->anchor) % 3) * 0.5f, ay = 1.0f - float(int(tm->anchor) / 3) * 0.5f;
+        TextBox box{-size.x * ax, -size.y * ay, size.x, size.y};
+        Mat4 m = tm->transform().localToWorldMatrix();
+        LayoutText(atlas, DecodeUtf8(tm->text), style, box, &batch_, &m);
+    }
+    // Particles: squares facing the camera.
+    Vec3 right = camera.transform().right(), up = camera.transform().up();
+    for (auto& ref : lists.particles) {
+        ParticleSystem* ps = ref.get();
+        if (!ps || !ps->isActiveAndEnabled() || !ps->particleCount()) continue;
+        batch_.SetTexture(ps->texture.get());
+        for (const auto& p : ps->particles()) {
+            float life = 1.0f - p.age / std::max(p.lifetime, 1e-3f);
+            Color col = p.color;
+            col.a *= life;
+            Color32 c = ToColor32(col);
+            Vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
+            batch_.AddQuad({p.position - r - u, {0, 0}, c}, {p.position + r - u, {1, 0}, c},
+                           {p.position + r + u, {1, 1}, c}, {p.position - r + u, {0, 1}, c});
+        }
+    }
+    if (!batch_.empty()) {
+        atlas.ApplyIfChanged();
+        ++stats.drawCalls;
+    }
+    batch_.Flush(white_);
+}
+
+void ScenePass::BeginOverlay(int width, int height) {
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    sprite_.Use();
+    // Pixels, y up, to clip space.
+    Mat4 ortho;
+    ortho.at(0, 0) = 2.0f / float(width);
+    ortho.at(1, 1) = 2.0f / float(height);
+    ortho.at(0, 3) = -1;
+    ortho.at(1, 3) = -1;
+    glUniformMatrix4fv(sprite_.uniform("uViewProj"), 1, GL_FALSE, ortho.m);
+    glUniform1i(sprite_.uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void ScenePass::DrawFullScreen(unsigned texture, float saturation) {
+    grade_.Use();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glUniform1i(grade_.uniform("uTexture"), 0);
+    glUniform1f(grade_.uniform("uSaturation"), saturation);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+}
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#pragma once
+// Draws what one camera sees into the bound target: sky or clear, opaque
+// meshes batched by material, skinned meshes, then blended surfaces back to
+// front, sprites, world text and particles.
+#include <vector>
+
+#include "engine/core/MeshFilter.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DynamicBatch.h"
+#include "engine/render/GpuMeshCache.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+
+namespace engine {
+
+class Light;
+
+// What the render system tracks, so a frame never scans every object.
+struct SceneLists {
+    struct MeshEntry {
+        Ref<MeshFilter> filter;
+        Ref<MeshRenderer> renderer;
+    };
+    std::vector<MeshEntry> meshes;
+    std::vector<Ref<SkinnedMeshRenderer>> skinned;
+    std::vector<Ref<SpriteRenderer>> sprites;
+    std::vector<Ref<TextMesh>> texts;
+    std::vector<Ref<ParticleSystem>> particles;
+    std::vector<Ref<Light>> lights;
+    void Compact();
+};
+
+struct FrameStats {
+    int drawCalls = 0;
+    int cameras = 0;
+    double buildSeconds = 0;  // gathering, culling and sorting, without GL calls
+};
+
+class ScenePass {
+public:
+    bool Init();
+    // Viewport in pixels of the bound target.
+    void Draw(const Camera& camera, SceneLists& lists, int vx, int vy, int vw, int vh,
+              FrameStats& stats);
+    // The 2D overlay (UI) shader state for a target of w x h pixels, y up.
+    void BeginOverlay(int width, int height);
+    void FlushBatch() { batch_.Flush(white_); }
+    DynamicBatch& batch() { return batch_; }
+    void DrawFullScreen(unsigned texture, float saturation);
+    GpuMeshCache& meshes() { return meshes_; }
+    ~ScenePass();
+
+private:
+    struct DrawItem {
+        const GpuMesh* mesh;
+        std::uint32_t submesh;
+        const Material* material;
+        Mat4 model;
+        float distance;
+    };
+    void clear(const Camera& camera);
+    void setFrameUniforms(const Camera& camera, SceneLists& lists);
+    void gather(const Camera& camera, SceneLists& lists);
+    void drawItems(std::vector<DrawItem>& items, FrameStats& stats);
+    void bindMaterial(const Material& m);
+    void drawBlended2D(const Camera& camera, SceneLists& lists, FrameStats& stats);
+
+    ShaderProgram lit_, sprite_, sky_, grade_;
+    struct {
+        int viewProj, model, normalMatrix, uvTransform, color, lit, lightDir, lightColor, ambient,
+            cameraPos, fogColor, fog, texture;
+    } u_{};
+    GpuMeshCache meshes_;
+    DynamicBatch batch_;
+    unsigned white_ = 0, emptyVao_ = 0;
+    std::vector<DrawItem> opaque_, blended_;
+    const Material* boundMaterial_ = nullptr;
+    Material defaultMaterial_;
+    Mat4 viewProj_;
+    Vec3 cameraPos_;
+};
+
+}  // namespace engine

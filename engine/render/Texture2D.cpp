@@ -1,0 +1,159 @@
+#include "engine/render/Texture2D.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/render/GpuResources.h"
+#include "engine/render/PngCodec.h"
+#include "engine/render/RenderTexture.h"
+
+namespace engine {
+namespace {
+std::uint8_t ToByte(float v) { return std::uint8_t(std::lround(Clamp01(v) * 255.0f)); }
+}  // namespace
+
+Color32 ToColor32(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+Color ToColor(Color32 c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; }
+
+Texture2D::Texture2D(int width, int height, TextureFormat format, bool)
+    : format_(format) {
+    Reinitialize(width, height);
+}
+
+void Texture2D::Reinitialize(int width, int height) {
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+    Color32 blank = format_ == TextureFormat::RGB24 ? Color32{0, 0, 0, 255} : Color32{0, 0, 0, 0};
+    pixels_.assign(std::size_t(width_) * height_, blank);
+    Apply();
+}
+
+Color32 Texture2D::clampAlpha(Color32 c) const {
+    if (format_ == TextureFormat::RGB24) c.a = 255;
+    return c;
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    return ToColor(pixels_[std::size_t(y) * width_ + x]);
+}
+
+Color Texture2D::GetPixelBilinear(float u, float v) const {
+    float fx = u * width_ - 0.5f, fy = v * height_ - 0.5f;
+    int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
+    float tx = fx - x0, ty = fy - y0;
+    auto mix = [](Color a, Color b, float t) {
+        return Color{Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
+    };
+    Color bottom = mix(GetPixel(x0, y0), GetPixel(x0 + 1, y0), tx);
+    Color top = mix(GetPixel(x0, y0 + 1), GetPixel(x0 + 1, y0 + 1), tx);
+    return mix(bottom, top, ty);
+}
+
+void Texture2D::SetPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    pixels_[std::size_t(y) * width_ + x] = clampAlpha(ToColor32(c));
+}
+
+std::vector<Color> Texture2D::GetPixels() const {
+    std::vector<Color> out(pixels_.size());
+    std::transform(pixels_.begin(), pixels_.end(), out.begin(), ToColor);
+    return out;
+}
+
+bool Texture2D::SetPixels(const std::vector<Color>& colors) {
+    if (colors.size() != pixels_.size()) {
+        Debug::LogError("Texture2D.SetPixels: wrong number of colours for the texture size");
+        return false;
+    }
+    for (std::size_t i = 0; i < colors.size(); ++i) pixels_[i] = clampAlpha(ToColor32(colors[i]));
+    return true;
+}
+
+bool Texture2D::SetPixels32(const std::vector<Color32>& colors) {
+    if (colors.size() != pixels_.size()) {
+        Debug::LogError("Texture2D.SetPixels32: wrong number of colours for the texture size");
+        return false;
+    }
+    for (std::size_t i = 0; i < colors.size(); ++i) pixels_[i] = clampAlpha(colors[i]);
+    return true;
+}
+
+void Texture2D::Fill(Color c) { std::fill(pixels_.begin(), pixels_.end(), clampAlpha(ToColor32(c))); }
+
+bool Texture2D::LoadImage(const std::vector<std::uint8_t>& pngBytes) {
+    return LoadImage(pngBytes.data(), pngBytes.size());
+}
+
+bool Texture2D::LoadImage(const std::uint8_t* data, std::size_t size) {
+    DecodedImage image;
+    std::string error;
+    if (!DecodePng(data, size, image, error)) {
+        Debug::LogError("Texture2D.LoadImage: " + error);
+        return false;
+    }
+    width_ = image.width;
+    height_ = image.height;
+    pixels_.resize(std::size_t(width_) * height_);
+    // PNG rows run top-down; ours bottom-up.
+    for (int y = 0; y < height_; ++y) {
+        const std::uint8_t* row = &image.rgba[std::size_t(height_ - 1 - y) * width_ * 4];
+        for (int x = 0; x < width_; ++x) {
+            const std::uint8_t* p = row + x * 4;
+            pixels_[std::size_t(y) * width_ + x] = clampAlpha({p[0], p[1], p[2], p[3]});
+        }
+    }
+    Apply();
+    return true;
+}
+
+std::vector<std::uint8_t> Texture2D::EncodeToPNG() const {
+    std::vector<std::uint8_t> topDown(pixels_.size() * 4);
+    for (int y = 0; y < height_; ++y) {
+        const Color32* src = &pixels_[std::size_t(height_ - 1 - y) * width_];
+        std::copy_n(reinterpret_cast<const std::uint8_t*>(src), std::size_t(width_) * 4,
+                    &topDown[std::size_t(y) * width_ * 4]);
+    }
+    return EncodePng(width_, height_, topDown.data(), format_ == TextureFormat::RGBA32);
+}
+
+void Texture2D::ReadPixels(const RenderTexture& source, RectInt rect, int destX, int destY) {
+    std::vector<Color32> picture = source.ReadBack();
+    for (int y = 0; y < rect.height; ++y) {
+        for (int x = 0; x < rect.width; ++x) {
+            int sx = rect.x + x, sy = rect.y + y, dx = destX + x, dy = destY + y;
+            if (sx < 0 || sy < 0 || sx >= source.width() || sy >= source.height()) continue;
+            if (dx < 0 || dy < 0 || dx >= width_ || dy >= height_) continue;
+            pixels_[std::size_t(dy) * width_ + dx] =
+                clampAlpha(picture[std::size_t(sy) * source.width() + sx]);
+        }
+    }
+}
+
+void Texture2D::ReadPixels(RectInt rect, int destX, int destY) {
+    if (!RenderTexture::active) {
+        Debug::LogError("Texture2D.ReadPixels: no render texture is active");
+        return;
+    }
+    ReadPixels(*RenderTexture::active, rect, destX, destY);
+}
+
+unsigned Texture2D::glTexture() const {
+    if (!gpu::contextAlive()) return 0;
+    if (!glId_) glGenTextures(1, &glId_);
+    glBindTexture(GL_TEXTURE_2D, glId_);
+    if (uploadedVersion_ != version_) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels_.data());
+        uploadedVersion_ = version_;
+    }
+    gpu::ApplySampling(int(filterMode), int(wrapMode));
+    return glId_;
+}
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+// A picture kept on the CPU (so painting code and its tests need no window),
+// uploaded to the GPU the first time it is drawn after Apply().
+// Pixel (0, 0) is the bottom-left corner, as in GL.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class RenderTexture;
+
+enum class TextureFormat { RGBA32, RGB24 };
+
+struct Color32 {
+    std::uint8_t r = 0, g = 0, b = 0, a = 255;
+    constexpr bool operator==(const Color32&) const = default;
+};
+Color32 ToColor32(Color c);
+Color ToColor(Color32 c);
+
+struct RectInt {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+class Texture2D : public Texture {
+public:
+    Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32,
+              bool mipChain = false);
+    static std::shared_ptr<Texture2D> Create(int width, int height,
+                                             TextureFormat format = TextureFormat::RGBA32) {
+        return std::make_shared<Texture2D>(width, height, format);
+    }
+
+    TextureFormat format() const { return format_; }
+
+    // Reads outside the picture are clamped to its edge.
+    Color GetPixel(int x, int y) const;
+    // Bilinear sample at texture coordinates (0..1 across the picture).
+    Color GetPixelBilinear(float u, float v) const;
+    void SetPixel(int x, int y, Color c);
+    std::vector<Color> GetPixels() const;
+    // Needs width * height colours, bottom row first; other sizes are refused with an error.
+    bool SetPixels(const std::vector<Color>& colors);
+    const std::vector<Color32>& GetPixels32() const { return pixels_; }
+    bool SetPixels32(const std::vector<Color32>& colors);
+    void Fill(Color c);
+    // Marks the pixels changed, so the next draw uploads them.
+    void Apply() { ++version_; }
+    std::uint32_t version() const { return version_; }
+    // Drops the pixels and takes the new size (filled transparent black).
+    void Reinitialize(int width, int height);
+
+    // Takes the picture's size and pixels; false (with a logged error) on data that is
+    // not a PNG, leaving the texture as it was.
+    bool LoadImage(const std::vector<std::uint8_t>& pngBytes);
+    bool LoadImage(const std::uint8_t* data, std::size_t size);
+    // PNG of the pixels: RGBA for RGBA32, 24-bit RGB for RGB24.
+    std::vector<std::uint8_t> EncodeToPNG() const;
+
+    // Copies a rectangle of a render texture's last picture to (destX, destY).
+    void ReadPixels(const RenderTexture& source, RectInt rect, int destX, int destY);
+    // The same from the render texture that is active (RenderTexture::active).
+    void ReadPixels(RectInt rect, int destX, int destY);
+
+    unsigned glTexture() const override;
+
+private:
+    Color32 clampAlpha(Color32 c) const;
+
+    TextureFormat format_;
+    std::vector<Color32> pixels_;
+    std::uint32_t version_ = 1;
+    mutable std::uint32_t uploadedVersion_ = 0;
+};
+
+using Texture2DPtr = std::shared_ptr<Texture2D>;
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+// A label: DejaVu Sans at fontSize canvas units, rasterised at the screen's
+// pixel size so it stays crisp at any window size.
+#include <string>
+
+#include "engine/render/FontAtlas.h"
+#include "engine/render/TextLayout.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine::ui {
+
+class Text : public Graphic {
+public:
+    Text() { raycastTarget = false; }
+    std::string text;
+    int fontSize = 24;
+    FontStyle fontStyle = FontStyle::Normal;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool wrap = true;
+    float lineSpacing = 1.0f;
+
+    void Paint(DynamicBatch& batch, const UiRect& rect, float scale, float alpha) override;
+    // The text's size in canvas units (its preferred size).
+    Vec2 preferredSize(float wrapWidth = 0) const;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "content/city/CityLevel.h"
+#include "content/city/LevelJson.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+TEST(LevelJson, RoundTripKeepsEveryField) {
+    const std::string text = city::WriteLevelJson(city::CityLevel());
+    city::LevelData back;
+    std::string error;
+    ASSERT_TRUE(city::ReadLevelJson(text, back, error)) << error;
+    EXPECT_EQ(city::WriteLevelJson(back), text);
+    const auto& lane = back.TrafficData.at(0).RoadData.back().Lanes.back();
+    EXPECT_EQ(lane.JointLanes,
+              city::CityLevel().TrafficData[0].RoadData.back().Lanes.back().JointLanes);
+}
+
+TEST(LevelJson, MissingFieldsTakeTheirDefaults) {
+    city::LevelData level;
+    std::string error;
+    ASSERT_TRUE(
+        city::ReadLevelJson(R"({"TrafficData":[{"RoadData":[{"RoadObj":"r"}]}]})", level, error));
+    EXPECT_EQ(level.TrafficData.at(0).RoadData.at(0).IntersectionID, -1);
+}
+
+TEST(LevelJson, BrokenTextIsRefusedAndLeavesTheLevelAlone) {
+    const char* cases[] = {
+        "",
+        "{not json",
+        "[1, 2, 3]",
+        R"({"seed": "many"})",
+        R"({"spawnPoses": [{"position": [1, 2]}]})",
+    };
+    for (const char* text : cases) {
+        city::LevelData level;
+        level.seed = 77;
+        std::string error;
+        EXPECT_FALSE(city::ReadLevelJson(text, level, error)) << text;
+        EXPECT_FALSE(error.empty()) << text;
+        EXPECT_EQ(level.seed, 77) << text;
+    }
+}
+
+TEST(LevelJson, FilesSaveAndLoad) {
+    testing_support::TempDir dir;
+    std::string path = dir.path() + "/generated/level.json";
+    std::string error;
+    ASSERT_TRUE(city::SaveLevelFile(city::CityLevel(), path, error)) << error;
+    city::LevelData back;
+    ASSERT_TRUE(city::LoadLevelFile(path, back, error)) << error;
+    EXPECT_EQ(back.buildings.size(), city::CityLevel().buildings.size());
+    EXPECT_FALSE(city::LoadLevelFile(dir.path() + "/missing.json", back, error));
+    EXPECT_NE(error.find("missing.json"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+// Draws small known scenes through the headless GL context and checks pixels.
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/MeshFilter.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ColorGrading.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+bool Near(Color a, Color b, float tol = 0.03f) {
+    return std::fabs(a.r - b.r) <= tol && std::fabs(a.g - b.g) <= tol &&
+           std::fabs(a.b - b.b) <= tol;
+}
+
+std::string Describe(Color c) {
+    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+}
+
+}  // namespace
+
+class RenderSceneTest : public testing_support::TestWorld {
+protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        RenderSettings::Reset();
+        WindowOptions options;
+        options.headless = true;
+        options.width = 160;
+        options.height = 120;
+        render_ = &world().AddSystem<RenderSystem>(options);
+        if (!render_->ready())
+            GTEST_SKIP() << "no headless GL context (" << render_->error()
+                         << "); run scripts/deps to install Mesa's EGL";
+    }
+
+    Camera* MakeCamera(Color background) {
+        GameObject* go = GameObject::Create("Main Camera");
+        go->setTag("MainCamera");
+        go->transform().setPosition({0, 0, -5});
+        auto* cam = go->AddComponent<Camera>();
+        cam->clearFlags = CameraClearFlags::SolidColor;
+        cam->backgroundColor = background;
+        return cam;
+    }
+
+    Color Pixel(int x, int y) { return render_->CaptureFrame()->GetPixel(x, y); }
+
+    RenderSystem* render_ = nullptr;
+};
+
+TEST_F(RenderSceneTest, UnlitQuadShowsItsColourInFrontOfTheClearColour) {
+    MakeCamera(Color(0, 0, 1, 1));
+    auto mat = Material::Create(Color(1, 0, 0, 1));
+    mat->lit = false;
+    CreatePrimitive(PrimitiveType::Quad, "red", mat);
+    Frame();
+    Color centre = Pixel(80, 60), corner = Pixel(2, 2);
+    EXPECT_TRUE(Near(centre, Color(1, 0, 0))) << Describe(centre);
+    EXPECT_TRUE(Near(corner, Color(0, 0, 1))) << Describe(corner);
+}
+
+TEST_F(RenderSceneTest, TexturedQuadShowsItsTextureAndVertexColoursWithoutRenderer) {
+    MakeCamera(Color(0, 0, 0, 1));
+    auto tex = Texture2D::Create(2, 2);
+    tex->filterMode = FilterMode::Point;
+    tex->Fill(Color(0, 1, 0, 1));
+    tex->SetPixel(0, 0, Color(1, 1, 0, 1));  // bottom left of the quad
+    tex->Apply();
+    auto mat = Material::Create();
+    mat->lit = false;
+    mat->setMainTexture(tex);
+    GameObject* quad = CreatePrimitive(PrimitiveType::Quad, "tex", mat);
+    quad->transform().setLocalScale({4, 4, 1});
+    // A vertex-coloured mesh with no renderer, off to the right.
+    GameObject* plain = GameObject::Create("plain");
+    MeshDataPtr mesh = primitives::Quad();
+    primitives::Paint(*mesh, Color(1, 0, 1, 1));
+    plain->AddComponent<MeshFilter>()->mesh = mesh;
+    plain->transform().setPosition({3.2f, 0, -1});
+    RenderSettings::current().ambientLight = Color(1, 1, 1, 1);
+    Frame();
+    // The quad spans 4 of the 5.77 units visible at distance 5: centre +-55 px vertically.
+    EXPECT_TRUE(Near(Pixel(60, 40), Color(1, 1, 0))) << Describe(Pixel(60, 40));
+    EXPECT_TRUE(Near(Pixel(100, 80), Color(0, 1, 0))) << Describe(Pixel(100, 80));
+    EXPECT_TRUE(Near(Pixel(152, 60), Color(1, 0, 1))) << Describe(Pixel(152, 60));
+}
+
+TEST_F(RenderSceneTest, DirectionalLightShadesFacesByAngle) {
+    MakeCamera(Color(0, 0, 0, 1));
+    RenderSettings::current().ambientLight = Color(0, 0, 0, 1);
+    GameObject* sun = GameObject::Create("sun");
+    sun->AddComponent<Light>()->color = Color(1, 1, 1, 1);
+    sun->transform().setRotation(Quat::identity());  // shining along +Z, onto the quad's face
+    CreatePrimitive(PrimitiveType::Quad, "lit", Material::Create(Color(1, 1, 1, 1)));
+    Frame();
+    EXPECT_GT(Pixel(80, 60).r, 0.95f);
+    sun->transform().setRotation(Quat::Euler(0, 180, 0));  // from behind: dark
+    Frame();
+    EXPECT_LT(Pixel(80, 60).r, 0.05f);
+}
+
+TEST_F(RenderSceneTest, CamerasDrawInDepthOrderIntoTheirViewports) {
+    Camera* back = MakeCamera(Color(1, 0, 0, 1));
+    back->depth = 1;
+    Camera* front = MakeCamera(Color(0, 1, 0, 1));
+    front->depth = 2;
+    front->rect = {0.5f, 0, 0.5f, 1};
+    Frame();
+    EXPECT_TRUE(Near(Pixel(20, 60), Color(1, 0, 0)));
+    EXPECT_TRUE(Near(Pixel(140, 60), Color(0, 1, 0)));
+    front->setEnabled(false);
+    Frame();
+    EXPECT_TRUE(Near(Pixel(140, 60), Color(1, 0, 0)));
+}
+
+TEST_F(RenderSceneTest, RenderTextureReadsBackIntoATexture) {
+    MakeCamera(Color(0, 0, 0, 1));
+    GameObject* canvasCam = GameObject::Create("canvas cam");
+    canvasCam->transform().setPosition({100, 0, -1});
+    auto* cam = canvasCam->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 0.5f;
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color(1, 1, 1, 1);
+    cam->targetTexture = RenderTexture::Create(32, 32);
+    auto mat = Material::Create(Color(0, 0, 1, 1));
+    mat->lit = false;
+    GameObject* mark = CreatePrimitive(PrimitiveType::Quad, "mark", mat);
+    mark->transform().setPosition({100.25f, 0.25f, 0});
+    mark->transform().setLocalScale({0.5f, 0.5f, 1});
+    Frame();
+    RenderTexture::active = cam->targetTexture.get();
+    Texture2D baked(32, 32, TextureFormat::RGB24);
+    baked.ReadPixels({0, 0, 32, 32}, 0, 0);
+    RenderTexture::active = nullptr;
+    EXPECT_TRUE(Near(baked.GetPixel(24, 24), Color(0, 0, 1))) << Describe(baked.GetPixel(24, 24));
+    EXPECT_TRUE(Near(baked.GetPixel(8, 8), Color(1, 1, 1)));
+}
+
+TEST_F(RenderSceneTest, ColourGradingAtSaturationZeroTurnsTheSceneGrey) {
+    Camera* cam = MakeCamera(Color(1, 0, 0, 1));
+    auto* grading = cam->gameObject().AddComponent<ColorGrading>();
+    grading->saturation = 0;
+    Frame();
+    Color c = Pixel(80, 60);
+    EXPECT_NEAR(c.r, c.g, 0.02f);
+    EXPECT_NEAR(c.g, c.b, 0.02f);
+    grading->setEnabled(false);
+    Frame();
+    EXPECT_TRUE(Near(Pixel(80, 60), Color(1, 0, 0)));
+}
+
+TEST_F(RenderSceneTest, FogBlendsDistantSurfacesToTheFogColour) {
+    MakeCamera(Color(0, 0, 0, 1));
+    RenderSettingsData& rs = RenderSettings::current();
+    rs.fog = true;
+    rs.fogColor = Color(0, 1, 0, 1);
+    rs.fogStartDistance = 1;
+    rs.fogEndDistance = 4;
+    auto mat = Material::Create(Color(1, 0, 0, 1));
+    mat->lit = false;
+    CreatePrimitive(PrimitiveType::Quad, "far", mat);
+    Frame();
+    EXPECT_TRUE(Near(Pixel(80, 60), Color(0, 1, 0))) << Describe(Pixel(80, 60));
+}
+
+TEST_F(RenderSceneTest, ScreenshotIsAPngOfTheFrame) {
+    MakeCamera(Color(0, 0.5f, 1, 1));
+    Frame();
+    std::string path = dataDir().path() + "/shot.png";
+    ASSERT_TRUE(render_->SaveScreenshot(path));
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    Texture2D shot(1, 1);
+    ASSERT_TRUE(shot.LoadImage(bytes));
+    EXPECT_EQ(shot.width(), 160);
+    EXPECT_TRUE(Near(shot.GetPixel(5, 5), Color(0, 0.5f, 1)));
+}

@@ -1,0 +1,91 @@
+// The UI drawn over the 3D picture in a headless window.
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+using namespace engine::ui;
+
+class UiRenderTest : public testing_support::TestWorld {
+protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        WindowOptions options;
+        options.headless = true;
+        options.width = 640;
+        options.height = 360;
+        render_ = &world().AddSystem<RenderSystem>(options);
+        if (!render_->ready()) GTEST_SKIP() << "no headless GL context: " << render_->error();
+        world().AddSystem<EventSystem>();
+        GameObject* cam = GameObject::Create("cam");
+        auto* c = cam->AddComponent<Camera>();
+        c->clearFlags = CameraClearFlags::SolidColor;
+        c->backgroundColor = Color(0, 0, 0, 1);
+        canvas_ = GameObject::Create("Canvas");
+        canvas_->AddComponent<Canvas>();
+    }
+    void TearDown() override {
+        Screen::setSize(1280, 720);
+        TestWorld::TearDown();
+    }
+    RectTransform* Place(GameObject* go, Vec2 pos, Vec2 size) {
+        auto* rt = go->AddComponent<RectTransform>();
+        rt->anchorMin = rt->anchorMax = {0, 0};
+        rt->anchoredPosition = pos;
+        rt->sizeDelta = size;
+        return rt;
+    }
+    RenderSystem* render_ = nullptr;
+    GameObject* canvas_ = nullptr;
+};
+
+TEST_F(UiRenderTest, ImagesAndRadialFillDrawAtTheirScaledPlace) {
+    // Canvas scale at 640 x 360 is 0.5: canvas (200, 200) is pixel (100, 100).
+    GameObject* img = GameObject::Create("img", &canvas_->transform());
+    Place(img, {200, 200}, {100, 100});
+    img->AddComponent<Image>()->color = Color(1, 0, 0, 1);
+    GameObject* dial = GameObject::Create("dial", &canvas_->transform());
+    Place(dial, {800, 400}, {200, 200});
+    auto* fill = dial->AddComponent<Image>();
+    fill->type = ImageType::Filled;
+    fill->fillAmount = 0.25f;  // the quarter clockwise from the top: upper right
+    fill->color = Color(0, 1, 0, 1);
+    Frame();
+    Texture2DPtr frame = render_->CaptureFrame();
+    EXPECT_GT(frame->GetPixel(100, 100).r, 0.9f);
+    EXPECT_LT(frame->GetPixel(130, 100).r, 0.1f);
+    EXPECT_GT(frame->GetPixel(420, 220).g, 0.9f);  // upper right of the dial centre (400, 200)
+    EXPECT_LT(frame->GetPixel(380, 220).g, 0.1f);  // upper left: not filled
+    EXPECT_LT(frame->GetPixel(420, 180).g, 0.1f);  // lower right: not filled
+    img->SetActive(false);
+    Frame();
+    EXPECT_LT(render_->CaptureFrame()->GetPixel(100, 100).r, 0.1f);
+}
+
+TEST_F(UiRenderTest, LabelsPutGlyphPixelsInsideTheirBox) {
+    GameObject* label = GameObject::Create("label", &canvas_->transform());
+    Place(label, {640, 360}, {400, 100});
+    auto* text = label->AddComponent<Text>();
+    text->text = "GARAGE";
+    text->fontSize = 60;
+    Frame();
+    Texture2DPtr frame = render_->CaptureFrame();
+    int lit = 0, outside = 0;
+    for (int y = 0; y < 360; ++y)
+        for (int x = 0; x < 640; ++x) {
+            bool on = frame->GetPixel(x, y).r > 0.5f;
+            bool inBox = x >= 220 && x < 420 && y >= 155 && y < 205;
+            if (on && inBox) ++lit;
+            if (on && !inBox) ++outside;
+        }
+    EXPECT_GT(lit, 200);
+    EXPECT_EQ(outside, 0);
+}
