@@ -6,10 +6,13 @@
 
 #include <SDL.h>
 
+#include "content/cars/CarResources.h"
 #include "content/scenes/Scenes.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/rewind/RigidbodyRewindBody.h"
 #include "engine/input/SdlInputAdapter.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/EventSystem.h"
@@ -38,6 +41,10 @@ struct GameApp::Impl {
 
 bool GameApp::Impl::addSystems() {
     engine::World& w = *world;
+    // Physics first: bodies and colliders join it when they are enabled.
+    w.AddSystem<engine::PhysicsWorld>();
+    engine::RegisterRigidbodyRewind();
+    content::RegisterCarResources(w);
     input = &w.AddSystem<engine::InputSystem>(w);
     w.AddSystem<engine::AudioSystem>(options.headless);
     engine::AudioClips::RegisterGeneratedSounds();

@@ -3,6 +3,7 @@
 
 #include "app/GameApp.h"
 #include "app/Options.h"
+#include "content/cars/VehicleTest.h"
 #include "content/city/CheckLevelCommand.h"
 #include "engine/store/DataFolder.h"
 #include "game/promo/ApngFramesCommand.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (o.checkLevel) return city::RunCheckLevelCommand();
+    if (o.vehicleTest) return content::RunVehicleTestCommand(o.vehicleTestCar);
     if (!o.apngIn.empty()) return promo::RunApngFramesCommand(o.apngIn, o.apngOut);
     if (o.events) {
         auto folder = engine::DataFolder::Resolve(o.dataDir);

@@ -1,0 +1,113 @@
+#include "content/cars/CarBuilder.h"
+
+#include "content/cars/CarMeshes.h"
+#include "engine/core/MeshFilter.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/vehicle/RCC_CarControllerV3.h"
+#include "engine/vehicle/RCC_WheelCollider.h"
+
+namespace content {
+
+using engine::GameObject;
+using engine::Vec3;
+
+namespace {
+
+// Car bodies skid off what they scrape (kerbs, a hard landing) instead of tripping over it.
+constexpr float kBodyFriction = 0.15f;
+
+GameObject* Child(GameObject* parent, const char* name, Vec3 localPos = {}) {
+    GameObject* go = GameObject::Create(name, &parent->transform());
+    go->transform().setLocalPosition(localPos);
+    return go;
+}
+
+void AddColliders(GameObject* root, const CarSpec& s) {
+    Vec3 b = s.bodySize;
+    float bottom = s.bodyLift - s.wheelRadius;
+    root->AddComponent<engine::BoxCollider>([&](engine::BoxCollider& c) {
+        c.size = b;
+        c.center = {0, bottom + b.y * 0.5f, 0};
+        c.friction = kBodyFriction;
+    });
+    root->AddComponent<engine::BoxCollider>([&](engine::BoxCollider& c) {
+        c.size = {b.x - 2 * s.cabinNarrowing, s.cabinHeight, s.cabinLength};
+        c.center = {0, bottom + b.y + s.cabinHeight * 0.5f, s.cabinShift};
+        c.friction = kBodyFriction;
+    });
+}
+
+void AddWheel(GameObject* holder, GameObject* models, const char* name, Vec3 pos, bool front,
+              const CarSpec& s) {
+    // The mount sits at the top of the suspension travel, so the wheel hangs
+    // suspensionDistance below it with the spring slack.
+    GameObject* go = Child(holder, name, pos + Vec3{0, s.suspensionDistance * 0.6f, 0});
+    auto* wheel = go->AddComponent<engine::WheelCollider>([&](engine::WheelCollider& w) {
+        w.radius = s.wheelRadius;
+        w.mass = 20 + s.wheelRadius * 30;
+        w.suspensionDistance = s.suspensionDistance;
+        w.suspensionSpring.spring = s.spring;
+        w.suspensionSpring.damper = s.damper;
+        w.forwardFriction.stiffness = s.forwardGrip;
+        w.sidewaysFriction.stiffness = front ? s.frontGrip : s.rearGrip;
+        // Tyre forces act at the height of the centre of mass: the car leans on
+        // its springs and anti-roll bars instead of tipping over in hard turns.
+        w.forceAppPointDistance = s.wheelRadius + s.comHeight * 0.7f;
+    });
+    GameObject* model = Child(models, name, pos);
+    model->AddComponent<engine::MeshFilter>()->mesh = BuildWheelMesh(s.wheelRadius, s.wheelWidth);
+    go->AddComponent<engine::RCC_WheelCollider>([&](engine::RCC_WheelCollider& r) {
+        r.wheelCollider = wheel;
+        r.wheelModel = model;
+    });
+}
+
+}  // namespace
+
+GameObject* BuildCar(const CarSpec& s, std::string name) {
+    GameObject* root = GameObject::Create(std::move(name));
+    // Only cars the player drives are built from these resources; pickups,
+    // water and triggers know the player's car by this tag.
+    root->setTag("Player");
+    root->AddComponent<engine::Rigidbody>([&](engine::Rigidbody& rb) {
+        rb.mass = s.mass;
+        rb.drag = 0.02f;
+        rb.angularDrag = 0.3f;
+    });
+    AddColliders(root, s);
+
+    GameObject* chassis = Child(root, "Chassis");
+    Child(chassis, "body")->AddComponent<engine::MeshFilter>()->mesh = BuildBodyMesh(s);
+    GameObject* nitro =
+        Child(chassis, "Nitro", {0, s.bodyLift - s.wheelRadius + 0.15f, -s.bodySize.z * 0.5f});
+    Child(nitro, "nitro1", {-0.4f, 0, 0});
+    Child(nitro, "nitro2", {0.4f, 0, 0});
+
+    GameObject* holder = Child(root, "Wheel Colliders");
+    GameObject* models = Child(root, "Wheel Models");
+    float x = s.bodySize.x * 0.5f - s.trackInset - s.wheelWidth * 0.5f;
+    float z = s.bodySize.z * s.wheelBaseShare * 0.5f;
+    AddWheel(holder, models, "FrontLeft", {-x, 0, z}, true, s);
+    AddWheel(holder, models, "FrontRight", {x, 0, z}, true, s);
+    AddWheel(holder, models, "RearLeft", {-x, 0, -z}, false, s);
+    AddWheel(holder, models, "RearRight", {x, 0, -z}, false, s);
+
+    GameObject* com = Child(root, "COM", {0, s.comHeight, 0.05f});
+    Child(root, "HoodCamera", {0, s.bodyLift - s.wheelRadius + s.bodySize.y + 0.35f, 0.3f});
+
+    root->AddComponent<engine::RCC_CarControllerV3>([&](engine::RCC_CarControllerV3& c) {
+        c.engineTorque = s.engineTorque;
+        c.brakeTorque = s.brakeTorque;
+        c.maxspeed = s.maxspeed;
+        c.steerAngle = s.steerAngle;
+        c.wheelTypeChoise = s.drive;
+        c.COM = com;
+        c.antiRollFrontHorizontal = s.mass * 8;
+        c.antiRollRearHorizontal = s.mass * 6;
+    });
+    return root;
+}
+
+}  // namespace content

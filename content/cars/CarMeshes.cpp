@@ -1,0 +1,102 @@
+#include "content/cars/CarMeshes.h"
+
+#include <cmath>
+
+namespace content {
+
+using engine::Color;
+using engine::MeshData;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+void AddQuad(MeshData& m, const Vec3 (&corners)[4], Vec3 normal, Color color, int submesh) {
+    auto base = static_cast<std::uint32_t>(m.positions.size());
+    const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int i = 0; i < 4; ++i) {
+        m.positions.push_back(corners[i]);
+        m.normals.push_back(normal);
+        m.uvs.push_back(uv[i]);
+        m.colors.push_back(color);
+    }
+    while (static_cast<int>(m.submeshes.size()) <= submesh) m.submeshes.emplace_back();
+    auto& idx = m.submeshes[submesh];
+    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(base + i);
+}
+
+}  // namespace
+
+void AddBox(MeshData& m, Vec3 c, Vec3 s, Color color, int submesh) {
+    Vec3 h = s * 0.5f;
+    auto P = [&](float x, float y, float z) {
+        return Vec3{c.x + x * h.x, c.y + y * h.y, c.z + z * h.z};
+    };
+    // Each face wound clockwise seen from outside (the engine is left-handed).
+    AddQuad(m, {P(-1, -1, 1), P(-1, 1, 1), P(1, 1, 1), P(1, -1, 1)}, {0, 0, 1}, color, submesh);
+    AddQuad(m, {P(1, -1, -1), P(1, 1, -1), P(-1, 1, -1), P(-1, -1, -1)}, {0, 0, -1}, color,
+            submesh);
+    AddQuad(m, {P(1, -1, 1), P(1, 1, 1), P(1, 1, -1), P(1, -1, -1)}, {1, 0, 0}, color, submesh);
+    AddQuad(m, {P(-1, -1, -1), P(-1, 1, -1), P(-1, 1, 1), P(-1, -1, 1)}, {-1, 0, 0}, color,
+            submesh);
+    AddQuad(m, {P(-1, 1, -1), P(1, 1, -1), P(1, 1, 1), P(-1, 1, 1)}, {0, 1, 0}, color, submesh);
+    AddQuad(m, {P(-1, -1, 1), P(1, -1, 1), P(1, -1, -1), P(-1, -1, -1)}, {0, -1, 0}, color,
+            submesh);
+    ++m.version;
+}
+
+engine::MeshDataPtr BuildBodyMesh(const CarSpec& s) {
+    auto mesh = std::make_shared<MeshData>();
+    mesh->submeshes.resize(2);
+    Vec3 b = s.bodySize;
+    float bottom = s.bodyLift - s.wheelRadius;  // the origin sits at wheel-centre height
+    AddBox(*mesh, {0, bottom + b.y * 0.5f, 0}, b, s.paint, 0);
+    Vec3 cabin{b.x - 2 * s.cabinNarrowing, s.cabinHeight, s.cabinLength};
+    float cabinY = bottom + b.y + s.cabinHeight * 0.5f;
+    AddBox(*mesh, {0, cabinY, s.cabinShift}, cabin, s.paint, 0);
+    // Glass bands just proud of the cabin, so the paint keeps its own faces.
+    AddBox(*mesh, {0, cabinY + 0.05f, s.cabinShift},
+           {cabin.x + 0.02f, cabin.y * 0.55f, cabin.z * 0.9f}, {0.15f, 0.2f, 0.28f}, 1);
+    AddBox(*mesh, {0, bottom + 0.12f, b.z * 0.5f}, {b.x * 0.95f, 0.2f, 0.08f}, s.trim, 1);
+    AddBox(*mesh, {0, bottom + 0.12f, -b.z * 0.5f}, {b.x * 0.95f, 0.2f, 0.08f}, s.trim, 1);
+    float lampY = bottom + b.y * 0.65f;
+    for (float side : {-1.0f, 1.0f}) {
+        AddBox(*mesh, {side * b.x * 0.35f, lampY, b.z * 0.5f + 0.02f}, {0.35f, 0.12f, 0.04f},
+               {1.0f, 0.95f, 0.8f}, 1);
+        AddBox(*mesh, {side * b.x * 0.35f, lampY, -b.z * 0.5f - 0.02f}, {0.35f, 0.1f, 0.04f},
+               {0.8f, 0.05f, 0.05f}, 1);
+    }
+    if (s.spoiler) {
+        AddBox(*mesh, {0, bottom + b.y + 0.28f, -b.z * 0.5f + 0.2f}, {b.x * 0.9f, 0.05f, 0.3f},
+               s.trim, 1);
+        for (float side : {-1.0f, 1.0f})
+            AddBox(*mesh, {side * b.x * 0.3f, bottom + b.y + 0.13f, -b.z * 0.5f + 0.2f},
+                   {0.05f, 0.26f, 0.1f}, s.trim, 1);
+    }
+    return mesh;
+}
+
+engine::MeshDataPtr BuildWheelMesh(float radius, float width) {
+    auto mesh = std::make_shared<MeshData>();
+    mesh->submeshes.resize(1);
+    constexpr int kSides = 12;
+    const Color tyre{0.08f, 0.08f, 0.08f}, rim{0.7f, 0.7f, 0.72f};
+    float hw = width * 0.5f;
+    for (int i = 0; i < kSides; ++i) {
+        float a0 = 2 * engine::kPi * i / kSides, a1 = 2 * engine::kPi * (i + 1) / kSides;
+        Vec3 p0{0, std::sin(a0) * radius, std::cos(a0) * radius};
+        Vec3 p1{0, std::sin(a1) * radius, std::cos(a1) * radius};
+        Vec3 n{0, std::sin((a0 + a1) / 2), std::cos((a0 + a1) / 2)};
+        Vec3 l{-hw, 0, 0}, r{hw, 0, 0};
+        AddQuad(*mesh, {p0 + l, p1 + l, p1 + r, p0 + r}, n, tyre, 0);
+        // Rim faces as thin fans, one quad per side segment, collapsed at the hub.
+        AddQuad(*mesh, {Vec3{hw, 0, 0}, p0 * 0.7f + r, p1 * 0.7f + r, Vec3{hw, 0, 0}}, {1, 0, 0},
+                rim, 0);
+        AddQuad(*mesh, {Vec3{-hw, 0, 0}, p1 * 0.7f + l, p0 * 0.7f + l, Vec3{-hw, 0, 0}}, {-1, 0, 0},
+                rim, 0);
+    }
+    ++mesh->version;
+    return mesh;
+}
+
+}  // namespace content

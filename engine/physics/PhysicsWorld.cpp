@@ -1,0 +1,162 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/PhysicsScene.h"
+#include "engine/physics/QueryCallbacks.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+
+namespace engine {
+
+struct PhysicsWorld::Impl {
+    PhysicsScene scene;
+    ContactTracker contacts;
+    std::vector<Ref<WheelCollider>> wheels;
+    std::uint64_t lastQuerySyncFrame = ~0ull;
+    bool stepping = false;
+
+    void syncForQuery() {
+        if (stepping || lastQuerySyncFrame == Time::frameCount()) return;
+        lastQuerySyncFrame = Time::frameCount();
+        scene.SyncFromTransforms();
+    }
+};
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::FixedStep(float dt) {
+    Impl& m = *impl_;
+    m.stepping = true;
+    m.scene.SyncFromTransforms();
+    auto wheels = m.wheels;  // a wheel's hooks may add or drop wheels
+    for (auto& w : wheels)
+        if (w && w->isActiveAndEnabled()) w->Simulate(*this, dt);
+    m.scene.Step(dt);
+    m.scene.WriteBackPoses();
+    m.stepping = false;
+    m.contacts.Update(m.scene);
+}
+
+void PhysicsWorld::OnComponentDestroyed(Component& component) {
+    if (auto* c = dynamic_cast<Collider*>(&component)) Unregister(*c);
+    if (auto* rb = dynamic_cast<Rigidbody*>(&component)) Unregister(*rb);
+    if (auto* w = dynamic_cast<WheelCollider*>(&component)) Unregister(*w);
+}
+
+Vec3 PhysicsWorld::gravity() const {
+    return impl_->scene.gravity();
+}
+void PhysicsWorld::setGravity(Vec3 g) {
+    impl_->scene.setGravity(g);
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    impl_->scene.filter().IgnoreLayers(a, b, ignore);
+    impl_->scene.RefreshPairs();
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    return impl_->scene.filter().LayersIgnored(a, b);
+}
+
+void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+    impl_->scene.filter().IgnorePair(a, b, ignore);
+    impl_->scene.RefreshPairs();
+}
+
+bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const {
+    return impl_->scene.filter().PairIgnored(a, b);
+}
+
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float maxDistance,
+                           int layerMask, QueryTriggerInteraction triggers,
+                           const Rigidbody* ignoreBody) {
+    impl_->syncForQuery();
+    RayQuery q{origin, direction, maxDistance, layerMask, triggers, ignoreBody};
+    return ClosestRayHit(impl_->scene, q, hit);
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance,
+                                                 int layerMask, QueryTriggerInteraction triggers) {
+    impl_->syncForQuery();
+    RayQuery q{origin, direction, maxDistance, layerMask, triggers, nullptr};
+    return AllRayHits(impl_->scene, q);
+}
+
+bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit* hit,
+                              float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+    impl_->syncForQuery();
+    RayQuery q{origin, direction, maxDistance, layerMask, triggers, nullptr};
+    return ClosestSphereHit(impl_->scene, q, radius, hit);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, int layerMask,
+                                                   QueryTriggerInteraction triggers) {
+    impl_->syncForQuery();
+    return CollidersInSphere(impl_->scene, center, radius, layerMask, triggers);
+}
+
+void PhysicsWorld::Register(Collider& c) {
+    impl_->scene.AddCollider(c);
+}
+
+void PhysicsWorld::Unregister(Collider& c) {
+    impl_->contacts.Forget(&c);
+    impl_->scene.RemoveCollider(c);
+    impl_->scene.filter().Forget(c);
+}
+
+void PhysicsWorld::Register(Rigidbody& rb) {
+    impl_->scene.AddBody(rb);
+}
+void PhysicsWorld::Unregister(Rigidbody& rb) {
+    impl_->scene.RemoveBody(rb);
+}
+
+void PhysicsWorld::Register(WheelCollider& w) {
+    for (auto& r : impl_->wheels)
+        if (r.get() == &w) return;
+    impl_->wheels.emplace_back(&w);
+}
+
+void PhysicsWorld::Unregister(WheelCollider& w) {
+    auto& v = impl_->wheels;
+    v.erase(std::remove_if(v.begin(), v.end(), [&](auto& r) { return !r || r.get() == &w; }),
+            v.end());
+}
+
+void PhysicsWorld::Rebuild(Collider& c) {
+    impl_->contacts.Forget(&c);
+    impl_->scene.RemoveCollider(c);
+    impl_->scene.AddCollider(c);
+}
+
+Bounds PhysicsWorld::BoundsOf(const Collider& c) const {
+    return impl_->scene.BoundsOf(c);
+}
+Rigidbody* PhysicsWorld::BodyOf(const Collider& c) const {
+    return impl_->scene.BodyOf(c);
+}
+void PhysicsWorld::Teleport(Rigidbody& rb, bool sweep) {
+    impl_->scene.Teleport(rb, sweep);
+}
+void PhysicsWorld::RebuildBody(Rigidbody& rb) {
+    impl_->scene.RebuildBody(rb);
+}
+std::size_t PhysicsWorld::bodyCount() const {
+    return impl_->scene.bodyCount();
+}
+std::size_t PhysicsWorld::colliderCount() const {
+    return impl_->scene.colliderCount();
+}
+
+}  // namespace engine

@@ -1,0 +1,214 @@
+#include "engine/physics/QueryCallbacks.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <set>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsScene.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+using bullet::FromBt;
+using bullet::ToBt;
+
+namespace {
+
+// Casts reach this far at most, so "infinite" rays keep float precision.
+constexpr float kLongestCast = 20000.0f;
+
+struct Rules {
+    int layerMask;
+    QueryTriggerInteraction triggers;
+    const Rigidbody* ignoreBody;
+
+    bool skipsObject(const btCollisionObject* o) const {
+        const ObjectInfo* info = PhysicsScene::InfoOf(o);
+        if (!info) return true;
+        BodyEntry* owner = info->owner();
+        if (owner && !owner->rb->detectCollisions) return true;
+        return ignoreBody && owner && owner->rb == ignoreBody;
+    }
+    bool accepts(const ColliderEntry* e) const {
+        if (!e) return false;
+        if (e->collider->isTrigger && triggers == QueryTriggerInteraction::Ignore) return false;
+        int layer = std::clamp(e->collider->gameObject().layer(), 0, Layers::kCount - 1);
+        return (layerMask & (1 << layer)) != 0;
+    }
+};
+
+int ChildIndex(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info) {
+    const ObjectInfo* oi = PhysicsScene::InfoOf(o);
+    if (!oi || !oi->body || !info) return -1;
+    return info->m_triangleIndex;
+}
+
+RaycastHit MakeHit(ColliderEntry* e, Vec3 point, Vec3 normal, float distance) {
+    RaycastHit h;
+    h.point = point;
+    h.normal = normal.normalized();
+    h.distance = distance;
+    h.collider = e->collider;
+    h.rigidbody = e->collider->attachedRigidbody();
+    return h;
+}
+
+class RayCallback : public btCollisionWorld::RayResultCallback {
+public:
+    RayCallback(const RayQuery& q, Vec3 to, bool all)
+        : rules_{q.layerMask, q.triggers, q.ignoreBody}, from_(q.origin), to_(to), all_(all) {
+        // The default sub-simplex cast is off by centimetres on large boxes (roads, ground).
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return !rules_.skipsObject(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        ColliderEntry* e = PhysicsScene::Resolve(
+            r.m_collisionObject, ChildIndex(r.m_collisionObject, r.m_localShapeInfo));
+        if (!rules_.accepts(e)) return m_closestHitFraction;
+        btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                    : r.m_collisionObject->getWorldTransform().getBasis() *
+                                          r.m_hitNormalLocal;
+        Vec3 point = Lerp(from_, to_, float(r.m_hitFraction));
+        RaycastHit h = MakeHit(e, point, FromBt(n), Distance(from_, point));
+        m_collisionObject = r.m_collisionObject;
+        hits.push_back(h);
+        if (all_) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        return r.m_hitFraction;
+    }
+
+    std::vector<RaycastHit> hits;
+
+private:
+    Rules rules_;
+    Vec3 from_, to_;
+    bool all_;
+};
+
+class SweepCallback : public btCollisionWorld::ConvexResultCallback {
+public:
+    SweepCallback(const RayQuery& q, float length)
+        : rules_{q.layerMask, q.triggers, nullptr}, length_(length) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return !rules_.skipsObject(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        ColliderEntry* e = PhysicsScene::Resolve(
+            r.m_hitCollisionObject, ChildIndex(r.m_hitCollisionObject, r.m_localShapeInfo));
+        if (!rules_.accepts(e)) return m_closestHitFraction;
+        btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                          r.m_hitNormalLocal;
+        hit = MakeHit(e, FromBt(r.m_hitPointLocal), FromBt(n), float(r.m_hitFraction) * length_);
+        found = true;
+        m_closestHitFraction = r.m_hitFraction;
+        return r.m_hitFraction;
+    }
+
+    RaycastHit hit;
+    bool found = false;
+
+private:
+    Rules rules_;
+    float length_;
+};
+
+class OverlapCallback : public btCollisionWorld::ContactResultCallback {
+public:
+    OverlapCallback(const btCollisionObject* probe, int mask, QueryTriggerInteraction t)
+        : probe_(probe), rules_{mask, t, nullptr} {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return !rules_.skipsObject(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    }
+
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                             const btCollisionObjectWrapper* w1, int, int i1) override {
+        if (cp.getDistance() > 0) return 0;
+        bool probeFirst = w0->getCollisionObject() == probe_;
+        const btCollisionObject* other =
+            probeFirst ? w1->getCollisionObject() : w0->getCollisionObject();
+        ColliderEntry* e = PhysicsScene::Resolve(other, probeFirst ? i1 : i0);
+        if (rules_.accepts(e) && seen_.insert(e->collider).second) found.push_back(e->collider);
+        return 0;
+    }
+
+    std::vector<Collider*> found;
+
+private:
+    const btCollisionObject* probe_;
+    Rules rules_;
+    std::set<const Collider*> seen_;
+};
+
+Vec3 CastEnd(const RayQuery& q, float& length) {
+    length = std::min(std::max(q.maxDistance, 0.0f), kLongestCast);
+    return q.origin + q.direction.normalized() * length;
+}
+
+}  // namespace
+
+bool ClosestRayHit(PhysicsScene& scene, const RayQuery& q, RaycastHit* hit) {
+    float length;
+    Vec3 to = CastEnd(q, length);
+    if (length <= 0 || q.direction.sqrLength() == 0) return false;
+    RayCallback cb(q, to, false);
+    scene.world().rayTest(ToBt(q.origin), ToBt(to), cb);
+    if (cb.hits.empty()) return false;
+    if (hit) *hit = cb.hits.back();
+    return true;
+}
+
+std::vector<RaycastHit> AllRayHits(PhysicsScene& scene, const RayQuery& q) {
+    float length;
+    Vec3 to = CastEnd(q, length);
+    if (length <= 0 || q.direction.sqrLength() == 0) return {};
+    RayCallback cb(q, to, true);
+    scene.world().rayTest(ToBt(q.origin), ToBt(to), cb);
+    std::sort(cb.hits.begin(), cb.hits.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    // One hit per collider, where the ray enters it (a mesh reports every face it crosses).
+    std::vector<RaycastHit> out;
+    std::set<const Collider*> seen;
+    for (auto& h : cb.hits)
+        if (seen.insert(h.collider.get()).second) out.push_back(h);
+    return out;
+}
+
+bool ClosestSphereHit(PhysicsScene& scene, const RayQuery& q, float radius, RaycastHit* hit) {
+    float length;
+    Vec3 to = CastEnd(q, length);
+    if (length <= 0 || q.direction.sqrLength() == 0 || radius <= 0) return false;
+    btSphereShape sphere(radius);
+    SweepCallback cb(q, length);
+    btTransform from(btQuaternion::getIdentity(), ToBt(q.origin));
+    btTransform end(btQuaternion::getIdentity(), ToBt(to));
+    scene.world().convexSweepTest(&sphere, from, end, cb);
+    if (!cb.found) return false;
+    if (hit) *hit = cb.hit;
+    return true;
+}
+
+std::vector<Collider*> CollidersInSphere(PhysicsScene& scene, Vec3 center, float radius,
+                                         int layerMask, QueryTriggerInteraction triggers) {
+    if (radius <= 0) return {};
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+    OverlapCallback cb(&probe, layerMask, triggers);
+    scene.world().contactTest(&probe, cb);
+    return cb.found;
+}
+
+}  // namespace engine

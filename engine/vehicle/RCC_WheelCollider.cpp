@@ -1,0 +1,52 @@
+#include "engine/vehicle/RCC_WheelCollider.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/vehicle/RCC_CarControllerV3.h"
+
+namespace engine {
+
+void RCC_WheelCollider::Awake() {
+    if (!wheelCollider) wheelCollider = GetComponent<WheelCollider>();
+    if (wheelCollider) {
+        baseForwardStiffness = wheelCollider->forwardFriction.stiffness;
+        baseSidewaysStiffness = wheelCollider->sidewaysFriction.stiffness;
+    }
+}
+
+RCC_CarControllerV3* RCC_WheelCollider::carController() const {
+    if (!car_)
+        const_cast<RCC_WheelCollider*>(this)->car_ = GetComponentInParent<RCC_CarControllerV3>();
+    return car_.get();
+}
+
+void RCC_WheelCollider::FixedUpdate() {
+    if (!wheelCollider) return;
+    isGrounded = wheelCollider->isGrounded() && wheelCollider->isActiveAndEnabled();
+    if (!wheelCollider->GetGroundHit(wheelHit)) wheelHit = {};
+    totalSlip = std::fabs(wheelHit.forwardSlip) + std::fabs(wheelHit.sidewaysSlip);
+    Rigidbody* body = wheelCollider->attachedRigidbody();
+    RefreshDrift(body ? body->velocity().length() : 0.0f);
+}
+
+void RCC_WheelCollider::RefreshDrift(float bodySpeed) {
+    if (noSlip || !isGrounded) {
+        drift = false;
+        return;
+    }
+    bool sliding = std::fabs(wheelHit.sidewaysSlip) > startSlipValue ||
+                   std::fabs(wheelHit.forwardSlip) > 2 * startSlipValue;
+    drift = sliding && bodySpeed > 1.0f;
+}
+
+void RCC_WheelCollider::LateUpdate() {
+    if (!wheelCollider || !wheelModel) return;
+    Vec3 p;
+    Quat q;
+    wheelCollider->GetWorldPose(p, q);
+    wheelModel->transform().SetPositionAndRotation(p, q);
+}
+
+}  // namespace engine

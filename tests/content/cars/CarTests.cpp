@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "content/cars/CarResources.h"
+#include "content/cars/CarSpec.h"
+#include "content/cars/VehicleTest.h"
+#include "engine/core/MeshFilter.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/vehicle/RCC_CarControllerV3.h"
+#include "engine/vehicle/RCC_Settings.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+
+class CarTest : public testing_support::TestWorld {
+protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        RCC_Settings::Instance().ResetToDefaults();
+        world().AddSystem<PhysicsWorld>();
+        content::RegisterCarResources(world());
+        Box({0, -0.5f, 400}, {80, 1, 1000});
+    }
+    void TearDown() override {
+        RCC_Settings::Instance().ResetToDefaults();
+        TestWorld::TearDown();
+    }
+    void Box(Vec3 center, Vec3 size, Quat rotation = {}, const char* name = "ground") {
+        auto* go = GameObject::Create(name);
+        go->transform().SetPositionAndRotation(center, rotation);
+        go->AddComponent<BoxCollider>([&](BoxCollider& b) { b.size = size; });
+    }
+    RCC_CarControllerV3* Spawn(const std::string& name, Vec3 at = {0, 0.5f, 0}) {
+        GameObject* go = world().Instantiate(name, at, {});
+        EXPECT_NE(go, nullptr) << name;
+        RunFrames(30);  // settle on the springs
+        return go->GetComponent<RCC_CarControllerV3>();
+    }
+    // Starts the car rolling at `kmh` along its nose, as a run-up would.
+    void Launch(RCC_CarControllerV3* car, float kmh) {
+        car->rigid()->setVelocity(car->transform().forward() * (kmh / 3.6f));
+        car->gasInput = 0.3f;
+        RunFrames(10);
+    }
+};
+
+TEST_F(CarTest, EveryCarResourceHasTheHierarchyTheGameLooksFor) {
+    std::vector<std::string> names;
+    for (int i = 0; i < content::kPlayerCarCount; ++i) names.push_back("car" + std::to_string(i));
+    names.push_back("traffic0");
+    names.push_back("parked7");
+    for (const std::string& name : names) {
+        GameObject* car = world().Instantiate(name, {0, 1, 0}, {});
+        ASSERT_NE(car, nullptr) << name;
+        Transform* body = car->transform().Find("Chassis/body");
+        ASSERT_NE(body, nullptr) << name;
+        auto* mesh = body->gameObject().GetComponent<MeshFilter>();
+        ASSERT_TRUE(mesh && mesh->mesh) << name;
+        EXPECT_GT(mesh->mesh->triangleCount(), 10u);
+        EXPECT_EQ(mesh->mesh->colors.size(), mesh->mesh->positions.size());
+        Transform* wheels = car->transform().Find("Wheel Colliders");
+        ASSERT_NE(wheels, nullptr) << name;
+        EXPECT_EQ(wheels->childCount(), 4);
+        EXPECT_NE(car->GetComponent<Rigidbody>(), nullptr);
+        EXPECT_TRUE(car->CompareTag("Player"));
+        auto* c = car->GetComponent<RCC_CarControllerV3>();
+        ASSERT_NE(c, nullptr);
+        EXPECT_TRUE(c->FrontLeftWheelCollider && c->RearRightWheelCollider) << name;
+        world().DestroyImmediate(car);
+    }
+    EXPECT_FALSE(world().HasResource("car17"));
+}
+
+TEST_F(CarTest, CarsDifferInLooksAndHandling) {
+    const auto& a = content::PlayerCarSpec(0);
+    const auto& b = content::PlayerCarSpec(12);
+    EXPECT_NE(a.paint, b.paint);
+    EXPECT_NE(a.bodySize, b.bodySize);
+    EXPECT_NE(a.mass, b.mass);
+    EXPECT_NE(a.maxspeed, b.maxspeed);
+    EXPECT_GT(content::PlayerCarSpec(16).wheelRadius, a.wheelRadius * 1.5f);
+}
+
+TEST_F(CarTest, ThrottleAcceleratesAndReportsSpeedRpmAndGears) {
+    auto* car = Spawn("car1");
+    EXPECT_FALSE(car->groundedAll);
+    EXPECT_TRUE(car->isGrounded);
+    car->gasInput = 1;
+    RunSeconds(3);
+    EXPECT_GT(car->speed, 40.0f);
+    EXPECT_GT(car->engineRPM, car->minEngineRPM);
+    EXPECT_GE(car->currentGear, 1);
+    EXPECT_GT(car->transform().up().y, 0.95f);
+}
+
+TEST_F(CarTest, HandbrakeSlideAtSixtyTurnsTheRearDriftFlagsOn) {
+    auto* car = Spawn("car1");
+    Launch(car, 60);
+    bool rearDrift = false;
+    for (int i = 0; i < 50 && !rearDrift; ++i) {
+        car->gasInput = 0;
+        car->handbrakeInput = 1;
+        car->steerInput = 1;
+        Frame();
+        rearDrift = car->RearLeftWheelCollider->drift && car->RearRightWheelCollider->drift;
+    }
+    EXPECT_TRUE(rearDrift);
+    Frame();  // the controller reads the wheels' flags at its next step
+    EXPECT_TRUE(car->driftingNow);
+    EXPECT_GT(car->transform().up().y, 0.8f);
+}
+
+TEST_F(CarTest, StraightDrivingShowsNoDrift) {
+    auto* car = Spawn("car1");
+    Launch(car, 60);
+    car->gasInput = 0.4f;
+    RunSeconds(1);
+    for (auto& w : car->allWheelColliders) EXPECT_FALSE(w->drift);
+}
+
+TEST_F(CarTest, GroundedAllComesOnOffARampAndOffAgainOnLanding) {
+    float a = 10 * kDeg2Rad;
+    Box({0, std::sin(a) * 5 - std::cos(a) * 0.5f, 40 + std::cos(a) * 5 + std::sin(a) * 0.5f},
+        {8, 1, 10}, Quat::Euler(-10, 0, 0));
+    auto* car = Spawn("car1", {0, 0.5f, 10});
+    Launch(car, 100);
+    int airborneSteps = 0, longest = 0;
+    for (int i = 0; i < 200; ++i) {
+        car->gasInput = car->speed < 100 ? 1.0f : 0.0f;
+        Frame();
+        airborneSteps = car->groundedAll ? airborneSteps + 1 : 0;
+        longest = std::max(longest, airborneSteps);
+    }
+    EXPECT_GT(longest * 0.02f, 1.0f);
+    EXPECT_FALSE(car->groundedAll);  // back on its wheels
+    EXPECT_GT(car->transform().up().y, 0.8f);
+}
+
+TEST_F(CarTest, DisabledControllerHoldsTheCarAndRepairRestoresTheWheels) {
+    auto* car = Spawn("car2");
+    Launch(car, 30);
+    car->setEnabled(false);
+    RunSeconds(3);
+    EXPECT_LT(car->rigid()->velocity().length(), 0.5f);
+    car->setEnabled(true);
+    car->RearLeftWheelCollider->wheelCollider->setEnabled(false);
+    car->KillEngine();
+    car->repairCar();
+    EXPECT_TRUE(car->engineRunning);
+    EXPECT_TRUE(car->RearLeftWheelCollider->wheelCollider->enabled());
+}
+
+TEST_F(CarTest, WithoutControlTheCarBrakesOnItsHandbrake) {
+    auto* car = Spawn("car3");
+    Launch(car, 40);
+    car->canControl = false;
+    car->gasInput = 1;
+    Frame();
+    EXPECT_EQ(car->gasInput, 0.0f);
+    EXPECT_EQ(car->handbrakeInput, 1.0f);
+}
+
+TEST(VehicleTestLine, FormatsAsTheCommandPrintsIt) {
+    content::VehicleTestResult r;
+    r.car = 3;
+    r.zeroToHundred = 5.24f;
+    r.topSpeed = 211.4f;
+    r.handbrakeDrift = true;
+    r.airborne = 1.26f;
+    EXPECT_EQ(content::FormatVehicleTest(r),
+              "vehicle-test car 3: 0-100 km/h 5.2 s, top 211 km/h, handbrake drift yes, "
+              "airborne 1.26 s");
+}
+
+TEST_F(CarTest, DriftHandlingSlidesWiderThanRacingHandling) {
+    auto slideAngle = [&](RCC_Settings::BehaviorType type, float x) {
+        RCC_Settings::SetBehavior(type);
+        auto* car = Spawn("car9", {x, 0.5f, 0});
+        Launch(car, 70);
+        float widest = 0;
+        for (int i = 0; i < 60; ++i) {
+            car->handbrakeInput = i < 15 ? 1.0f : 0.0f;
+            car->gasInput = i < 15 ? 0.0f : 0.6f;
+            car->steerInput = 0.8f;
+            Frame();
+            widest = std::max(widest, std::fabs(car->driftAngle));
+        }
+        return widest;
+    };
+    float racing = slideAngle(RCC_Settings::BehaviorType::Racing, -20);
+    float drift = slideAngle(RCC_Settings::BehaviorType::Drift, 20);
+    EXPECT_GT(drift, racing * 1.2f);
+}
+
+TEST_F(CarTest, NitroSpendsTheTankAndPullsHarder) {
+    auto* plain = Spawn("car1", {-10, 0.5f, 0});
+    auto* boosted = Spawn("car1", {10, 0.5f, 0});
+    boosted->useNOS = true;
+    for (int i = 0; i < 100; ++i) {
+        plain->gasInput = boosted->gasInput = 1;
+        boosted->boostInput = 1;
+        Frame();
+    }
+    EXPECT_LT(boosted->NoS, 100.0f);
+    EXPECT_GT(boosted->speed, plain->speed);
+}
+
+TEST_F(CarTest, CollisionsReachTheGamesCollisionHandler) {
+    int calls = 0;
+    std::string hit;
+    RCC_CarControllerV3::collisionHandler = [&](RCC_CarControllerV3&, const Collision& c) {
+        ++calls;
+        hit = c.gameObject->name();
+    };
+    Box({0, 1, 25}, {10, 2, 1}, {}, "wall");
+    auto* car = Spawn("car1");
+    Launch(car, 40);
+    RunSeconds(2);
+    RCC_CarControllerV3::collisionHandler = nullptr;
+    EXPECT_GE(calls, 1);
+    EXPECT_EQ(hit, "wall");
+    EXPECT_GT(car->damage, 0.0f);
+}
