@@ -66,18 +66,6 @@ void buildGarage(GameObject* playerObject, MainMenu& menu) {
     }
 }
 
-GameObject* camera(const char* name, Vec3 position, Vec3 lookAt, bool active) {
-    GameObject* go = GameObject::Create(name);
-    auto* cam = go->AddComponent<engine::Camera>();
-    cam->fieldOfView = 50;
-    go->setTag("MainCamera");
-    go->transform().setPosition(position);
-    go->transform().LookAt(lookAt);
-    go->SetActive(active);
-    (void)cam;
-    return go;
-}
-
 GameObject* panelTitle(GameObject* panel, const std::string& text) {
     uikit::Label(panel->transform(), "Title", text, {{0, -60}, {900, 70}, {0.5f, 1}}, 44);
     return panel;
@@ -139,10 +127,10 @@ void BuildMenuScene(engine::World&) {
     GameObject* playerObject = GameObject::Create("PlayerCars");
     menu->playerObject = playerObject;
     buildGarage(playerObject, *menu);
-    menu->cam1 = camera("MenuCamera", {5.5f, 2.6f, -7.5f}, {0, 0.7f, 0}, true);
-    menu->cam2 = camera("MapCamera", {0, 40, -40}, {0, 0, 0}, false);
-    menu->castomizationCam = camera("CustomizationCamera", {-4, 1.6f, -4}, {0, 0.6f, 0}, false);
-    menu->spoilerCam = camera("SpoilerCamera", {0, 2.2f, 5.5f}, {0, 1, 0}, false);
+    menu->cam1 = BuildCamera("MenuCamera", {5.5f, 2.6f, -7.5f}, {0, 0.7f, 0}, true, 50);
+    menu->cam2 = BuildCamera("MapCamera", {0, 40, -40}, {0, 0, 0}, false);
+    menu->castomizationCam = BuildCamera("CustomizationCamera", {-4, 1.6f, -4}, {0, 0.6f, 0}, false);
+    menu->spoilerCam = BuildCamera("SpoilerCamera", {0, 2.2f, 5.5f}, {0, 1, 0}, false);
 
     GameObject* canvasObject = uikit::Canvas("Canvas");
     engine::Transform& canvas = canvasObject->transform();
@@ -154,10 +142,10 @@ void BuildMenuScene(engine::World&) {
     menu->menuUI = mainPanel;
     menu->menuUi = mainPanel;
     engine::Transform& mp = mainPanel->transform();
-    auto* title = uikit::Label(mp, "GameTitle", "CITY DRIVE", {{60, -70}, {600, 90}, {0, 1}}, 64,
+    auto* title = uikit::Label(mp, "GameTitle", "CITY DRIVE", {{48, -36}, {700, 90}, {0, 1}}, 64,
                                uikit::kText, engine::TextAnchor::MiddleLeft);
     title->fontStyle = engine::FontStyle::Bold;
-    uikit::Label(mp, "Subtitle", "open world street driving", {{62, -130}, {600, 40}, {0, 1}}, 24,
+    uikit::Label(mp, "Subtitle", "open world street driving", {{52, -124}, {600, 40}, {0, 1}}, 24,
                  {0.9f, 0.75f, 0.4f, 1}, engine::TextAnchor::MiddleLeft);
     struct Entry {
         const char* name;
@@ -171,7 +159,7 @@ void BuildMenuScene(engine::World&) {
                           {"selectPers", "STORY", &MainMenu::selectPers}};
     for (int i = 0; i < 5; ++i) {
         auto h = left[i].handler;
-        uikit::Button(mp, left[i].name, left[i].label, {{160, -230.0f - i * 84}, {300, 70}, {0, 1}},
+        uikit::Button(mp, left[i].name, left[i].label, {{48, -196.0f - i * 84}, {300, 70}, {0, 1}},
                       [m, h] { (m->*h)(); }, i == 0 ? uikit::kButton : uikit::kButtonDark);
     }
     const Entry bottom[] = {{"Credits", "CREDITS", &MainMenu::Credits},
@@ -181,14 +169,14 @@ void BuildMenuScene(engine::World&) {
     for (int i = 0; i < 4; ++i) {
         auto h = bottom[i].handler;
         uikit::Button(mp, bottom[i].name, bottom[i].label,
-                      {{-560.0f + i * 220, 50}, {200, 56}, {1, 0}}, [m, h] { (m->*h)(); },
+                      {{-40.0f - (3 - i) * 220, 36}, {200, 56}, {1, 0}}, [m, h] { (m->*h)(); },
                       uikit::kButtonDark);
     }
-    uikit::Button(mp, "clickRaceWindow", "RACES", {{-130, -80}, {220, 64}, {1, 1}},
+    uikit::Button(mp, "clickRaceWindow", "RACES", {{-40, -40}, {220, 64}, {1, 1}},
                   [m] { m->clickRaceWindow(0); }, uikit::kButtonDark);
-    menu->lock1 = &uikit::Label(mp, "CarLock", "CAR", {{-130, -150}, {220, 40}, {1, 1}}, 22)
+    menu->lock1 = &uikit::Label(mp, "CarLock", "CAR", {{-40, -112}, {220, 40}, {1, 1}}, 22)
                        ->gameObject();
-    menu->lock2 = &uikit::Label(mp, "UniqueLock", "#UNIQUE VEHICLE", {{-130, -150}, {260, 40}, {1, 1}},
+    menu->lock2 = &uikit::Label(mp, "UniqueLock", "#UNIQUE VEHICLE", {{-40, -112}, {260, 40}, {1, 1}},
                                 22, {1, 0.8f, 0.2f, 1})
                        ->gameObject();
     menu->lock2->SetActive(false);
@@ -288,7 +276,7 @@ void BuildMenuScene(engine::World&) {
                  "personalised.", {{0, 40}, {900, 200}}, 30);
     uikit::Button(adpersPanel->transform(), "BTCLICK_AdpersContinue", "CONTINUE", {{0, 100}, {300, 70}, {0.5f, 0}},
                   [m] { m->BTCLICK_AdpersContinue(); });
-    uikit::Button(adpersPanel->transform(), "BTCLICK_ClicklockSkip", "SKIP", {{-90, 60}, {150, 50}, {1, 0}},
+    uikit::Button(adpersPanel->transform(), "BTCLICK_ClicklockSkip", "SKIP", {{-40, 40}, {150, 50}, {1, 0}},
                   [m] { m->BTCLICK_ClicklockSkip(); }, uikit::kButtonDark);
     adpers->SetActive(false);
     menu->AdpersUI = adpers;

@@ -11,7 +11,5 @@ void BuildStartScene(engine::World& world);
 void BuildLoadingScene(engine::World& world);
 void BuildMenuScene(engine::World& world);
 void BuildDriveScene(engine::World& world);
-// Scenes whose content arrives later: a named root so the chain can be followed.
-void BuildPlaceholderScene(engine::World& world, const char* name);
 
 }  // namespace scenes

@@ -1,5 +1,7 @@
 #include "content/scenes/UiKit.h"
 
+#include <algorithm>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -11,6 +13,8 @@ namespace {
 engine::ui::RectTransform* placeAt(engine::GameObject* go, const Place& p) {
     auto* rt = go->AddComponent<engine::ui::RectTransform>();
     rt->anchorMin = rt->anchorMax = p.anchor;
+    // The position is that of the matching corner (or edge, or centre) of the widget.
+    rt->pivot = p.anchor;
     rt->anchoredPosition = p.position;
     rt->sizeDelta = p.size;
     return rt;
@@ -55,8 +59,11 @@ engine::ui::Button* Button(engine::Transform& parent, const std::string& name,
     auto* button = go->AddComponent<engine::ui::Button>();
     if (onClick) button->onClick.AddListener(std::move(onClick));
     bool light = color.r + color.g + color.b > 1.6f;
+    // Big enough to read, small enough that the word fits the button.
+    float byHeight = place.size.y * 0.42f;
+    float byWidth = place.size.x * 1.5f / std::max<std::size_t>(label.size(), 1);
     Label(go->transform(), name + " label", label, {{0, 0}, place.size, {0.5f, 0.5f}},
-          static_cast<int>(place.size.y * 0.42f), light ? kTextDark : kText);
+          static_cast<int>(std::min(byHeight, byWidth)), light ? kTextDark : kText);
     return button;
 }
 

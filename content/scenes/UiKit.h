@@ -25,7 +25,7 @@ inline constexpr engine::Color kText{1, 1, 1, 1};
 inline constexpr engine::Color kTextDark{0.08f, 0.08f, 0.10f, 1};
 
 struct Place {
-    engine::Vec2 position{0, 0};  // from the anchor, canvas units
+    engine::Vec2 position{0, 0};  // from the anchor to the same point of the widget, canvas units
     engine::Vec2 size{200, 60};
     engine::Vec2 anchor{0.5f, 0.5f};
 };

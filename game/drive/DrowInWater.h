@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 
 class SelectCar;
+class pauseMenu;
 
 class DrowInWater : public engine::Component {
 public:
@@ -14,4 +15,8 @@ public:
     // The on-foot camera, switched back on after the respawn.
     engine::Ref<engine::Component> camPlayer;
     bool Drowned = false;
+    engine::Ref<engine::GameObject> AllUI, DrownUI;
+    engine::Ref<pauseMenu> pause;
+
+    void OnTriggerEnter(engine::Collider& other) override;
 };

@@ -4,9 +4,10 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
+class RCC_CarControllerV3;
 class Rigidbody;
 }
-class RCC_CarControllerV3;
+using engine::RCC_CarControllerV3;
 
 class ExampleScene : public engine::Component {
 public:

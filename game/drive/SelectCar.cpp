@@ -1,6 +1,7 @@
 #include "game/drive/SelectCar.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/MeshFilter.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
@@ -133,7 +134,8 @@ void SelectCar::loadPainting(GameObject& carObject) {
         }
         texture = painted;
     } else {
-        texture = engine::Texture2D::Named("scar" + std::to_string(Config::car));
+        // No painting: the body keeps the car's own factory texture.
+        return;
     }
     if (slot >= 0 && slot < static_cast<int>(renderer->materials.size()) && renderer->materials[slot])
         renderer->materials[slot]->setMainTexture(texture);
@@ -225,7 +227,7 @@ void SelectCar::GoInCar() {
 }
 
 void SelectCar::ExitCar() {
-    if (cam) defaultPos = {cam->TPSHeight, cam->TPSDistance};
+    if (cam) defaultPos = std::array<float, 2>{cam->TPSHeight, cam->TPSDistance};
     if (fuelManagerPlayer && playerSingle)
         fuelManagerPlayer->rigid = playerSingle->GetComponent<engine::Rigidbody>();
     inCar = false;

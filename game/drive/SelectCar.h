@@ -9,10 +9,12 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
-class Rigidbody;
-}
 class RCC_CarControllerV3;
 class RCC_Camera;
+class Rigidbody;
+}
+using engine::RCC_CarControllerV3;
+using engine::RCC_Camera;
 class CarsPositions;
 class valueProgress;
 class pauseMenu;

@@ -28,8 +28,8 @@ constexpr float kPlayPace = 1.25f;
 void show(const engine::Ref<engine::GameObject>& o, bool on) {
     if (o) o->SetActive(on);
 }
-void refreshSlots(IASAdSize size) {
-    if (auto* ias = IAS_Manager::instance.get()) ias->RefreshBanners(size, false, nullptr);
+void refreshSlots(promo::IASAdSize size) {
+    if (auto* ias = promo::IAS_Manager::instance.get()) ias->RefreshBanners(size, false, nullptr);
 }
 void stopBody(engine::Rigidbody& body) {
     body.setVelocity({});
@@ -109,7 +109,7 @@ void pauseMenu::pause() {
 }
 
 void pauseMenu::resume() {
-    refreshSlots(IASAdSize::Square);
+    refreshSlots(promo::IASAdSize::Square);
     isPause = false;
     engine::Time::setTimeScale(kPlayPace);
     stoptime::globalWork = true;
@@ -164,10 +164,11 @@ void pauseMenu::nextLevel() {
     show(loadingScreen, true);
     showInterstitial();
     show(completeRaceUI, false);
-    refreshSlots(IASAdSize::Tall);
+    refreshSlots(promo::IASAdSize::Tall);
     Config::isGarage = false;
     Config::mapNumber += 1;
     Config::mapMode = Config::mapMode <= 1 ? Config::mapMode + 1 : 0;
+    using engine::RCC_Settings;
     RCC_Settings::SetBehavior(Config::mapMode == 1 ? RCC_Settings::BehaviorType::Drift
                                                   : RCC_Settings::BehaviorType::Racing);
     int current = engine::SceneManager::GetActiveScene().buildIndex;
@@ -188,7 +189,7 @@ void pauseMenu::leave(bool toGarage) {
     engine::Time::setTimeScale(kPlayPace);
     commonExit();
     if (!Config::freeRide) showInterstitial();
-    refreshSlots(IASAdSize::Tall);
+    refreshSlots(promo::IASAdSize::Tall);
     Config::isGarage = toGarage;
     if (!Config::multiplayer) engine::SceneManager::LoadScene(4);
 }
@@ -199,7 +200,7 @@ void pauseMenu::MenuINIT() {
     playClick();
     engine::Time::setTimeScale(kPlayPace);
     commonExit();
-    refreshSlots(IASAdSize::Tall);
+    refreshSlots(promo::IASAdSize::Tall);
     waitLoad = 0;
     goLoad = true;
     Config::isGarage = false;
@@ -252,7 +253,7 @@ void pauseMenu::waterRespawn() {
             if (engine::Transform* p = waterPoints->ClosePoint(who)) return p;
         if (spawner && spawner->spawnPos) {
             engine::Debug::Log("Water respawn: no exit point, back to the spawn point");
-            return spawner->spawnPos.get();
+            return &spawner->spawnPos->transform();
         }
         engine::Debug::LogWarning("Water respawn: no exit point and no spawn point");
         return nullptr;

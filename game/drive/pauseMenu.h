@@ -8,12 +8,14 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
+class RCC_CarControllerV3;
+class RCC_Camera;
 class AudioClip;
 class Rigidbody;
 class Behaviour;
 }  // namespace engine
-class RCC_CarControllerV3;
-class RCC_Camera;
+using engine::RCC_CarControllerV3;
+using engine::RCC_Camera;
 class sfxPlay;
 class DrowInWater;
 class WaterPoints;
@@ -28,7 +30,7 @@ public:
     ObjectRef pauseUI;  // has the children "Respawn" and "Menu"
     ObjectRef UnWater;
     engine::Ref<sfxPlay> sfx;
-    std::shared_ptr<engine::AudioClip> click;
+    std::shared_ptr<const engine::AudioClip> click;
     bool pausoCar = false;
     bool goLoad = false;
     float waitLoad = 0;

@@ -29,7 +29,7 @@ void show(const engine::Ref<engine::GameObject>& o, bool on) {
     if (o) o->SetActive(on);
 }
 void refreshSquareSlots() {
-    if (auto* ias = IAS_Manager::instance.get()) ias->RefreshBanners(IASAdSize::Square, false, nullptr);
+    if (auto* ias = promo::IAS_Manager::instance.get()) ias->RefreshBanners(promo::IASAdSize::Square, false, nullptr);
 }
 void logClick(const std::string& text) {
     FirebaseAnalyticsManager::LogEvent(QuartoEventCategory::BUTTON_CLICK, text);

@@ -17,7 +17,7 @@ class sfxPlay;
 class MainMenu : public engine::Component {
 public:
     using ObjectRef = engine::Ref<engine::GameObject>;
-    using ClipPtr = std::shared_ptr<engine::AudioClip>;
+    using ClipPtr = std::shared_ptr<const engine::AudioClip>;
 
     static engine::Ref<MainMenu> Instance;
 

@@ -18,7 +18,7 @@ public:
     engine::Ref<engine::GameObject> Story;
     engine::Ref<engine::GameObject> loading;
     engine::Ref<sfxPlay> sfx;
-    std::shared_ptr<engine::AudioClip> click;
+    std::shared_ptr<const engine::AudioClip> click;
 
     void NextPage();
 };
