@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "app/AutoplayTour.h"
 #include "content/cars/CarResources.h"
 #include "content/scenes/Scenes.h"
 #include "engine/audio/AudioClips.h"
@@ -34,6 +35,7 @@ struct GameApp::Impl {
     engine::InputSystem* input = nullptr;
     engine::ui::EventSystem* ui = nullptr;
     std::unique_ptr<engine::SdlInputAdapter> sdlInput;
+    std::unique_ptr<AutoplayTour> tour;
 
     bool addSystems();
     void forwardPointer(const SDL_Event& e);
@@ -122,11 +124,18 @@ int GameApp::Run() {
     if (!impl_->addSystems()) return 1;
     scenes::RegisterScenes(world);
 
+    if (o.autoplay) impl_->tour = std::make_unique<AutoplayTour>(world, *impl_->input, *impl_->ui);
     world.LoadScene(0);
     using clock = std::chrono::steady_clock;
     double totalMs = 0, worstMs = 0;
     int frames = 0;
-    while (!world.quitRequested() && (o.frames < 0 || frames < o.frames)) {
+    // The tour ends the run itself; the cap only stops one that hangs.
+    const int frameLimit = o.frames >= 0 ? o.frames : (o.autoplay ? 60 * 600 : -1);
+    while (!world.quitRequested() && (frameLimit < 0 || frames < frameLimit)) {
+        if (impl_->tour) {
+            impl_->tour->Advance();
+            if (impl_->tour->finished()) break;
+        }
         auto t0 = clock::now();
         world.Frame();
         double ms = std::chrono::duration<double, std::milli>(clock::now() - t0).count();
@@ -150,5 +159,9 @@ int GameApp::Run() {
                 scene.buildIndex, scene.name.c_str(), frames, frames ? totalMs / frames : 0.0,
                 worstMs);
     std::fflush(stdout);
+    if (impl_->tour && (impl_->tour->failed() || !impl_->tour->finished())) {
+        if (!impl_->tour->finished()) std::printf("autoplay: tour FAILED: it did not finish\n");
+        return 1;
+    }
     return 0;
 }

@@ -8,9 +8,10 @@ public:
     engine::Ref<engine::GameObject> target;
     float distance = 4.5f;
     float height = 1.6f;
-    float yaw = 0;
+    float yaw = 0;  // heading of the view, degrees
     float pitch = 15;
     float turnSpeed = 120;  // degrees per second at full axis
 
+    void OnEnable() override;
     void LateUpdate() override;
 };

@@ -82,6 +82,12 @@ void SelectCar::Awake() {
         return;
     }
     firstCar = spawned;
+    // The own car is drivable like any other: the door trigger knows it by its carID.
+    if (!spawned->GetComponent<carID>())
+        spawned->AddComponent<carID>([](carID& id) {
+            id.id = Config::car;
+            id.isPlayerCar = true;
+        });
     car = spawned->GetComponent<engine::Rigidbody>();
     if (car) car->AddForce(spawned->transform().forward() * kSpawnPush);
     wireCar(*spawned);
