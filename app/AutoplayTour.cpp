@@ -86,9 +86,10 @@ void AutoplayTour::buildSteps() {
     auto parkedName = std::make_shared<std::string>();
     auto start = std::make_shared<engine::Vec3>();
 
-    steps_.push_back({"launch", nullptr,
-                      [] { return sceneIndex() == 4 && MainMenu::Instance && MainMenu::MenuOnce; },
-                      [] { return "the menu scene did not open (scene " + std::to_string(sceneIndex()) + ")"; }});
+    steps_.push_back({"launch", nullptr, [] { return sceneIndex() == 4; },
+                      [] { return "the scene chain did not reach the menu (scene " + std::to_string(sceneIndex()) + ")"; }});
+    steps_.push_back({"menu", nullptr, [] { return MainMenu::Instance && MainMenu::MenuOnce; },
+                      [] { return "the menu did not finish its start (consent flow)"; }});
     steps_.push_back({"free ride", tap("FreeRide"),
                       [] {
                           SelectCar* s = spawner();
