@@ -58,7 +58,8 @@ void ExpectCount(const Words& words, std::size_t count, const char* usage) {
 void ParseKey(const Words& w, InputEvent& e) {
     if (w.size() < 3 || (w[2] != "down" && w[2] != "up"))
         throw LineError{"key needs 'down' or 'up'"};
-    if (w.size() < 4) throw LineError{"missing fields, expected key " + std::string(w[2]) + " <name>"};
+    if (w.size() < 4)
+        throw LineError{"missing fields, expected key " + std::string(w[2]) + " <name>"};
     e.kind = w[2] == "down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
     e.name = Join(w.begin() + 3, w.end());
 }
@@ -131,8 +132,7 @@ std::optional<std::vector<InputEvent>> Parse(std::string_view text, std::string&
     return events;
 }
 
-std::optional<std::vector<InputEvent>> Load(const std::filesystem::path& path,
-                                            std::string& error) {
+std::optional<std::vector<InputEvent>> Load(const std::filesystem::path& path, std::string& error) {
     std::error_code ec;
     std::ifstream file(path, std::ios::binary);
     if (!file.is_open() || std::filesystem::is_directory(path, ec)) {

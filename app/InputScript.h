@@ -29,11 +29,11 @@ struct InputEvent {
 
     double time = 0;  // unscaled seconds from launch
     Kind kind = Kind::KeyDown;
-    int line = 0;      // where it came from, for reports
-    std::string name;  // the key (KeyDown, KeyUp) or the object (TapName)
-    engine::Vec2 from;     // TapPoint's point, Swipe's start (canvas units)
-    engine::Vec2 to;       // Swipe's end
-    double duration = 0;   // Swipe's seconds from down to up
+    int line = 0;         // where it came from, for reports
+    std::string name;     // the key (KeyDown, KeyUp) or the object (TapName)
+    engine::Vec2 from;    // TapPoint's point, Swipe's start (canvas units)
+    engine::Vec2 to;      // Swipe's end
+    double duration = 0;  // Swipe's seconds from down to up
 };
 
 namespace InputScript {
@@ -42,7 +42,6 @@ namespace InputScript {
 // for the first malformed line.
 std::optional<std::vector<InputEvent>> Parse(std::string_view text, std::string& error);
 // Parse on a file's text; a file that cannot be read is an error too.
-std::optional<std::vector<InputEvent>> Load(const std::filesystem::path& path,
-                                            std::string& error);
+std::optional<std::vector<InputEvent>> Load(const std::filesystem::path& path, std::string& error);
 
 }  // namespace InputScript

@@ -52,8 +52,8 @@ bool InputScriptPlayer::play(const InputEvent& e, double now) {
         case InputEvent::Kind::Swipe:
             if (swipe_) liftSwipe();
             pointerDown(e.from);
-            // Even an instant swipe lifts on a later frame: a touch that begins and
-            // moves in one frame would begin where it ends.
+            // Even an instant swipe lifts on a later call, as a finger would: the UI
+            // and the touch list see it down for at least a frame.
             swipe_ = MovingSwipe{&e, now};
             return true;
     }

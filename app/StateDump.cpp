@@ -119,7 +119,7 @@ bool WriteStateDump(const std::filesystem::path& path, const std::string& json) 
         out << json;
         out.close();
         if (out.fail()) {
-            engine::Debug::LogError("state-out: cannot write " + temp.string());
+            engine::Debug::LogError("state-out: cannot write " + path.string());
             std::error_code ignored;
             std::filesystem::remove(temp, ignored);
             return false;

@@ -1,7 +1,6 @@
-#include "app/InputScriptPlayer.h"
-
 #include <gtest/gtest.h>
 
+#include "app/InputScriptPlayer.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SwipeRecognizer.h"
@@ -142,7 +141,9 @@ TEST_F(InputScriptPlayerTest, SwipesReachTheRecogniserWithTheirDirection) {
         }
         EXPECT_TRUE(player.done()) << c.script;
         EXPECT_EQ(seen, std::vector<SwipeDirection>{c.expected}) << c.script;
-        if (std::string_view(c.script).ends_with("0.3")) EXPECT_GE(moves, 10) << "interpolated";
+        if (std::string_view(c.script).ends_with("0.3")) {
+            EXPECT_GE(moves, 10) << "the finger moves between down and up";
+        }
     }
 }
 

@@ -1,9 +1,8 @@
-#include "app/InputScript.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 
+#include "app/InputScript.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -81,7 +80,8 @@ TEST(InputScriptParse, TheFirstMalformedLineIsReportedWithItsNumber) {
         {"1 tap", "line 1: missing fields, expected tap <object name> or tap <x> <y>"},
         {"1 tap 100", "line 1: missing fields, expected tap <x> <y>"},
         {"1 tap 100 200 300", "line 1: extra fields, expected tap <x> <y>"},
-        {"1 swipe 1 2 3 4", "line 1: missing fields, expected swipe <x1> <y1> <x2> <y2> <duration>"},
+        {"1 swipe 1 2 3 4",
+         "line 1: missing fields, expected swipe <x1> <y1> <x2> <y2> <duration>"},
         {"1 swipe 1 2 3 4 5 6",
          "line 1: extra fields, expected swipe <x1> <y1> <x2> <y2> <duration>"},
         {"1 swipe 1 two 3 4 0.5", "line 1: y1 'two' is not a number"},

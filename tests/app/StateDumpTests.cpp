@@ -1,11 +1,10 @@
-#include "app/StateDump.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/StateDump.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/core/Config.h"
@@ -32,7 +31,7 @@ protected:
 };
 
 TEST_F(StateDumpTest, HoldsTheSceneTimeScaleAndEveryConfigField) {
-    world().RegisterScene(4, "Garages", [] {});
+    world().RegisterScene(4, "Garages", [](engine::World&) {});
     world().LoadScene(4);
     Frame();
     Config::isGarage = true;
@@ -56,9 +55,10 @@ TEST_F(StateDumpTest, HoldsTheSceneTimeScaleAndEveryConfigField) {
     EXPECT_EQ(c["stopTime"], false);
     EXPECT_EQ(c["rateLink"], Config::rateLink);
     for (const char* field :
-         {"wasPreview", "isSwipe", "musicVolume", "saveVolume", "saveMusic", "car", "Quality",
-          "fuelNow", "fuelMax", "stars", "w1count", "w2count", "w3count", "loadingIcon",
-          "difficult", "isMan", "mapMode", "multiplayer", "mapNumber", "retryAdShowed", "musicN"})
+         {"wasPreview", "isSwipe",       "musicVolume", "saveVolume", "saveMusic", "car",
+          "Quality",    "fuelNow",       "fuelMax",     "stars",      "w1count",   "w2count",
+          "w3count",    "loadingIcon",   "difficult",   "isMan",      "mapMode",   "multiplayer",
+          "mapNumber",  "retryAdShowed", "musicN"})
         EXPECT_TRUE(c.contains(field)) << field;
     EXPECT_EQ(c.size(), 29u);
 }
@@ -71,8 +71,8 @@ TEST_F(StateDumpTest, HoldsEveryStoredKeyWithItsTypedValue) {
     StateInputs in;
     in.settings = &store();
     json settings = Dump(in)["settings"];
-    EXPECT_EQ(settings, (json{{"coins", 1500}, {"volume", 0.25}, {"whole", 2.0},
-                              {"name", "kid \"racer\""}}));
+    EXPECT_EQ(settings,
+              (json{{"coins", 1500}, {"volume", 0.25}, {"whole", 2.0}, {"name", "kid \"racer\""}}));
     EXPECT_TRUE(settings["whole"].is_number_float());  // a float stays a float
     EXPECT_TRUE(settings["coins"].is_number_integer());
     in.settings = nullptr;
