@@ -82,22 +82,21 @@ void AutoplayTour::walkTowards(const std::string& targetName, bool away) {
 
 void AutoplayTour::buildSteps() {
     auto tap = [this](const char* name) { return [this, name] { ui_.TapByName(name); }; };
-    std::string parked;  // the parked car the driver walks to
     auto parkedName = std::make_shared<std::string>();
     auto start = std::make_shared<engine::Vec3>();
 
-    steps_.push_back({"launch", nullptr, [] { return sceneIndex() == 4; },
+    steps_.emplace_back(Step{"launch", nullptr, [] { return sceneIndex() == 4; },
                       [] { return "the scene chain did not reach the menu (scene " + std::to_string(sceneIndex()) + ")"; }});
-    steps_.push_back({"menu", nullptr, [] { return MainMenu::Instance && MainMenu::MenuOnce; },
+    steps_.emplace_back(Step{"menu", nullptr, [] { return MainMenu::Instance && MainMenu::MenuOnce; },
                       [] { return "the menu did not finish its start (consent flow)"; }});
-    steps_.push_back({"free ride", tap("FreeRide"),
+    steps_.emplace_back(Step{"free ride", tap("FreeRide"),
                       [] {
                           SelectCar* s = spawner();
                           return sceneIndex() == 2 && s && s->firstCar && s->inCar && Config::freeRide &&
                                  !Config::multiplayer && Config::mapNumber == 0;
                       },
                       [] { return "no car at district 0 of the open world"; }});
-    steps_.push_back({"drive",
+    steps_.emplace_back(Step{"drive",
                       [this, start] {
                           *start = spawner()->firstCar->transform().position();
                           hold("up", true);
@@ -110,7 +109,7 @@ void AutoplayTour::buildSteps() {
                                  engine::Distance(s->firstCar->transform().position(), *start) > 50;
                       },
                       [] { return "the car did not get 50 m from the start in 10 s"; }, 12});
-    steps_.push_back({"leave the car", [this] { hold("e", true); },
+    steps_.emplace_back(Step{"leave the car", [this] { hold("e", true); },
                       [this] {
                           hold("e", false);
                           SelectCar* s = spawner();
@@ -118,7 +117,7 @@ void AutoplayTour::buildSteps() {
                                  engine::Time::timeScale() == 1.25f;
                       },
                       [] { return "the driver is not on foot"; }, 3});
-    steps_.push_back({"walk to a parked car",
+    steps_.emplace_back(Step{"walk to a parked car",
                       [this, parkedName] {
                           GameObject* car = nearestParkedCar();
                           *parkedName = car ? car->name() : "";
@@ -134,7 +133,7 @@ void AutoplayTour::buildSteps() {
                       },
                       [parkedName] { return "the door button of " + *parkedName + " never showed"; }, 60,
                       [this, parkedName] { walkTowards(*parkedName); }});
-    steps_.push_back({"take the parked car", tap("GoInCar"),
+    steps_.emplace_back(Step{"take the parked car", tap("GoInCar"),
                       [parkedName] {
                           SelectCar* s = spawner();
                           GameObject* world = GameObject::Find(*parkedName);
@@ -142,7 +141,7 @@ void AutoplayTour::buildSteps() {
                                  !world;  // the parked object is hidden while its replacement drives
                       },
                       [] { return "not driving the parked car"; }, 3});
-    steps_.push_back({"leave the parked car", [this] { hold("e", true); },
+    steps_.emplace_back(Step{"leave the parked car", [this] { hold("e", true); },
                       [this, parkedName] {
                           hold("e", false);
                           SelectCar* s = spawner();
@@ -154,7 +153,7 @@ void AutoplayTour::buildSteps() {
     // The door button went away with the parked car; like a player, step away
     // from the own car and come back so it is noticed again.
     auto leaving = std::make_shared<bool>(true);
-    steps_.push_back({"back into the own car",
+    steps_.emplace_back(Step{"back into the own car",
                       [this, leaving] {
                           *leaving = true;
                           hold("w", true);
@@ -175,20 +174,20 @@ void AutoplayTour::buildSteps() {
                               *leaving = false;
                           walkTowards("own car", *leaving);
                       }});
-    steps_.push_back({"respawn", [this] { hold("r", true); },
+    steps_.emplace_back(Step{"respawn", [this] { hold("r", true); },
                       [this] {
                           hold("r", false);
                           SelectCar* s = spawner();
                           return s && s->cantReset;
                       },
                       [] { return "the respawn was refused"; }, 3});
-    steps_.push_back({"pause", [this] { hold("escape", true); },
+    steps_.emplace_back(Step{"pause", [this] { hold("escape", true); },
                       [this] {
                           hold("escape", false);
                           return pauseMenu::isPause && engine::Time::timeScale() == 0;
                       },
                       [] { return "the game did not pause"; }, 3});
-    steps_.push_back({"garage button", tap("Garage"),
+    steps_.emplace_back(Step{"garage button", tap("Garage"),
                       [] {
                           return sceneIndex() == 4 && Config::isGarage && MainMenu::Instance &&
                                  MainMenu::Instance->selectCar && MainMenu::Instance->selectCar->activeInHierarchy();
