@@ -37,6 +37,8 @@
 #include "game/drive/carID.h"
 #include "game/drive/nitro.h"
 #include "game/drive/pauseMenu.h"
+#include "game/drive/pauseUI.h"
+#include "game/drive/restart.h"
 #include "game/drive/stoptime.h"
 #include "game/drive/tricks.h"
 #include "game/drive/valueProgress.h"
@@ -197,6 +199,19 @@ void BuildDriveScene(engine::World& world) {
                   uikit::kButtonDark);
     uikit::Button(pausePanel->transform(), "Restart", "RESTART", {{0, -150}, {320, 74}}, [pm] { pm->Restart(); },
                   uikit::kButtonDark);
+    // Buttons that only make sense in a car.
+    auto* inCarOnly = pausePanel->AddComponent<pauseUI>();
+    inCarOnly->select = spawner;
+    inCarOnly->stuntMode = &uikit::Label(pausePanel->transform(), "StuntMode", "STUNT MODE: RAMPS PAY COINS",
+                                         {{0, 40}, {700, 40}, {0.5f, 0}}, 24, {1, 0.8f, 0.3f, 1})
+                                ->gameObject();
+    inCarOnly->changeControls = &uikit::Label(pausePanel->transform(), "ChangeControls",
+                                              "CONTROLS: KEYS OR ON-SCREEN PEDALS",
+                                              {{0, 90}, {700, 36}, {0.5f, 0}}, 22)
+                                     ->gameObject();
+    auto* reload = pauseObject->AddComponent<restart>();
+    uikit::Button(pausePanel->transform(), "RestartLevel", "RELOAD", {{-40, 40}, {180, 56}, {1, 0}},
+                  [reload] { reload->RestartLevel(); }, uikit::kButtonDark);
 
     GameObject* unWater = uikit::Panel(canvas, "UnWater", {0.05f, 0.2f, 0.35f, 0.75f}, false);
     uikit::Label(unWater->transform(), "DrownedText", "SPLASH! BACK TO THE SHORE...", {{0, 0}, {900, 80}}, 44);

@@ -1,0 +1,30 @@
+#include "game/drive/PreviewGame.h"
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/store/PlayerPrefs.h"
+#include "game/core/Config.h"
+#include "game/core/Keys.h"
+
+void PreviewGame::selectMan() {
+    Config::isMan = true;
+    Skip();
+}
+
+void PreviewGame::selectGirl() {
+    Config::isMan = false;
+    Skip();
+}
+
+void PreviewGame::Skip() {
+    bool tutorialDone = engine::PlayerPrefs::HasKey(Keys::Tutorial);
+    if (preview) preview->SetActive(false);
+    if (tutorialDone && game) game->SetActive(true);
+    engine::PlayerPrefs::SetInt(Keys::skip, 1);
+    Config::wasPreview = true;
+    if (firstPreview) engine::Destroy(firstPreview.get());
+    if (nextPreview) engine::Destroy(nextPreview.get());
+    if (!tutorialDone) tutorial = engine::Resources::Instantiate("Tutorial");
+    engine::Time::setTimeScale(1);
+    engine::Destroy(this);
+}
