@@ -25,6 +25,7 @@
 #include "engine/rewind/RigidbodyRewindBody.h"
 #include "engine/input/SdlInputAdapter.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -34,6 +35,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/store/SettingsStore.h"
 #include "services/appservices/AppServices.h"
+#include "services/native/DisplayInfo.h"
 #include "services/native/QuartoNativeLibrary.h"
 
 struct GameApp::Impl {
@@ -70,6 +72,15 @@ bool GameApp::Impl::addSystems() {
             engine::Debug::LogError("citydrive: no picture can be made: " + render->error());
             return false;
         }
+        // The native library's screen facts come from the real window.
+        services::DisplayInfo::SetProvider([r = render] {
+            services::DisplayFacts f;
+            f.width = f.safeWidth = r->width();
+            f.height = f.safeHeight = r->height();
+            f.densityDpi = static_cast<int>(engine::Screen::dpi() + 0.5f);
+            f.xdpi = f.ydpi = engine::Screen::dpi();
+            return f;
+        });
         sdlInput = std::make_unique<engine::SdlInputAdapter>(*input);
         render->window().AddEventListener([this](const SDL_Event& e) {
             sdlInput->Handle(e);

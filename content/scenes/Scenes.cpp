@@ -12,6 +12,7 @@
 #include "game/core/dontDestroy.h"
 #include "game/core/loadinInit.h"
 #include "game/native/QuartoCore.h"
+#include "game/native/ScreenMessagesView.h"
 #include "game/promo/IAS_Manager.h"
 
 namespace scenes {
@@ -30,6 +31,7 @@ void BuildStartScene(engine::World&) {
     root->AddComponent<ClickLockManager>();
     root->AddComponent<promo::IAS_Manager>();
     root->AddComponent<dontDestroy>();
+    ScreenMessagesView::Create();
 }
 
 void BuildLoadingScene(engine::World&) {

@@ -7,7 +7,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Text.h"
 #include "game/native/QuartoCore.h"
+#include "game/native/ScreenMessagesView.h"
 #include "services/native/DisplayInfo.h"
 #include "services/native/LocalNotificationList.h"
 #include "services/native/QuartoNativeLibrary.h"
@@ -325,3 +327,18 @@ TEST_F(QuartoCoreTest, TypedCallsCoverEveryPrimitiveAndArrays) {
 }
 
 }  // namespace
+
+TEST_F(QuartoCoreTest, ToastsAndTheOverlayShowOnTheScreenCanvas) {
+    ScreenMessagesView* view = ScreenMessagesView::Create();
+    services::ScreenMessages::ShowToast("Saved!", false);
+    Frame();
+    EXPECT_TRUE(view->toast->activeSelf());
+    EXPECT_EQ(view->toastText->text, "Saved!");
+    services::ScreenMessages::HideToast();
+    services::ScreenMessages::ShowTextOverlay("Loading adverts", 30, 128);
+    Frame();
+    EXPECT_FALSE(view->toast->activeSelf());
+    EXPECT_TRUE(view->overlay->activeSelf());
+    EXPECT_EQ(view->overlayText->text, "Loading adverts");
+    services::ScreenMessages::Reset();
+}
