@@ -1,7 +1,13 @@
-// Frame cost of the open world as the renderer sees it: a city block grid,
-// 200 car-like assemblies and a HUD, drawn at 1280 x 720 headless. The time
-// is the CPU time to build and submit the frame; the GPU's own work is kept
-// out by waiting for it (glFinish) outside the timed part.
+// Frame cost of the open world as the renderer sees it, drawn at 1280 x 720
+// headless with the HUD on top:
+//  - BM_OpenWorldFrame: the generated city (content/city) and 200 real car
+//    resources (content/cars) parked along the roads in front of the camera;
+//  - BM_PrimitiveGridFrame: a grid of thousands of separate primitive objects
+//    with 200 box-and-cylinder cars, the worst case for per-object cost.
+// The time is the CPU time of a whole world frame (build and submit; the cars'
+// scripts run too, without physics); the GPU's own work is kept out by waiting
+// for it (glFinish) outside the timed part. render_median_ms is the renderer's
+// share of it.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -10,6 +16,10 @@
 #include <fstream>
 #include <string>
 
+#include "content/cars/CarResources.h"
+#include "content/cars/CarSpec.h"
+#include "content/city/CityLevel.h"
+#include "content/city/OpenWorldScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MeshFilter.h"
 #include "engine/core/Random.h"
@@ -94,6 +104,37 @@ void BuildCars(int count) {
     }
 }
 
+// Cars two abreast along the roads nearest the camera, from every car resource in turn.
+void ParkRealCars(engine::World& world, Vec3 camera, int count) {
+    const city::LevelData& level = city::CityLevel();
+    std::vector<const city::RoadSurface*> roads;
+    for (const city::RoadSurface& r : level.roads)
+        if (r.length > r.width) roads.push_back(&r);
+    std::sort(roads.begin(), roads.end(), [&](auto* a, auto* b) {
+        return (a->center - camera).sqrLength() < (b->center - camera).sqrLength();
+    });
+    content::RegisterCarResources(world);
+    std::vector<std::string> names;
+    for (int i = 0; i < content::kPlayerCarCount; ++i) names.push_back("car" + std::to_string(i));
+    for (int i = 0; i < content::kTrafficCarCount; ++i)
+        names.push_back("traffic" + std::to_string(i));
+    for (int i = 0; i < content::kParkedCarCount; ++i)
+        names.push_back("parked" + std::to_string(i));
+    int placed = 0;
+    for (const city::RoadSurface* r : roads) {
+        float yaw = r->yaw * kDeg2Rad;
+        Vec3 dir{std::sin(yaw), 0, std::cos(yaw)}, side{std::cos(yaw), 0, -std::sin(yaw)};
+        for (float t = -r->length / 2 + 5; t < r->length / 2 - 5 && placed < count; t += 9)
+            for (float lane : {-2.0f, 2.0f}) {
+                if (placed == count) break;
+                Vec3 p = r->center + dir * t + side * lane + Vec3{0, 0.5f, 0};
+                world.Instantiate(names[placed % names.size()], p, Quat::Euler(0, r->yaw, 0));
+                ++placed;
+            }
+        if (placed == count) return;
+    }
+}
+
 void BuildHud() {
     GameObject* canvas = GameObject::Create("HUD");
     canvas->AddComponent<ui::Canvas>();
@@ -125,7 +166,7 @@ void BuildHud() {
 struct OpenWorld {
     World world;
     RenderSystem* render = nullptr;
-    OpenWorld() {
+    explicit OpenWorld(bool realCity) {
         world.setFixedFrameTime(0.02f);
         WindowOptions options;
         options.headless = true;
@@ -143,24 +184,33 @@ struct OpenWorld {
         sun->transform().setEulerAngles({50, -30, 0});
         GameObject* cam = GameObject::Create("Main Camera");
         cam->setTag("MainCamera");
-        cam->transform().setPosition({-15, 30, -380});
-        cam->transform().setEulerAngles({8, 10, 0});
         cam->AddComponent<Camera>()->farClipPlane = 900;
-        BuildCity();
-        BuildCars(200);
+        if (realCity) {
+            const city::Pose& spawn = city::CityLevel().SPAWNPOS;
+            Vec3 forward = spawn.rotation * Vec3::forward();
+            cam->transform().setPosition(spawn.position - forward * 12 + Vec3{0, 6, 0});
+            cam->transform().setRotation(spawn.rotation * Quat::Euler(12, 0, 0));
+            city::BuildCity(world, city::CityLevel());
+            ParkRealCars(world, spawn.position, 200);
+        } else {
+            cam->transform().setPosition({-15, 30, -380});
+            cam->transform().setEulerAngles({8, 10, 0});
+            BuildCity();
+            BuildCars(200);
+        }
         BuildHud();
     }
 };
 
-void BM_OpenWorldFrame(benchmark::State& state) {
-    OpenWorld ow;
+void MeasureFrames(benchmark::State& state, bool realCity) {
+    OpenWorld ow(realCity);
     if (!ow.render->ready()) {
         state.SkipWithError("no GL context");
         return;
     }
     ow.world.RunFrames(3);
     glFinish();
-    std::vector<double> samples, builds;
+    std::vector<double> samples, builds, renders;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         ow.world.Frame();
@@ -169,18 +219,28 @@ void BM_OpenWorldFrame(benchmark::State& state) {
         double s = std::chrono::duration<double>(t1 - t0).count();
         samples.push_back(s);
         builds.push_back(ow.render->lastFrameStats().buildSeconds);
+        renders.push_back(ow.render->lastFrameStats().renderSeconds);
         state.SetIterationTime(s);
     }
     std::sort(samples.begin(), samples.end());
     std::sort(builds.begin(), builds.end());
+    std::sort(renders.begin(), renders.end());
+    state.counters["render_median_ms"] = renders[renders.size() / 2] * 1000;
     state.counters["build_median_ms"] = builds[builds.size() / 2] * 1000;
     state.counters["median_ms"] = samples[samples.size() / 2] * 1000;
     state.counters["draw_calls"] = ow.render->lastFrameStats().drawCalls;
     state.counters["objects"] = double(ow.world.objectCount());
     state.counters["rss_MB"] = ResidentKb() / 1024.0;
-    if (const char* shot = std::getenv("CITYDRIVE_BENCH_SCREENSHOT")) ow.render->SaveScreenshot(shot);
+    const char* shot = std::getenv(realCity ? "CITYDRIVE_BENCH_SCREENSHOT"
+                                            : "CITYDRIVE_BENCH_GRID_SCREENSHOT");
+    if (shot) ow.render->SaveScreenshot(shot);
 }
+
+void BM_OpenWorldFrame(benchmark::State& state) { MeasureFrames(state, true); }
+void BM_PrimitiveGridFrame(benchmark::State& state) { MeasureFrames(state, false); }
+// The real scene first, so its resident memory figure is its own.
 BENCHMARK(BM_OpenWorldFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_PrimitiveGridFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace
 

@@ -39,7 +39,8 @@ struct SceneLists {
 struct FrameStats {
     int drawCalls = 0;
     int cameras = 0;
-    double buildSeconds = 0;  // gathering, culling and sorting, without GL calls
+    double buildSeconds = 0;   // gathering, culling and sorting, without GL calls
+    double renderSeconds = 0;  // the whole frame's CPU time in the renderer, GL calls included
 };
 
 class ScenePass {
