@@ -1,6 +1,8 @@
 #include "content/cars/CarMeshes.h"
 
 #include <cmath>
+#include <map>
+#include <vector>
 
 namespace content {
 
@@ -25,7 +27,33 @@ void AddQuad(MeshData& m, const Vec3 (&corners)[4], Vec3 normal, Color color, in
     for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(base + i);
 }
 
+using MeshKey = std::vector<float>;
+
+template <class Build>
+engine::MeshDataPtr Shared(std::map<MeshKey, engine::MeshDataPtr>& cache, MeshKey key,
+                           Build build) {
+    auto [it, inserted] = cache.try_emplace(std::move(key));
+    if (inserted) it->second = build();
+    return it->second;
+}
+
 }  // namespace
+
+engine::MeshDataPtr SharedBodyMesh(const CarSpec& s) {
+    static std::map<MeshKey, engine::MeshDataPtr> cache;
+    // Everything BuildBodyMesh reads.
+    MeshKey key{s.bodySize.x,   s.bodySize.y,     s.bodySize.z,    s.bodyLift,
+                s.wheelRadius,  s.cabinLength,    s.cabinHeight,   s.cabinShift,
+                s.cabinNarrowing, s.paint.r,      s.paint.g,       s.paint.b,
+                s.paint.a,      s.trim.r,         s.trim.g,        s.trim.b,
+                s.trim.a,       s.spoiler ? 1.0f : 0.0f};
+    return Shared(cache, std::move(key), [&] { return BuildBodyMesh(s); });
+}
+
+engine::MeshDataPtr SharedWheelMesh(float radius, float width) {
+    static std::map<MeshKey, engine::MeshDataPtr> cache;
+    return Shared(cache, {radius, width}, [&] { return BuildWheelMesh(radius, width); });
+}
 
 void AddBox(MeshData& m, Vec3 c, Vec3 s, Color color, int submesh) {
     Vec3 h = s * 0.5f;
