@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ColorGrading.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshCombine.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
@@ -185,4 +186,72 @@ TEST_F(RenderSceneTest, ScreenshotIsAPngOfTheFrame) {
     ASSERT_TRUE(shot.LoadImage(bytes));
     EXPECT_EQ(shot.width(), 160);
     EXPECT_TRUE(Near(shot.GetPixel(5, 5), Color(0, 0.5f, 1)));
+}
+
+// Objects sharing a mesh and a material go out as instanced draws: each copy
+// must still land where its own transform puts it, past one draw's worth of copies.
+TEST_F(RenderSceneTest, CopiesOfOneMeshEachDrawAtTheirOwnPlace) {
+    MakeCamera(Color(0, 0, 1, 1));
+    auto mat = Material::Create(Color(1, 0, 0, 1));
+    mat->lit = false;
+    MeshDataPtr quad = primitives::Quad();
+    constexpr int kColumns = 8, kRows = 5;  // 40 copies: more than one instanced draw holds
+    auto at = [](int col, int row) { return Vec3{-3.15f + col * 0.9f, -2.0f + row * 1.0f, 0}; };
+    for (int row = 0; row < kRows; ++row)
+        for (int col = 0; col < kColumns; ++col) {
+            GameObject* go = GameObject::Create("copy");
+            go->AddComponent<MeshFilter>()->mesh = quad;
+            go->AddComponent<MeshRenderer>()->setSharedMaterial(mat);
+            go->transform().setPosition(at(col, row));
+            go->transform().setLocalScale({0.5f, 0.5f, 1});
+        }
+    Frame();
+    constexpr float kPixelsPerUnit = 120 / 5.7735f;  // at distance 5 with a 60 degree view
+    for (int row = 0; row < kRows; ++row)
+        for (int col = 0; col < kColumns; ++col) {
+            Vec3 p = at(col, row);
+            int x = int(80 + p.x * kPixelsPerUnit), y = int(60 + p.y * kPixelsPerUnit);
+            EXPECT_TRUE(Near(Pixel(x, y), Color(1, 0, 0))) << col << "," << row;
+            // Half way to the next copy is background.
+            int gx = int(80 + (p.x + 0.45f) * kPixelsPerUnit);
+            EXPECT_TRUE(Near(Pixel(gx, y), Color(0, 0, 1))) << col << "," << row;
+        }
+}
+
+TEST_F(RenderSceneTest, CopiesOfOneMeshAreLitByTheirOwnTurn) {
+    MakeCamera(Color(0, 0, 0, 1));
+    RenderSettings::current().ambientLight = Color(0, 0, 0, 1);
+    GameObject* sun = GameObject::Create("sun");
+    sun->AddComponent<Light>()->color = Color(1, 1, 1, 1);
+    sun->transform().setRotation(Quat::identity());
+    auto mat = Material::Create(Color(1, 1, 1, 1));
+    MeshDataPtr quad = primitives::Quad();
+    for (float x : {-1.5f, 1.5f}) {
+        GameObject* go = GameObject::Create("copy");
+        go->AddComponent<MeshFilter>()->mesh = quad;
+        go->AddComponent<MeshRenderer>()->setSharedMaterial(mat);
+        go->transform().setPosition({x, 0, 0});
+        if (x > 0) go->transform().setRotation(Quat::Euler(0, 180, 0));  // its back to the sun
+    }
+    Frame();
+    EXPECT_GT(Pixel(49, 60).r, 0.95f) << Describe(Pixel(49, 60));
+    EXPECT_LT(Pixel(111, 60).r, 0.05f) << Describe(Pixel(111, 60));
+}
+
+// Neighbouring submeshes draw together only when they share a material.
+TEST_F(RenderSceneTest, SubmeshesKeepTheirOwnMaterials) {
+    MakeCamera(Color(0, 0, 0, 1));
+    MeshDataPtr left = primitives::Quad(), right = primitives::Quad();
+    std::vector<CombineInstance> parts{{left, Mat4::TRS({-1, 0, 0}, {}, Vec3::one())},
+                                       {right, Mat4::TRS({1, 0, 0}, {}, Vec3::one())},
+                                       {left, Mat4::TRS({0, 1.5f, 0}, {}, Vec3::one())}};
+    GameObject* go = GameObject::Create("two colours");
+    go->AddComponent<MeshFilter>()->mesh = CombineMeshes(parts, false);
+    auto red = Material::Create(Color(1, 0, 0, 1)), green = Material::Create(Color(0, 1, 0, 1));
+    red->lit = green->lit = false;
+    go->AddComponent<MeshRenderer>()->materials = {red, green, green};
+    Frame();
+    EXPECT_TRUE(Near(Pixel(59, 60), Color(1, 0, 0))) << Describe(Pixel(59, 60));
+    EXPECT_TRUE(Near(Pixel(101, 60), Color(0, 1, 0))) << Describe(Pixel(101, 60));
+    EXPECT_TRUE(Near(Pixel(80, 91), Color(0, 1, 0))) << Describe(Pixel(80, 91));
 }
