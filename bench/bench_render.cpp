@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -38,6 +39,12 @@
 using namespace engine;
 
 namespace {
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 long ResidentKb() {
     std::ifstream status("/proc/self/status");
@@ -210,11 +217,13 @@ void MeasureFrames(benchmark::State& state, bool realCity) {
     }
     ow.world.RunFrames(3);
     glFinish();
-    std::vector<double> samples, builds, renders;
+    std::vector<double> samples, builds, renders, cpu;
     for (auto _ : state) {
+        double c0 = ThreadCpuSeconds();
         auto t0 = std::chrono::steady_clock::now();
         ow.world.Frame();
         auto t1 = std::chrono::steady_clock::now();
+        cpu.push_back(ThreadCpuSeconds() - c0);
         glFinish();
         double s = std::chrono::duration<double>(t1 - t0).count();
         samples.push_back(s);
@@ -225,6 +234,10 @@ void MeasureFrames(benchmark::State& state, bool realCity) {
     std::sort(samples.begin(), samples.end());
     std::sort(builds.begin(), builds.end());
     std::sort(renders.begin(), renders.end());
+    std::sort(cpu.begin(), cpu.end());
+    // The calling thread's own CPU time: steadier than the wall clock on a busy machine.
+    state.counters["thread_cpu_median_ms"] = cpu[cpu.size() / 2] * 1000;
+    state.counters["triangles"] = double(ow.render->lastFrameStats().triangles);
     state.counters["render_median_ms"] = renders[renders.size() / 2] * 1000;
     state.counters["build_median_ms"] = builds[builds.size() / 2] * 1000;
     state.counters["median_ms"] = samples[samples.size() / 2] * 1000;

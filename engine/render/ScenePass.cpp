@@ -275,6 +275,7 @@ void ScenePass::drawRun(const DrawItem* items, std::size_t count, FrameStats& st
                             reinterpret_cast<void*>(std::uintptr_t(item.firstIndex) * 4),
                             GLsizei(count));
     ++stats.drawCalls;
+    stats.triangles += long(item.indexCount / 3) * long(count);
 }
 
 void ScenePass::drawItems(const std::vector<DrawItem>& items, FrameStats& stats) {

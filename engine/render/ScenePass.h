@@ -38,6 +38,7 @@ struct SceneLists {
 
 struct FrameStats {
     int drawCalls = 0;
+    long triangles = 0;  // submitted, before the GPU's clipping
     int cameras = 0;
     double buildSeconds = 0;   // gathering, culling and sorting, without GL calls
     double renderSeconds = 0;  // the whole frame's CPU time in the renderer, GL calls included
