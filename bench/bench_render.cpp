@@ -31,6 +31,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/StaticBatching.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -62,7 +63,10 @@ GameObject* Box(const std::string& name, Vec3 pos, Vec3 size, const MaterialPtr&
     return go;
 }
 
+// Scenery built from thousands of separate boxes, merged at load like a scene's static objects.
 void BuildCity() {
+    GameObject* scenery = GameObject::Create("Scenery");
+    Transform* root = &scenery->transform();
     auto ground = Material::Create(Color(0.35f, 0.55f, 0.3f, 1));
     auto road = Material::Create(Color(0.25f, 0.25f, 0.27f, 1));
     auto marking = Material::Create(Color(0.95f, 0.95f, 0.9f, 1));
@@ -71,22 +75,23 @@ void BuildCity() {
                             Material::Create(Color(0.6f, 0.62f, 0.7f, 1)),
                             Material::Create(Color(0.75f, 0.5f, 0.4f, 1)),
                             Material::Create(Color(0.9f, 0.9f, 0.88f, 1))};
-    GameObject* g = CreatePrimitive(PrimitiveType::Plane, "Ground", ground);
+    GameObject* g = CreatePrimitive(PrimitiveType::Plane, "Ground", ground, root);
     g->transform().setLocalScale({100, 1, 100});
-    Box("Water", {300, 0.05f, 300}, {300, 0.1f, 300}, water);
+    Box("Water", {300, 0.05f, 300}, {300, 0.1f, 300}, water, root);
     for (int i = -10; i <= 10; ++i) {
-        Box("RoadX", {0, 0.02f, i * 60.0f}, {1200, 0.04f, 12}, road);
-        Box("RoadZ", {i * 60.0f, 0.02f, 0}, {12, 0.04f, 1200}, road);
+        Box("RoadX", {0, 0.02f, i * 60.0f}, {1200, 0.04f, 12}, road, root);
+        Box("RoadZ", {i * 60.0f, 0.02f, 0}, {12, 0.04f, 1200}, road, root);
         for (int k = -20; k <= 20; ++k)
-            Box("Mark", {k * 30.0f, 0.05f, i * 60.0f}, {4, 0.02f, 0.3f}, marking);
+            Box("Mark", {k * 30.0f, 0.05f, i * 60.0f}, {4, 0.02f, 0.3f}, marking, root);
     }
     for (int x = -9; x <= 9; ++x)
         for (int z = -9; z <= 9; ++z) {
             if ((x + z) % 3 == 0) continue;
             float h = Random::Range(8.0f, 40.0f);
             Box("Building", {x * 60.0f + 30, h / 2, z * 60.0f + 30}, {30, h, 30},
-                walls[std::abs(x * 7 + z) % 4]);
+                walls[std::abs(x * 7 + z) % 4], root);
         }
+    CombineStaticMeshes(*scenery);
 }
 
 void BuildCars(int count) {

@@ -12,6 +12,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/StaticBatching.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -254,4 +255,52 @@ TEST_F(RenderSceneTest, SubmeshesKeepTheirOwnMaterials) {
     EXPECT_TRUE(Near(Pixel(59, 60), Color(1, 0, 0))) << Describe(Pixel(59, 60));
     EXPECT_TRUE(Near(Pixel(101, 60), Color(0, 1, 0))) << Describe(Pixel(101, 60));
     EXPECT_TRUE(Near(Pixel(80, 91), Color(0, 1, 0))) << Describe(Pixel(80, 91));
+}
+
+// Merged scenery draws the same picture in fewer draws; the pieces keep their
+// meshes, blended pieces stay apart, and switching the root off hides it all.
+TEST_F(RenderSceneTest, StaticBatchingKeepsThePictureInFewerDraws) {
+    MakeCamera(Color(0, 0, 0, 1));
+    GameObject* sun = GameObject::Create("sun");
+    sun->AddComponent<Light>()->color = Color(1, 1, 1, 1);
+    sun->transform().setEulerAngles({30, 20, 0});
+    GameObject* root = GameObject::Create("scenery");
+    root->transform().setPosition({0.3f, -0.2f, 0});
+    auto grey = Material::Create(Color(0.7f, 0.7f, 0.7f, 1));
+    auto glass = Material::Create(Color(0.2f, 0.4f, 1, 0.5f));
+    for (int i = 0; i < 6; ++i) {
+        GameObject* box = CreatePrimitive(PrimitiveType::Cube, "box", grey, &root->transform());
+        box->transform().setLocalPosition({-2.5f + i, (i % 2) * 0.8f, 0});
+        box->transform().setLocalRotation(Quat::Euler(10.0f * i, 25, 0));
+        box->transform().setLocalScale({0.6f, 1.2f, 0.4f});
+    }
+    GameObject* painted = GameObject::Create("painted", &root->transform());
+    MeshDataPtr quad = primitives::Quad();
+    primitives::Paint(*quad, Color(1, 0, 1, 1));
+    painted->AddComponent<MeshFilter>()->mesh = quad;
+    painted->transform().setLocalPosition({0, -1.5f, -0.5f});
+    GameObject* pane = CreatePrimitive(PrimitiveType::Quad, "pane", glass, &root->transform());
+    pane->transform().setLocalPosition({0.5f, 0, -1});
+    Frame();
+    std::vector<Color32> before = render_->CaptureFrame()->GetPixels32();
+    int drawsBefore = render_->lastFrameStats().drawCalls;
+
+    EXPECT_EQ(CombineStaticMeshes(*root), 7);
+    Frame();
+    std::vector<Color32> after = render_->CaptureFrame()->GetPixels32();
+    int differing = 0;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        const Color32 &p = before[i], &q = after[i];
+        if (std::abs(p.r - q.r) > 2 || std::abs(p.g - q.g) > 2 || std::abs(p.b - q.b) > 2)
+            ++differing;
+    }
+    EXPECT_LE(differing, 3) << "pixels that changed";
+    EXPECT_LT(render_->lastFrameStats().drawCalls, drawsBefore);
+    EXPECT_TRUE(painted->GetComponent<MeshFilter>()->mesh);
+    EXPECT_FALSE(painted->GetComponent<MeshRenderer>()->enabled());
+    EXPECT_TRUE(pane->GetComponent<MeshRenderer>()->enabled());
+
+    root->SetActive(false);
+    Frame();
+    EXPECT_TRUE(Near(Pixel(80, 60), Color(0, 0, 0))) << Describe(Pixel(80, 60));
 }
