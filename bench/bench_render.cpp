@@ -249,13 +249,17 @@ void MeasureFrames(benchmark::State& state, bool realCity) {
     state.counters["draw_calls"] = ow.render->lastFrameStats().drawCalls;
     state.counters["objects"] = double(ow.world.objectCount());
     state.counters["rss_MB"] = ResidentKb() / 1024.0;
-    const char* shot = std::getenv(realCity ? "CITYDRIVE_BENCH_SCREENSHOT"
-                                            : "CITYDRIVE_BENCH_GRID_SCREENSHOT");
+    const char* shot =
+        std::getenv(realCity ? "CITYDRIVE_BENCH_SCREENSHOT" : "CITYDRIVE_BENCH_GRID_SCREENSHOT");
     if (shot) ow.render->SaveScreenshot(shot);
 }
 
-void BM_OpenWorldFrame(benchmark::State& state) { MeasureFrames(state, true); }
-void BM_PrimitiveGridFrame(benchmark::State& state) { MeasureFrames(state, false); }
+void BM_OpenWorldFrame(benchmark::State& state) {
+    MeasureFrames(state, true);
+}
+void BM_PrimitiveGridFrame(benchmark::State& state) {
+    MeasureFrames(state, false);
+}
 // The real scene first, so its resident memory figure is its own.
 BENCHMARK(BM_OpenWorldFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_PrimitiveGridFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);

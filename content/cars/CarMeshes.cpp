@@ -42,11 +42,12 @@ engine::MeshDataPtr Shared(std::map<MeshKey, engine::MeshDataPtr>& cache, MeshKe
 engine::MeshDataPtr SharedBodyMesh(const CarSpec& s) {
     static std::map<MeshKey, engine::MeshDataPtr> cache;
     // Everything BuildBodyMesh reads.
-    MeshKey key{s.bodySize.x,   s.bodySize.y,     s.bodySize.z,    s.bodyLift,
-                s.wheelRadius,  s.cabinLength,    s.cabinHeight,   s.cabinShift,
-                s.cabinNarrowing, s.paint.r,      s.paint.g,       s.paint.b,
-                s.paint.a,      s.trim.r,         s.trim.g,        s.trim.b,
-                s.trim.a,       s.spoiler ? 1.0f : 0.0f};
+    MeshKey key{s.bodySize.x,  s.bodySize.y,  s.bodySize.z,
+                s.bodyLift,    s.wheelRadius, s.cabinLength,
+                s.cabinHeight, s.cabinShift,  s.cabinNarrowing,
+                s.paint.r,     s.paint.g,     s.paint.b,
+                s.paint.a,     s.trim.r,      s.trim.g,
+                s.trim.b,      s.trim.a,      s.spoiler ? 1.0f : 0.0f};
     return Shared(cache, std::move(key), [&] { return BuildBodyMesh(s); });
 }
 

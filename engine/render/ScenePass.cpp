@@ -88,14 +88,14 @@ bool ScenePass::Init() {
         !sky_.Build("sky", shaders::kFullScreenVertex, shaders::kSkyFragment) ||
         !grade_.Build("grade", shaders::kFullScreenVertex, shaders::kGradeFragment))
         return false;
-    u_ = {lit_.uniform("uViewProj"),       lit_.uniform("uInstances"),
-          lit_.uniform("uUvTransform"),
-          lit_.uniform("uColor"),          lit_.uniform("uLit"),
-          lit_.uniform("uLightDirection"), lit_.uniform("uLightColor"),
-          lit_.uniform("uAmbient"),        lit_.uniform("uCameraPosition"),
-          lit_.uniform("uFogColor"),       lit_.uniform("uFog"),
-          lit_.uniform("uTexture")};
+    u_ = {lit_.uniform("uViewProj"),   lit_.uniform("uInstances"), lit_.uniform("uUvTransform"),
+          lit_.uniform("uColor"),      lit_.uniform("uLit"),       lit_.uniform("uLightDirection"),
+          lit_.uniform("uLightColor"), lit_.uniform("uAmbient"),   lit_.uniform("uCameraPosition"),
+          lit_.uniform("uFogColor"),   lit_.uniform("uFog"),       lit_.uniform("uTexture")};
     spriteU_ = {sprite_.uniform("uViewProj"), sprite_.uniform("uTexture")};
+    skyU_ = {sky_.uniform("uInverseViewProj"), sky_.uniform("uTop"), sky_.uniform("uHorizon"),
+             sky_.uniform("uGround")};
+    gradeU_ = {grade_.uniform("uTexture"), grade_.uniform("uSaturation")};
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
@@ -119,11 +119,11 @@ void ScenePass::clear(const Camera& camera) {
             const RenderSettingsData& rs = RenderSettings::current();
             sky_.Use();
             Mat4 inv = camera.viewProjection().inverse();
-            glUniformMatrix4fv(sky_.uniform("uInverseViewProj"), 1, GL_FALSE, inv.m);
-            glUniform3f(sky_.uniform("uTop"), rs.skyTopColor.r, rs.skyTopColor.g, rs.skyTopColor.b);
-            glUniform3f(sky_.uniform("uHorizon"), rs.skyHorizonColor.r, rs.skyHorizonColor.g,
+            glUniformMatrix4fv(skyU_.inverseViewProj, 1, GL_FALSE, inv.m);
+            glUniform3f(skyU_.top, rs.skyTopColor.r, rs.skyTopColor.g, rs.skyTopColor.b);
+            glUniform3f(skyU_.horizon, rs.skyHorizonColor.r, rs.skyHorizonColor.g,
                         rs.skyHorizonColor.b);
-            glUniform3f(sky_.uniform("uGround"), rs.skyGroundColor.r, rs.skyGroundColor.g,
+            glUniform3f(skyU_.ground, rs.skyGroundColor.r, rs.skyGroundColor.g,
                         rs.skyGroundColor.b);
             glDisable(GL_DEPTH_TEST);
             glDepthMask(GL_FALSE);
@@ -200,7 +200,8 @@ void ScenePass::gather(const Camera& camera, SceneLists& lists) {
                                     ? &defaultMaterial_
                                     : smr->materials[std::min<std::size_t>(s, smr->materials.size() - 1)].get();
             if (!m) m = &defaultMaterial_;
-            (m->transparent() ? blended_ : opaque_).push_back({gpu, r.first, r.count, m, Mat4{}, 0});
+            (m->transparent() ? blended_ : opaque_)
+                .push_back({gpu, r.first, r.count, m, Mat4{}, 0});
         }
     }
     // Equal draws end up side by side, so they go out as one instanced draw.
@@ -421,8 +422,8 @@ void ScenePass::DrawFullScreen(unsigned texture, float saturation) {
     glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glUniform1i(grade_.uniform("uTexture"), 0);
-    glUniform1f(grade_.uniform("uSaturation"), saturation);
+    glUniform1i(gradeU_.texture, 0);
+    glUniform1f(gradeU_.saturation, saturation);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);

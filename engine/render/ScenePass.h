@@ -84,12 +84,18 @@ private:
 
     ShaderProgram lit_, sprite_, sky_, grade_;
     struct {
-        int viewProj, instances, uvTransform, color, lit, lightDir, lightColor, ambient, cameraPos, fogColor,
-            fog, texture;
+        int viewProj, instances, uvTransform, color, lit, lightDir, lightColor, ambient, cameraPos,
+            fogColor, fog, texture;
     } u_{};
     struct {
         int viewProj, texture;
     } spriteU_{};
+    struct {
+        int inverseViewProj, top, horizon, ground;
+    } skyU_{};
+    struct {
+        int texture, saturation;
+    } gradeU_{};
     GpuMeshCache meshes_;
     DynamicBatch batch_;
     unsigned white_ = 0, emptyVao_ = 0;

@@ -33,7 +33,9 @@ bool Mergeable(const MeshFilter& filter, const MeshRenderer* renderer) {
     return true;
 }
 
-int Chunk(float v, float size) { return int(std::floor(v / size)); }
+int Chunk(float v, float size) {
+    return int(std::floor(v / size));
+}
 
 }  // namespace
 

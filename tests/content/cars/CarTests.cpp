@@ -241,7 +241,8 @@ TEST_F(CarTest, CarsOfOneKindShareTheirMeshes) {
     EXPECT_EQ(meshOf(a, "Chassis/body"), meshOf(b, "Chassis/body"));
     EXPECT_NE(meshOf(a, "Chassis/body"), meshOf(other, "Chassis/body"));
     MeshDataPtr wheel = meshOf(a, "Wheel Models/FrontLeft");
-    for (const char* w : {"Wheel Models/FrontRight", "Wheel Models/RearLeft", "Wheel Models/RearRight"})
+    for (const char* w :
+         {"Wheel Models/FrontRight", "Wheel Models/RearLeft", "Wheel Models/RearRight"})
         EXPECT_EQ(meshOf(b, w), wheel) << w;
     // Every rim triangle is a real one (no slivers collapsed at the hub).
     for (std::size_t i = 0; i < wheel->submeshes[0].size(); i += 3) {

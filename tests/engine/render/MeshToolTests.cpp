@@ -47,7 +47,8 @@ TEST_F(MeshToolTest, CombinedNormalsStaySquareToUnevenlyScaledFaces) {
         MeshDataPtr m = CombineMeshes({{cube, Mat4::TRS({1, 2, 3}, Quat::Euler(0, 30, 0), scale)}});
         const auto& idx = m->submeshes[0];
         for (std::size_t t = 0; t < idx.size(); t += 3) {
-            Vec3 a = m->positions[idx[t]], b = m->positions[idx[t + 1]], c = m->positions[idx[t + 2]];
+            Vec3 a = m->positions[idx[t]], b = m->positions[idx[t + 1]],
+                 c = m->positions[idx[t + 2]];
             Vec3 face = Cross(b - a, c - a).normalized();
             Vec3 n = m->normals[idx[t]];
             EXPECT_NEAR(std::fabs(Dot(face, n)), 1.0f, 1e-4f) << t;

@@ -1,6 +1,7 @@
 // Draws small known scenes through the headless GL context and checks pixels.
-#include <fstream>
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/MeshFilter.h"
