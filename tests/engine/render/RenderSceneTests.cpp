@@ -305,3 +305,32 @@ TEST_F(RenderSceneTest, StaticBatchingKeepsThePictureInFewerDraws) {
     Frame();
     EXPECT_TRUE(Near(Pixel(80, 60), Color(0, 0, 0))) << Describe(Pixel(80, 60));
 }
+
+// A texture that outlives its window (like the shared font atlas) shows in the next one.
+TEST(RenderContextTest, ASharedTextureShowsInEachWindowInTurn) {
+    auto tex = Texture2D::Create(2, 2);
+    tex->Fill(Color(0, 1, 0, 1));
+    tex->Apply();
+    for (int round = 0; round < 2; ++round) {
+        World world;
+        world.setFixedFrameTime(0.02f);
+        WindowOptions options;
+        options.headless = true;
+        options.width = 32;
+        options.height = 32;
+        RenderSystem& render = world.AddSystem<RenderSystem>(options);
+        if (!render.ready()) GTEST_SKIP() << render.error();
+        GameObject* cam = GameObject::Create("Main Camera");
+        cam->transform().setPosition({0, 0, -5});
+        auto* camera = cam->AddComponent<Camera>();
+        camera->clearFlags = CameraClearFlags::SolidColor;
+        camera->backgroundColor = Color(0, 0, 0, 1);
+        auto mat = Material::Create();
+        mat->lit = false;
+        mat->setMainTexture(tex);
+        CreatePrimitive(PrimitiveType::Quad, "quad", mat)->transform().setLocalScale({4, 4, 1});
+        world.Frame();
+        Color c = render.CaptureFrame()->GetPixel(16, 16);
+        EXPECT_TRUE(Near(c, Color(0, 1, 0))) << "window " << round << ": " << Describe(c);
+    }
+}
