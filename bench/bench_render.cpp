@@ -7,7 +7,9 @@
 // The time is the CPU time of a whole world frame (build and submit; the cars'
 // scripts run too, without physics); the GPU's own work is kept out by waiting
 // for it (glFinish) outside the timed part. render_median_ms is the renderer's
-// share of it.
+// share of it, build_median_ms the engine's own gathering, culling and sorting.
+// On a software GL (Mesa llvmpipe) the vertex and triangle work runs on the
+// calling thread inside each draw, so it counts too: "triangles" says how much.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
