@@ -2,12 +2,22 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include <SDL.h>
 
+#include "app/AutoplayTour.h"
+#include "app/InputScript.h"
+#include "app/InputScriptPlayer.h"
+#include "app/StateDump.h"
 #include "content/cars/CarResources.h"
 #include "content/scenes/Scenes.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/vehicle/RCC_CarControllerV3.h"
+#include "game/drive/SelectCar.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
@@ -34,6 +44,8 @@ struct GameApp::Impl {
     engine::InputSystem* input = nullptr;
     engine::ui::EventSystem* ui = nullptr;
     std::unique_ptr<engine::SdlInputAdapter> sdlInput;
+    std::unique_ptr<AutoplayTour> tour;
+    std::unique_ptr<InputScriptPlayer> script;
 
     bool addSystems();
     void forwardPointer(const SDL_Event& e);
@@ -122,11 +134,28 @@ int GameApp::Run() {
     if (!impl_->addSystems()) return 1;
     scenes::RegisterScenes(world);
 
+    if (o.autoplay) impl_->tour = std::make_unique<AutoplayTour>(world, *impl_->input, *impl_->ui);
+    if (!o.inputFile.empty()) {
+        std::string error;
+        auto events = InputScript::Load(o.inputFile, error);
+        if (!events) {
+            std::fprintf(stderr, "citydrive: %s: %s\n", o.inputFile.c_str(), error.c_str());
+            return 2;
+        }
+        impl_->script = std::make_unique<InputScriptPlayer>(std::move(*events), *impl_->input, *impl_->ui);
+    }
     world.LoadScene(0);
     using clock = std::chrono::steady_clock;
     double totalMs = 0, worstMs = 0;
     int frames = 0;
-    while (!world.quitRequested() && (o.frames < 0 || frames < o.frames)) {
+    // The tour ends the run itself; the cap only stops one that hangs.
+    const int frameLimit = o.frames >= 0 ? o.frames : (o.autoplay ? 60 * 600 : -1);
+    while (!world.quitRequested() && (frameLimit < 0 || frames < frameLimit)) {
+        if (impl_->script) impl_->script->Advance(engine::Time::unscaledTime());
+        if (impl_->tour) {
+            impl_->tour->Advance();
+            if (impl_->tour->finished()) break;
+        }
         auto t0 = clock::now();
         world.Frame();
         double ms = std::chrono::duration<double, std::milli>(clock::now() - t0).count();
@@ -142,6 +171,16 @@ int GameApp::Run() {
     }
     world.SendQuit();
     engine::PlayerPrefs::Save();
+    if (!o.stateOut.empty()) {
+        StateInputs in = CaptureStateInputs(world, impl_->store.get());
+        if (engine::GameObject* moveOn = engine::GameObject::Find("MoveOn"))
+            if (auto* spawner = moveOn->GetComponent<SelectCar>(); spawner && spawner->car) {
+                float kmh = spawner->currentCar ? std::fabs(spawner->currentCar->speed)
+                                                : spawner->car->velocity().length() * 3.6f;
+                in.car = DrivenCarState{spawner->car->transform().position(), kmh, spawner->inCar};
+            }
+        WriteStateDump(o.stateOut, StateDumpJson(in));
+    }
     // Everything the services were handed goes to disk before the process ends.
     services::AppServices::Shutdown();
 
@@ -150,5 +189,9 @@ int GameApp::Run() {
                 scene.buildIndex, scene.name.c_str(), frames, frames ? totalMs / frames : 0.0,
                 worstMs);
     std::fflush(stdout);
+    if (impl_->tour && (impl_->tour->failed() || !impl_->tour->finished())) {
+        if (!impl_->tour->finished()) std::printf("autoplay: tour FAILED: it did not finish\n");
+        return 1;
+    }
     return 0;
 }

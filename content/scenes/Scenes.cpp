@@ -2,13 +2,17 @@
 
 #include "content/city/OpenWorldScene.h"
 #include "engine/core/GameObject.h"
+#include "game/ads/AdMob_Manager.h"
 #include "game/analytics/FirebaseManager.h"
+#include "game/consent/ClickLockManager.h"
+#include "game/consent/PersonalisationManager.h"
 #include "game/core/Config.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelLoader.h"
 #include "game/core/dontDestroy.h"
 #include "game/core/loadinInit.h"
 #include "game/native/QuartoCore.h"
+#include "game/promo/IAS_Manager.h"
 
 namespace scenes {
 
@@ -21,6 +25,10 @@ void BuildStartScene(engine::World&) {
     // The service managers ride on the persistent object: one each for the whole run.
     root->AddComponent<QuartoCore>();
     root->AddComponent<FirebaseManager>();
+    root->AddComponent<AdMob_Manager>();
+    root->AddComponent<PersonalisationManager>();
+    root->AddComponent<ClickLockManager>();
+    root->AddComponent<promo::IAS_Manager>();
     root->AddComponent<dontDestroy>();
 }
 
@@ -30,21 +38,16 @@ void BuildLoadingScene(engine::World&) {
     root->AddComponent<loadinInit>()->loader = loader;
 }
 
-void BuildPlaceholderScene(engine::World&, const char* name) {
-    engine::GameObject::Create(std::string(name) + " root");
-}
-
 void RegisterScenes(engine::World& world) {
     world.RegisterScene(0, "Start", BuildStartScene);
     world.RegisterScene(1, "Loading", BuildLoadingScene);
-    world.RegisterScene(2, "OpenWorld", city::BuildOpenWorld);
-    world.RegisterScene(3, "Map1", [](engine::World& w) { BuildPlaceholderScene(w, "Map1"); });
-    world.RegisterScene(4, "Garages", [](engine::World& w) { BuildPlaceholderScene(w, "Garages"); });
+    world.RegisterScene(2, "OpenWorld", BuildDriveScene);
+    // The further maps are drives in the same city, reached by the map buttons and next level.
+    world.RegisterScene(3, "Map1", BuildDriveScene);
+    world.RegisterScene(4, "Garages", BuildMenuScene);
     for (int i = 5; i <= 8; ++i) {
         std::string name = "Map" + std::to_string(i - 3);
-        world.RegisterScene(i, name, [name](engine::World& w) {
-            BuildPlaceholderScene(w, name.c_str());
-        });
+        world.RegisterScene(i, name, BuildDriveScene);
     }
 }
 

@@ -9,7 +9,7 @@ void RegisterScenes(engine::World& world);
 
 void BuildStartScene(engine::World& world);
 void BuildLoadingScene(engine::World& world);
-// Scenes whose content arrives later: a named root so the chain can be followed.
-void BuildPlaceholderScene(engine::World& world, const char* name);
+void BuildMenuScene(engine::World& world);
+void BuildDriveScene(engine::World& world);
 
 }  // namespace scenes

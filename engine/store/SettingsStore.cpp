@@ -62,6 +62,11 @@ bool SettingsStore::HasKey(std::string_view key) const {
     return values_.contains(key);
 }
 
+void SettingsStore::ForEach(
+    const std::function<void(std::string_view key, const PrefValue& value)>& fn) const {
+    for (const auto& [key, value] : values_) fn(key, value);
+}
+
 void SettingsStore::MarkDirty(std::string_view key) {
     if (!dirty_.contains(key)) dirty_.emplace(key);
 }

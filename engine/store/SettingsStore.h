@@ -3,6 +3,7 @@
 // prefs.db of a data folder. Reads come from memory; writes mark the key dirty
 // and Save writes every change in one transaction.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +32,8 @@ public:
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
     bool HasKey(std::string_view key) const;
+    // Every key with its value, in no particular order (reports and dumps of the settings).
+    void ForEach(const std::function<void(std::string_view key, const PrefValue& value)>& fn) const;
 
     void SetInt(std::string_view key, int value);
     void SetFloat(std::string_view key, float value);

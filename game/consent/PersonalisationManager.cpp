@@ -13,7 +13,17 @@ void PersonalisationManager::Awake() {
 void PersonalisationManager::DoAuthFlow(std::function<void()> onCompleteCallback, bool,
                                         const std::string&) {
     ++flowsRun;
+    if (!completeAtOnce) {
+        pending_ = std::move(onCompleteCallback);
+        return;
+    }
     if (onCompleteCallback) onCompleteCallback();
+}
+
+void PersonalisationManager::CompletePendingFlow() {
+    auto done = std::move(pending_);
+    pending_ = nullptr;
+    if (done) done();
 }
 
 void PersonalisationManager::OnContinueButtonClicked() {}

@@ -231,4 +231,6 @@ void IAS_Manager::AddGeneratedFrame(const std::string& path, std::span<const uin
     frames.push_back({texture, frameTime});
 }
 
+void IAS_Manager::RefreshBanners(IASAdSize, bool, const AdJsonFileData*) { ++bannerRefreshes; }
+
 }  // namespace promo

@@ -40,6 +40,12 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    // Shows the next adverts of a shape in the menu slots. The slots and the
+    // catalogue rotation come with the cross-promotion display; until then a
+    // refresh only counts.
+    void RefreshBanners(IASAdSize adSize, bool forceChangeActive, const AdJsonFileData* customData);
+    int bannerRefreshes = 0;
+
     void LoadAnimatedTextures(int adTextureId, IASAdSize adSize, int adOffset);
     bool IsAnimatedTextureAlreadyInLoadQueue(int adTextureId) const;
     // Deletes the data-folder files matching a glob pattern such as "IAS_1a_animated_frame_*".

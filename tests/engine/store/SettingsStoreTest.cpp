@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <map>
 
 #include "engine/store/SettingsStore.h"
 #include "tests/engine/store/TempFolder.h"
@@ -71,6 +72,20 @@ TEST_F(SettingsStoreTest, HasDeleteAndDeleteAll) {
     EXPECT_FALSE(store.HasKey("b"));
     store.SetInt("after", 2);
     EXPECT_EQ(store.GetInt("after"), 2);
+}
+
+TEST_F(SettingsStoreTest, ForEachListsTheLiveKeysWithTheirTypedValues) {
+    SettingsStore store(folder.String());
+    store.SetInt("coins", 5);
+    store.SetFloat("volume", 0.5f);
+    store.SetString("name", "kid");
+    store.SetInt("gone", 1);
+    store.DeleteKey("gone");
+    std::map<std::string, PrefValue> seen;
+    store.ForEach([&](std::string_view key, const PrefValue& v) { seen[std::string(key)] = v; });
+    std::map<std::string, PrefValue> expected{
+        {"coins", 5}, {"volume", 0.5f}, {"name", std::string("kid")}};
+    EXPECT_EQ(seen, expected);
 }
 
 TEST_F(SettingsStoreTest, SavedValuesSurviveReopeningWithTheirTypes) {

@@ -1,0 +1,151 @@
+#include "app/InputScript.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using Words = std::vector<std::string_view>;
+
+struct LineError {
+    std::string what;
+};
+
+Words SplitWords(std::string_view line) {
+    Words words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        std::size_t start = i;
+        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+std::string Join(Words::const_iterator begin, Words::const_iterator end) {
+    std::string out;
+    for (auto it = begin; it != end; ++it) {
+        if (!out.empty()) out += ' ';
+        out.append(*it);
+    }
+    return out;
+}
+
+std::optional<double> ToNumber(std::string_view word) {
+    double value = 0;
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+double NumberOrThrow(std::string_view word, const char* what) {
+    std::optional<double> value = ToNumber(word);
+    if (!value) throw LineError{std::string(what) + " '" + std::string(word) + "' is not a number"};
+    return *value;
+}
+
+void ExpectCount(const Words& words, std::size_t count, const char* usage) {
+    if (words.size() < count) throw LineError{std::string("missing fields, expected ") + usage};
+    if (words.size() > count) throw LineError{std::string("extra fields, expected ") + usage};
+}
+
+void ParseKey(const Words& w, InputEvent& e) {
+    if (w.size() < 3 || (w[2] != "down" && w[2] != "up"))
+        throw LineError{"key needs 'down' or 'up'"};
+    if (w.size() < 4)
+        throw LineError{"missing fields, expected key " + std::string(w[2]) + " <name>"};
+    e.kind = w[2] == "down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+    e.name = Join(w.begin() + 3, w.end());
+}
+
+void ParseTap(const Words& w, InputEvent& e) {
+    if (w.size() < 3) throw LineError{"missing fields, expected tap <object name> or tap <x> <y>"};
+    bool allNumbers = std::all_of(w.begin() + 2, w.end(), [](auto s) { return bool(ToNumber(s)); });
+    if (!allNumbers) {
+        e.kind = InputEvent::Kind::TapName;
+        e.name = Join(w.begin() + 2, w.end());
+        return;
+    }
+    ExpectCount(w, 4, "tap <x> <y>");
+    e.kind = InputEvent::Kind::TapPoint;
+    e.from = {float(*ToNumber(w[2])), float(*ToNumber(w[3]))};
+}
+
+void ParseSwipe(const Words& w, InputEvent& e) {
+    ExpectCount(w, 7, "swipe <x1> <y1> <x2> <y2> <duration>");
+    e.kind = InputEvent::Kind::Swipe;
+    e.from = {float(NumberOrThrow(w[2], "x1")), float(NumberOrThrow(w[3], "y1"))};
+    e.to = {float(NumberOrThrow(w[4], "x2")), float(NumberOrThrow(w[5], "y2"))};
+    e.duration = NumberOrThrow(w[6], "duration");
+    if (e.duration < 0) throw LineError{"negative swipe duration " + std::string(w[6])};
+}
+
+InputEvent ParseEvent(const Words& w) {
+    InputEvent e;
+    e.time = NumberOrThrow(w[0], "seconds");
+    if (e.time < 0) throw LineError{"negative seconds " + std::string(w[0])};
+    if (w.size() < 2) throw LineError{"missing the event after the seconds"};
+    if (w[1] == "key") {
+        ParseKey(w, e);
+    } else if (w[1] == "tap") {
+        ParseTap(w, e);
+    } else if (w[1] == "swipe") {
+        ParseSwipe(w, e);
+    } else {
+        throw LineError{"unknown event '" + std::string(w[1]) + "'"};
+    }
+    return e;
+}
+
+}  // namespace
+
+namespace InputScript {
+
+std::optional<std::vector<InputEvent>> Parse(std::string_view text, std::string& error) {
+    std::vector<InputEvent> events;
+    int lineNumber = 0;
+    while (!text.empty() || lineNumber == 0) {
+        ++lineNumber;
+        std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        line = line.substr(0, line.find('#'));
+        Words words = SplitWords(line);
+        if (words.empty()) continue;
+        try {
+            InputEvent e = ParseEvent(words);
+            e.line = lineNumber;
+            events.push_back(std::move(e));
+        } catch (const LineError& bad) {
+            error = "line " + std::to_string(lineNumber) + ": " + bad.what;
+            return std::nullopt;
+        }
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const InputEvent& a, const InputEvent& b) { return a.time < b.time; });
+    return events;
+}
+
+std::optional<std::vector<InputEvent>> Load(const std::filesystem::path& path, std::string& error) {
+    std::error_code ec;
+    std::ifstream file(path, std::ios::binary);
+    if (!file.is_open() || std::filesystem::is_directory(path, ec)) {
+        error = path.string() + ": cannot be read";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (file.bad()) {
+        error = path.string() + ": cannot be read";
+        return std::nullopt;
+    }
+    return Parse(text.str(), error);
+}
+
+}  // namespace InputScript

@@ -1,0 +1,136 @@
+#include "app/StateDump.h"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <system_error>
+#include <variant>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/store/SettingsStore.h"
+#include "game/core/Config.h"
+
+using nlohmann::json;
+
+namespace {
+
+// The double nearest the float's shortest decimal, so 0.1f reads 0.1 and not
+// 0.10000000149011612; finite floats only (JSON has no NaN).
+json FloatJson(float value) {
+    if (!std::isfinite(value)) return nullptr;
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    *end = '\0';
+    return std::strtod(text, nullptr);
+}
+
+json ConfigJson() {
+    return {
+        {"currentSpoiler", Config::currentSpoiler != nullptr},
+        {"wasPreview", Config::wasPreview},
+        {"isSwipe", Config::isSwipe},
+        {"volume", FloatJson(Config::volume)},
+        {"musicVolume", FloatJson(Config::musicVolume)},
+        {"saveVolume", FloatJson(Config::saveVolume)},
+        {"saveMusic", FloatJson(Config::saveMusic)},
+        {"car", Config::car},
+        {"Quality", Config::Quality},
+        {"fuelNow", FloatJson(Config::fuelNow)},
+        {"fuelMax", FloatJson(Config::fuelMax)},
+        {"stars", Config::stars},
+        {"w1count", Config::w1count},
+        {"w2count", Config::w2count},
+        {"w3count", Config::w3count},
+        {"loadingIcon", Config::loadingIcon},
+        {"difficult", Config::difficult},
+        {"isMan", Config::isMan},
+        {"isGarage", Config::isGarage},
+        {"SelectedMap", Config::SelectedMap},
+        {"mapMode", Config::mapMode},
+        {"multiplayer", Config::multiplayer},
+        {"mapNumber", Config::mapNumber},
+        {"freeRide", Config::freeRide},
+        {"rateLink", Config::rateLink},
+        {"aiCarsIds", Config::aiCarsIds},
+        {"retryAdShowed", Config::retryAdShowed},
+        {"musicN", Config::musicN},
+        {"stopTime", bool(Config::stopTime)},
+    };
+}
+
+json CarJson(const std::optional<DrivenCarState>& car) {
+    if (!car) return nullptr;
+    const engine::Vec3& p = car->position;
+    return {{"position", {FloatJson(p.x), FloatJson(p.y), FloatJson(p.z)}},
+            {"speedKmh", FloatJson(car->speedKmh)},
+            {"driverInCar", car->driverInCar}};
+}
+
+json SettingsJson(const engine::SettingsStore* settings) {
+    json out = json::object();
+    if (!settings) return out;
+    settings->ForEach([&](std::string_view key, const engine::PrefValue& value) {
+        std::visit(
+            [&](const auto& v) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>)
+                    out[std::string(key)] = FloatJson(v);
+                else
+                    out[std::string(key)] = v;
+            },
+            value);
+    });
+    return out;
+}
+
+}  // namespace
+
+StateInputs CaptureStateInputs(const engine::World& world, const engine::SettingsStore* settings) {
+    StateInputs in;
+    in.sceneIndex = world.activeScene().buildIndex;
+    in.sceneName = world.activeScene().name;
+    in.timeScale = engine::Time::timeScale();
+    in.settings = settings;
+    return in;
+}
+
+std::string StateDumpJson(const StateInputs& in) {
+    json state = {
+        {"scene", {{"index", in.sceneIndex}, {"name", in.sceneName}}},
+        {"timeScale", FloatJson(in.timeScale)},
+        {"config", ConfigJson()},
+        {"car", CarJson(in.car)},
+        {"settings", SettingsJson(in.settings)},
+    };
+    // Stored strings need not be UTF-8; replace what is not rather than throw at exit.
+    return state.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+bool WriteStateDump(const std::filesystem::path& path, const std::string& json) {
+    std::filesystem::path temp = path;
+    temp += ".tmp" + std::to_string(::getpid());
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << json;
+        out.close();
+        if (out.fail()) {
+            engine::Debug::LogError("state-out: cannot write " + path.string());
+            std::error_code ignored;
+            std::filesystem::remove(temp, ignored);
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        engine::Debug::LogError("state-out: cannot replace " + path.string() + ": " + ec.message());
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    return true;
+}

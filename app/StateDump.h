@@ -1,0 +1,40 @@
+#pragma once
+// The game's state as one JSON object, written when the program ends (--state-out)
+// so the tour and whoever checks a run can read where it ended up:
+//
+//   {"scene": {"index": 4, "name": "Garages"}, "timeScale": 1,
+//    "config": {every class-level Config field; currentSpoiler and stopTime as
+//               whether they are set},
+//    "car": {"position": [x, y, z], "speedKmh": 0, "driverInCar": true} or null,
+//    "settings": {every stored key: its int, float or string}}
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class SettingsStore;
+class World;
+}  // namespace engine
+
+struct DrivenCarState {
+    engine::Vec3 position;
+    float speedKmh = 0;
+    bool driverInCar = false;
+};
+
+struct StateInputs {
+    int sceneIndex = -1;
+    std::string sceneName;
+    float timeScale = 1;
+    std::optional<DrivenCarState> car;                // none: no car in the scene
+    const engine::SettingsStore* settings = nullptr;  // none: an empty "settings"
+};
+
+// The scene and time scale as they are now; the caller adds the car.
+StateInputs CaptureStateInputs(const engine::World& world, const engine::SettingsStore* settings);
+// Config's fields are read as they are at the call.
+std::string StateDumpJson(const StateInputs& inputs);
+// Replaces the file whole or leaves it as it was (logged) when it cannot be written.
+bool WriteStateDump(const std::filesystem::path& path, const std::string& json);

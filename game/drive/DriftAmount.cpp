@@ -1,0 +1,11 @@
+#include "game/drive/DriftAmount.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/WheelCollider.h"
+
+void DriftAmount::SetWheels(engine::GameObject* carObject) {
+    wheels = {};
+    if (!carObject) return;
+    auto found = carObject->GetComponentsInChildren<engine::WheelCollider>(true);
+    for (std::size_t i = 0; i < found.size() && i < wheels.size(); ++i) wheels[i] = found[i];
+}

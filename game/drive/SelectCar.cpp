@@ -1,0 +1,322 @@
+#include "game/drive/SelectCar.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/MeshFilter.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/rewind/TimeRewindRecorder.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/util/Base64.h"
+#include "engine/vehicle/RCC_Camera.h"
+#include "engine/vehicle/RCC_CarControllerV3.h"
+#include "game/core/Config.h"
+#include "game/core/Keys.h"
+#include "game/drive/CheckCarDrive.h"
+#include "game/drive/DriftAmount.h"
+#include "game/drive/ExampleScene.h"
+#include "game/drive/PlayerOrbitCamera.h"
+#include "game/drive/carID.h"
+#include "game/drive/nitro.h"
+#include "game/drive/pauseMenu.h"
+#include "game/drive/stoptime.h"
+#include "game/drive/tricks.h"
+#include "game/drive/valueProgress.h"
+#include "game/racing/CarsPositions.h"
+#include "game/racing/playerPosition.h"
+#include "game/traffic/TrafficLaneManager.h"
+
+using engine::GameObject;
+using engine::Vec3;
+
+namespace {
+constexpr float kPlayPace = 1.25f;
+constexpr float kSpawnPush = 990000.0f;
+
+void show(const engine::Ref<GameObject>& o, bool on) {
+    if (o) o->SetActive(on);
+}
+void stopBody(GameObject& carObject) {
+    if (auto* body = carObject.GetComponent<engine::Rigidbody>()) {
+        body->setVelocity({});
+        body->setAngularVelocity({});
+        body->Sleep();
+    }
+}
+// The heading of a rotation with the car levelled (x and z angles 0).
+engine::Quat levelled(const engine::Transform& t) {
+    return engine::Quat::Euler(0, t.eulerAngles().y, 0);
+}
+}  // namespace
+
+void SelectCar::Awake() {
+    playerSingle = Config::isMan ? man : girl;
+    show(Config::isMan ? girl : man, false);
+    if (playerSingle) {
+        if (playerCamera) playerCamera->target = playerSingle;
+        playerSingle->SetActive(true);
+    }
+    if (spawnPoses.empty()) {
+        engine::Debug::LogError("SelectCar: the scene has no spawn points");
+        return;
+    }
+    int point = Config::mapNumber;
+    if (point < 0 || point >= static_cast<int>(spawnPoses.size())) {
+        // Next level raises the number without bound; past the last point start at the first.
+        engine::Debug::Log("SelectCar: no spawn point " + std::to_string(point) +
+                           ", starting at spawn point 0");
+        point = 0;
+    }
+    spawnPos = spawnPoses[point];
+    if (Config::multiplayer || !spawnPos) return;
+
+    Vec3 position = spawnPos->transform().position();
+    if (Config::car == 16) position.y += 1;
+    GameObject* spawned = engine::Resources::Instantiate("car" + std::to_string(Config::car), position,
+                                                         spawnPos->transform().rotation());
+    if (!spawned) {
+        engine::Debug::LogError("SelectCar: no car resource for car " + std::to_string(Config::car));
+        return;
+    }
+    firstCar = spawned;
+    // The own car is drivable like any other: the door trigger knows it by its carID.
+    if (!spawned->GetComponent<carID>())
+        spawned->AddComponent<carID>([](carID& id) {
+            id.id = Config::car;
+            id.isPlayerCar = true;
+        });
+    car = spawned->GetComponent<engine::Rigidbody>();
+    if (car) car->AddForce(spawned->transform().forward() * kSpawnPush);
+    wireCar(*spawned);
+    spawned->transform().SetParent(&transform(), true);
+}
+
+void SelectCar::wireCar(GameObject& carObject) {
+    if (Config::freeRide && UseNitro) {
+        if (!nitrous) nitrous = GetComponent<nitro>();
+        if (nitrous) nitrous->Setup(car.get());
+    }
+    if (aiSpawner) aiSpawner->playerPos = carObject.GetComponent<playerPosition>();
+    if (Config::car <= 15) loadPainting(carObject);
+    engine::Rigidbody* fuelBody = car.get();
+    if (test && set >= 0 && set < static_cast<int>(cars.size()) && cars[set]) {
+        cars[set]->SetActive(true);
+        if (cam) cam->SetPlayerCar(cars[set].get());
+        fuelBody = cars[set]->GetComponent<engine::Rigidbody>();
+    } else if (cam) {
+        cam->SetPlayerCar(&carObject);
+    }
+    if (fuelManagerCar) fuelManagerCar->rigid = fuelBody;
+    if (refuelManager) refuelManager->rigid = fuelBody;
+    currentCar = carObject.GetComponent<RCC_CarControllerV3>();
+    if (pause) {
+        pause->car = currentCar;
+        pause->carRigid = car;
+    }
+}
+
+void SelectCar::setPlayerCar(GameObject& carObject) {
+    firstCar = &carObject;
+    car = carObject.GetComponent<engine::Rigidbody>();
+    wireCar(carObject);
+}
+
+void SelectCar::loadPainting(GameObject& carObject) {
+    engine::Transform* body = carObject.transform().Find("Chassis/body");
+    auto* renderer = body ? body->gameObject().GetComponent<engine::MeshRenderer>() : nullptr;
+    if (!renderer) return;
+    int slot = Config::car >= 0 && Config::car < static_cast<int>(ids.size()) ? ids[Config::car] : 0;
+    engine::TexturePtr texture;
+    if (engine::PlayerPrefs::HasKey(Keys::carPaintSaved(Config::car))) {
+        auto painted = engine::Texture2D::Create(2, 2);
+        auto bytes = engine::Base64::Decode(engine::PlayerPrefs::GetString(Keys::carPaint(Config::car)));
+        if (!bytes || !painted->LoadImage(*bytes)) {
+            engine::Debug::LogError("SelectCar: the saved painting of car " + std::to_string(Config::car) +
+                                    " is not an image; using an empty texture");
+            painted = engine::Texture2D::Create(2, 2);
+        }
+        texture = painted;
+    } else {
+        // No painting: the body keeps the car's own factory texture.
+        return;
+    }
+    if (slot >= 0 && slot < static_cast<int>(renderer->materials.size()) && renderer->materials[slot])
+        renderer->materials[slot]->setMainTexture(texture);
+}
+
+void SelectCar::Start() { startTraffic(); }
+
+void SelectCar::startTraffic() {
+    if (trafficSeted || !car) return;
+    trafficSeted = true;
+    auto* lanes = TrafficLaneManager::instance.get();
+    if (!lanes) return;
+    lanes->AddMonitoredTransform(car->transform());
+    lanes->SetActiveMap(0);
+    for (int i = 0; i < AiCount; ++i) lanes->SpawnRandomTrafficVehicle();
+}
+
+void SelectCar::Update() {
+    if (playerSingle && firstCar && !inCar) {
+        if (doorPlayer && doorPlayer->activeSelf()) {
+            show(doorToCarMove, false);
+        } else {
+            float d = engine::Distance(playerSingle->transform().position(), firstCar->transform().position());
+            show(doorToCarMove, d > 25.0f);
+        }
+    }
+    startTraffic();
+    if (cantReset) {
+        waitReset -= engine::Time::deltaTime();
+        if (waitReset <= 0) cantReset = false;
+    }
+}
+
+void SelectCar::handCarTo(GameObject* carObject) {
+    auto* controller = carObject ? carObject->GetComponent<RCC_CarControllerV3>() : nullptr;
+    auto* body = carObject ? carObject->GetComponent<engine::Rigidbody>() : nullptr;
+    currentCar = controller;
+    car = body;
+    if (exampleScene) exampleScene->SetCar(carObject);
+    if (tricks) tricks->SetCar(carObject);
+    if (drift) drift->SetWheels(carObject);
+    if (pause) {
+        pause->car = controller;
+        pause->carRigid = body;
+    }
+    if (nitrous) nitrous->Setup(body);
+}
+
+void SelectCar::GoInCar() {
+    if (!checkCarDrive) return;
+    GameObject* driven = checkCarDrive->PrepareCar();
+    if (!driven) return;
+    bool own = checkCarDrive->isPlayerCar;
+    if (fuelManagerCar) fuelManagerCar->rigid = driven->GetComponent<engine::Rigidbody>();
+    inCar = true;
+    show(playerControl, false);
+    show(carControl, true);
+    if (cam) {
+        cam->SetPlayerCar(driven);
+        cam->gameObject().SetActive(true);
+    }
+    show(carCamera, true);
+    show(playerUI, false);
+    show(carUI, true);
+    if (own) {
+        if (auto* c = driven->GetComponent<RCC_CarControllerV3>()) c->setEnabled(true);
+    } else {
+        driven->SetActive(true);
+    }
+    engine::Time::setTimeScale(kPlayPace);
+    if (auto* lanes = TrafficLaneManager::instance.get()) {
+        lanes->ClearMonitoredTransforms();
+        lanes->AddMonitoredTransform(driven->transform());
+    }
+    handCarTo(driven);
+    if (!driven->GetComponent<engine::TimeRewindRecorder>()) driven->AddComponent<engine::TimeRewindRecorder>();
+    if (cam) {
+        auto* id = driven->GetComponent<carID>();
+        int n = id ? id->id : 0;
+        cam->useHoodCameraMode = own;
+        std::array<float, 2> hd = defaultPos;
+        if (!own) {
+            auto& table = checkCarDrive->isParkedCar ? camPosParked : camPos;
+            if (n >= 0 && n < static_cast<int>(table.size())) hd = table[n];
+        }
+        cam->TPSHeight = hd[0];
+        cam->TPSDistance = hd[1];
+    }
+}
+
+void SelectCar::ExitCar() {
+    if (cam) defaultPos = std::array<float, 2>{cam->TPSHeight, cam->TPSDistance};
+    if (fuelManagerPlayer && playerSingle)
+        fuelManagerPlayer->rigid = playerSingle->GetComponent<engine::Rigidbody>();
+    inCar = false;
+    stoptime::returnStop = true;
+    show(carControl, false);
+    GameObject* driven = currentCar ? &currentCar->gameObject() : nullptr;
+    bool own = checkCarDrive ? checkCarDrive->isPlayerCar || !checkCarDrive->car
+                             : true;
+    if (currentCar) currentCar->setEnabled(false);
+    if (own && driven)
+        if (auto* rec = driven->GetComponent<engine::TimeRewindRecorder>()) engine::Destroy(rec);
+    if (auto* lanes = TrafficLaneManager::instance.get()) {
+        lanes->ClearMonitoredTransforms();
+        if (playerSingle) lanes->AddMonitoredTransform(playerSingle->transform());
+    }
+    if (cam) cam->gameObject().SetActive(false);
+    show(carCamera, false);
+    if (playerSingle && driven) {
+        engine::Transform& t = driven->transform();
+        playerSingle->transform().SetPositionAndRotation(t.position() - t.right() * 1.5f, levelled(t));
+    }
+    show(carUI, false);
+    if (checkCarDrive) checkCarDrive->ReturnCar();
+    // The replacement is gone at the end of this frame: give every reader the own car back.
+    if (!own) handCarTo(firstCar.get());
+    show(playerUI, true);
+    show(playerControl, true);
+    engine::Time::setTimeScale(kPlayPace);
+}
+
+void SelectCar::moveToCar() {
+    if (!firstCar) return;
+    stopBody(*firstCar);
+    if (!playerSingle) return;
+    engine::Transform& t = firstCar->transform();
+    playerSingle->transform().SetPositionAndRotation(t.position() - t.right() * 1.5f, levelled(t));
+}
+
+void SelectCar::moveCarToPlayer() {
+    if (!firstCar || !playerSingle) return;
+    stopBody(*firstCar);
+    engine::Transform& p = playerSingle->transform();
+    Vec3 pos = p.position() + p.right() * 1.0f + p.forward() * 1.0f;
+    firstCar->transform().SetPositionAndRotation(pos, levelled(firstCar->transform()));
+}
+
+void SelectCar::ResetCar() {
+    GameObject* carObject = currentCar ? &currentCar->gameObject() : firstCar.get();
+    if (!carObject || cantReset) return;
+    auto* body = carObject->GetComponent<engine::Rigidbody>();
+    engine::Transform& t = carObject->transform();
+    if (Config::freeRide) {
+        engine::Debug::Log("RESET CAR");
+        if (body) {
+            body->setVelocity({});
+            body->setAngularVelocity({});
+        }
+        t.SetPositionAndRotation(t.position() + Vec3{0, 1.1f, 0}, levelled(t));
+        if (!Config::multiplayer && currentCar) currentCar->repairCar();
+        if (Config::currentSpoiler) {
+            if (engine::Transform* spoiler = t.FindDeep("Spoiler"))
+                if (auto* mf = spoiler->gameObject().GetComponent<engine::MeshFilter>())
+                    mf->mesh = Config::currentSpoiler;
+        }
+        waitReset = 1.5f;
+    } else {
+        if (body && body->velocity().length() > 14.0f) return;
+        if (body) {
+            body->setVelocity({});
+            body->setAngularVelocity({});
+        }
+        if (auto* tracker = carObject->GetComponent<playerPosition>()) {
+            engine::Transform* target = nullptr;
+            if (tracker->nWay > 3) target = tracker->WaypointBefore();
+            if (!target)
+                if (GameObject* spawn = GameObject::Find("SPAWNPOS")) target = &spawn->transform();
+            if (target)
+                t.SetPositionAndRotation(target->position() + Vec3{0, 1.1f, 0}, levelled(*target));
+        } else {
+            if (currentCar) currentCar->repairCar();
+            t.SetPositionAndRotation(t.position() + Vec3{0, 1.1f, 0}, levelled(t));
+        }
+        waitReset = 3.0f;
+    }
+    cantReset = true;
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The car spawner of a driving scene, on the object "MoveOn": places the car
+// chosen in the garage at the district's spawn point, dresses and wires it,
+// starts the traffic, and lets the driver leave it, take other cars and respawn.
+#include <array>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class RCC_CarControllerV3;
+class RCC_Camera;
+class Rigidbody;
+}
+using engine::RCC_CarControllerV3;
+using engine::RCC_Camera;
+class CarsPositions;
+class valueProgress;
+class pauseMenu;
+class nitro;
+class CheckCarDrive;
+class ExampleScene;
+class tricks;
+class DriftAmount;
+class PlayerOrbitCamera;
+
+class SelectCar : public engine::Component {
+public:
+    using ObjectRef = engine::Ref<engine::GameObject>;
+
+    ObjectRef firstCar;
+    engine::Ref<CarsPositions> aiSpawner;
+    std::vector<ObjectRef> spawnPoses;
+    ObjectRef spawnPos;
+    std::vector<ObjectRef> cars;
+    engine::Ref<RCC_Camera> cam;
+    ObjectRef refuel;
+    engine::Ref<valueProgress> refuelManager;
+    bool test = false;
+    int set = 0;
+    std::vector<int> ids = std::vector<int>(17, 0);
+    engine::Ref<pauseMenu> pause;
+    int AiCount = 12;
+    engine::Ref<engine::Rigidbody> car;
+    bool cantReset = false;
+    float waitReset = 0;
+    engine::Ref<nitro> nitrous;
+    bool UseNitro = true;
+    bool inCar = true;
+    engine::Ref<RCC_CarControllerV3> currentCar;
+    ObjectRef playerControl, carControl;
+    ObjectRef man, girl;
+    ObjectRef playerSingle;
+    ObjectRef playerUI, carUI;
+    engine::Ref<PlayerOrbitCamera> playerCamera;
+    ObjectRef carCamera;
+    engine::Ref<valueProgress> fuelManagerCar, fuelManagerPlayer;
+    engine::Ref<CheckCarDrive> checkCarDrive;
+    engine::Ref<ExampleScene> exampleScene;
+    engine::Ref<::tricks> tricks;
+    engine::Ref<DriftAmount> drift;
+    std::array<float, 2> defaultPos{2.0f, 6.5f};
+    std::vector<std::array<float, 2>> camPos = std::vector<std::array<float, 2>>(17, {2.0f, 6.5f});
+    std::vector<std::array<float, 2>> camPosParked =
+        std::vector<std::array<float, 2>>(17, {2.0f, 6.5f});
+    ObjectRef doorPlayer, doorToCarMove;
+    bool trafficSeted = false;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // Button handlers.
+    void GoInCar();
+    void ExitCar();
+    void ResetCar();
+
+    void moveToCar();
+    void moveCarToPlayer();
+    // Hands over a car created elsewhere (carousel levels create none of their own).
+    void setPlayerCar(engine::GameObject& carObject);
+
+private:
+    void wireCar(engine::GameObject& carObject);
+    void loadPainting(engine::GameObject& carObject);
+    void startTraffic();
+    void handCarTo(engine::GameObject* carObject);
+};

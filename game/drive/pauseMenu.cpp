@@ -1,0 +1,295 @@
+#include "game/drive/pauseMenu.h"
+
+#include "engine/audio/AudioListener.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/vehicle/RCC_Camera.h"
+#include "engine/vehicle/RCC_CarControllerV3.h"
+#include "engine/vehicle/RCC_Settings.h"
+#include "game/ads/AdMob_Manager.h"
+#include "game/core/Config.h"
+#include "game/core/sfxPlay.h"
+#include "game/drive/DrowInWater.h"
+#include "game/drive/SelectCar.h"
+#include "game/drive/WaterPoints.h"
+#include "game/drive/stoptime.h"
+#include "game/menus/MainMenu.h"
+#include "game/promo/IAS_Manager.h"
+
+bool pauseMenu::isPause = false;
+
+namespace {
+constexpr float kPlayPace = 1.25f;
+
+void show(const engine::Ref<engine::GameObject>& o, bool on) {
+    if (o) o->SetActive(on);
+}
+void refreshSlots(promo::IASAdSize size) {
+    if (auto* ias = promo::IAS_Manager::instance.get()) ias->RefreshBanners(size, false, nullptr);
+}
+void stopBody(engine::Rigidbody& body) {
+    body.setVelocity({});
+    body.setAngularVelocity({});
+    body.Sleep();
+}
+}  // namespace
+
+void pauseMenu::Start() {
+    isPause = false;
+    if (Config::mapMode == 5 || Config::multiplayer) {
+        if (respBtn) respBtn->SetActive(false);
+        if (menBtn) menBtn->SetActive(true);
+    }
+}
+
+void pauseMenu::playClick() {
+    if (sfx && click) sfx->play(click);
+}
+
+void pauseMenu::showInterstitial() {
+    if (auto* ads = AdMob_Manager::instance.get()) ads->ShowInterstitialAd(true, 0);
+}
+
+void pauseMenu::restoreVolumes() {
+    Config::volume = Config::saveVolume;
+    Config::musicVolume = Config::saveMusic;
+}
+
+void pauseMenu::Update() {
+    float dt = engine::Time::deltaTime();
+    if (goWaitFinish) {
+        waitFinishTime -= dt;
+        if (waitFinishTime <= 0) {
+            show(completeRaceUI, true);
+            goWaitFinish = false;
+        }
+    }
+    if (goLoad) {
+        waitLoad -= dt;
+        if (waitLoad <= 0) {
+            if (waitRefuel) {
+                reGo();
+                waitRefuel = false;
+            } else {
+                engine::SceneManager::LoadScene(4);
+            }
+            goLoad = false;
+        }
+    }
+    if (waterLoading) waterRespawn();
+
+    if (engine::Input::GetKeyDown("escape")) {
+        if (waterLoading || finishedRace || goLoad) return;
+        if (refuel && refuel->activeInHierarchy()) return;
+        if (isPause)
+            resume();
+        else
+            pause();
+    }
+}
+
+void pauseMenu::pause() {
+    if (timewindManager) timewindManager->setEnabled(false);
+    if (auto* ads = AdMob_Manager::instance.get()) ads->HideBannerAd(false);
+    show(controlsUI, false);
+    show(pauseUI, true);
+    isPause = true;
+    stoptime::globalWork = false;
+    if (Config::stopTime) Config::stopTime->setEnabled(false);
+    engine::Time::setTimeScale(0);
+    playClick();
+    Config::saveVolume = Config::volume;
+    Config::saveMusic = Config::musicVolume;
+    Config::volume = 0;
+    Config::musicVolume = 0;
+}
+
+void pauseMenu::resume() {
+    refreshSlots(promo::IASAdSize::Square);
+    isPause = false;
+    engine::Time::setTimeScale(kPlayPace);
+    stoptime::globalWork = true;
+    if (timewindManager) timewindManager->setEnabled(true);
+    if (Config::stopTime) Config::stopTime->setEnabled(true);
+    playClick();
+    restoreVolumes();
+    show(controlsUI, true);
+    show(pauseUI, false);
+}
+
+void pauseMenu::pauseCar() {
+    pausoCar = true;
+    show(pauseUI, true);
+    isPause = true;
+    if (!Config::multiplayer) engine::Time::setTimeScale(0);
+    playClick();
+}
+
+void pauseMenu::commonExit() {
+    if (auto* failed = engine::GameObject::Find("FailedUI")) failed->SetActive(false);
+    show(pauseUI, false);
+    show(controlsUI, false);
+    show(UnWater, false);
+    show(completeRaceUI, false);
+}
+
+void pauseMenu::Restart() {
+    MainMenu::RandomAiIds();
+    if (Config::retryAdShowed) {
+        Config::retryAdShowed = false;
+        engine::Debug::Log("ADMOB RETRY NOT SHOW");
+    } else {
+        showInterstitial();
+        Config::retryAdShowed = true;
+        engine::Debug::Log("ADMOB RETRY SHOW");
+    }
+    playClick();
+    engine::Time::setTimeScale(kPlayPace);
+    stoptime::globalWork = true;
+    commonExit();
+    restoreVolumes();
+    engine::SceneManager::LoadScene(2);
+}
+
+void pauseMenu::nextLevel() {
+    MainMenu::RandomAiIds();
+    if (auto* failed = engine::GameObject::Find("FailedUI")) failed->SetActive(false);
+    show(pauseUI, false);
+    show(controlsUI, false);
+    show(UnWater, false);
+    show(loadingScreen, true);
+    showInterstitial();
+    show(completeRaceUI, false);
+    refreshSlots(promo::IASAdSize::Tall);
+    Config::isGarage = false;
+    Config::mapNumber += 1;
+    Config::mapMode = Config::mapMode <= 1 ? Config::mapMode + 1 : 0;
+    using engine::RCC_Settings;
+    RCC_Settings::SetBehavior(Config::mapMode == 1 ? RCC_Settings::BehaviorType::Drift
+                                                  : RCC_Settings::BehaviorType::Racing);
+    int current = engine::SceneManager::GetActiveScene().buildIndex;
+    // Scene 8 is the last map; and the menu (4) is never the next level.
+    int next = current == 8 ? 2 : current + 1;
+    if (next == 4) next = 5;
+    engine::SceneManager::LoadScene(next);
+}
+
+void pauseMenu::leave(bool toGarage) {
+    if (Config::multiplayer) {
+        waitLoad = 0;
+        goLoad = true;
+    }
+    restoreVolumes();
+    engine::AudioListener::pause = true;
+    playClick();
+    engine::Time::setTimeScale(kPlayPace);
+    commonExit();
+    if (!Config::freeRide) showInterstitial();
+    refreshSlots(promo::IASAdSize::Tall);
+    Config::isGarage = toGarage;
+    if (!Config::multiplayer) engine::SceneManager::LoadScene(4);
+}
+
+void pauseMenu::MenuINIT() {
+    if (!Config::freeRide) showInterstitial();
+    engine::AudioListener::pause = true;
+    playClick();
+    engine::Time::setTimeScale(kPlayPace);
+    commonExit();
+    refreshSlots(promo::IASAdSize::Tall);
+    waitLoad = 0;
+    goLoad = true;
+    Config::isGarage = false;
+}
+
+void pauseMenu::afterFuel() {
+    showInterstitial();
+    playClick();
+    if (!Config::multiplayer) engine::Time::setTimeScale(kPlayPace);
+    waitLoad = waitRefuelT;
+    show(pauseUI, false);
+    show(controlsUI, false);
+    show(loadingScreen, true);
+    goLoad = true;
+    engine::AudioListener::pause = false;
+}
+
+void pauseMenu::reGo() {
+    waitLoad = maxWait;
+    show(pauseUI, false);
+    show(loadingScreen, false);
+    show(controlsUI, true);
+    show(completeRaceUI, false);
+    restoreVolumes();
+    show(playersObj, true);
+}
+
+void pauseMenu::PlayerFinishedRace(engine::Component*) {
+    waitFinishTime = 1.25f;
+    finishedRace = true;
+    show(controlsUI, false);
+    goWaitFinish = true;
+}
+
+void pauseMenu::waterRespawn() {
+    engine::Time::setTimeScale(kPlayPace);
+    if (waterWait > 0) {
+        waterWait -= engine::Time::deltaTime();
+        return;
+    }
+    if (!intShowed) {
+        showInterstitial();
+        intShowed = true;
+    }
+    DrowInWater* detector = drowWwater.get();
+    SelectCar* spawner = moveon.get();
+    bool driverFell = detector && detector->playerInWater;
+    auto exitFor = [&](engine::Transform& who) -> engine::Transform* {
+        if (waterPoints)
+            if (engine::Transform* p = waterPoints->ClosePoint(who)) return p;
+        if (spawner && spawner->spawnPos) {
+            engine::Debug::Log("Water respawn: no exit point, back to the spawn point");
+            return &spawner->spawnPos->transform();
+        }
+        engine::Debug::LogWarning("Water respawn: no exit point and no spawn point");
+        return nullptr;
+    };
+    if (driverFell) {
+        if (detector->playersingle) {
+            engine::Transform& driver = detector->playersingle->transform();
+            if (engine::Transform* p = exitFor(driver)) driver.SetPositionAndRotation(p->position(), p->rotation());
+        }
+        if (spawner) spawner->moveCarToPlayer();
+        if (detector->camPlayer) detector->camPlayer->setEnabled(true);
+    } else if (spawner && spawner->firstCar) {
+        engine::GameObject& carObject = *spawner->firstCar;
+        auto* body = carObject.GetComponent<engine::Rigidbody>();
+        if (body) body->setVelocity({});
+        if (engine::Transform* p = exitFor(carObject.transform())) {
+            carObject.transform().setPosition(p->position());
+            carObject.transform().setEulerAngles(p->eulerAngles());
+        }
+        if (!spawner->inCar) {
+            spawner->moveToCar();
+            if (detector && detector->camPlayer) detector->camPlayer->setEnabled(true);
+        }
+        if (body) stopBody(*body);
+    }
+    show(UnWater, false);
+    resume();
+    show(allUI, true);
+    show(allUI2, true);
+    waterLoading = false;
+    waterWait = maxWaterWait;
+    if (detector) detector->Drowned = false;
+    if (!driverFell) {
+        stoptime::returnStop = true;
+        if (camera) camera->ChangeCamera(RCC_Camera::CameraMode::TPS);
+    }
+    intShowed = false;
+    restoreVolumes();
+}

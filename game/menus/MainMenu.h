@@ -1,0 +1,111 @@
+#pragma once
+// The controller of the menu-and-garage scene: panels and cameras, the
+// player's choices recorded in Config, the race opponents, and the load of the
+// driving scene one frame after a play button.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class AudioClip;
+}
+class sfxPlay;
+
+class MainMenu : public engine::Component {
+public:
+    using ObjectRef = engine::Ref<engine::GameObject>;
+    using ClipPtr = std::shared_ptr<const engine::AudioClip>;
+
+    static engine::Ref<MainMenu> Instance;
+
+    ObjectRef cam1, cam2, spoilerCam, castomizationCam;
+    ObjectRef selectCar, spoilerUI, castomization;
+    std::vector<ObjectRef> playerCar;
+    ObjectRef menuUI, LoadingUI, AdpersUI, menuCanvas, creditsCanvas;
+    engine::Ref<sfxPlay> sfx;
+    ClipPtr clip, startClip;
+    ObjectRef story;
+    // A scene load is pending; it happens once waitLoad has run out.
+    static bool goLoad;
+    float waitLoad = 0;
+    std::string moreURL, rateURL;
+    ObjectRef selectPersUi, menuUi;
+    int selectedMap = 0;
+    std::vector<ObjectRef> selectMap;
+    ObjectRef playerObject;
+    std::vector<ObjectRef> raceWindow;
+    int raceWindowN = 0;
+    ObjectRef TypeSingle, stuntDrive, chooseMenu, PreGameUI;
+    ClipPtr nextWindowSfx, clickSfx;
+    ObjectRef lock1, lock2;
+    // The consent flow has completed once in this run.
+    static bool MenuOnce;
+    ObjectRef typeMap;
+    // Mode number per play: PlayN(n) copies LevelN[n] into Config.mapMode; 30 is free ride.
+    std::vector<int> LevelN = std::vector<int>(31, 0);
+    int latestOpened = 0;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    void Init();
+    // Draws the four race opponents; the in-game controller draws them again before a restart.
+    static void RandomAiIds();
+
+    // Button handlers.
+    void openCastomization();
+    void closeCastomization();
+    void openSelectSpoiler();
+    void closeSelectSpoiler();
+    void openSelectCar();
+    void closeSelectCar();
+    void openStuntDrive();
+    void closeStuntDrive();
+    void Continue();
+    void clickRaceWindow(int n);
+    void clickRaceWindowCancel();
+    void selectPers();
+    void selectedMan();
+    void selectedWoman();
+    void goStory();
+    void openTypeSingle();
+    void backTypeSingle();
+    void openType();
+    void closeType();
+    void openChoose(int n);
+    void closeChoose();
+    void playEasy();
+    void playNormal();
+    void playHard();
+    void playImpossible();
+    void FreeRide();
+    void PlayN(int n);
+    void Play1();
+    void Play2();
+    void Play3();
+    void Credits();
+    void backCredits();
+    void moregames();
+    void rateGame();
+    void clickStory();
+    void backStory() {}
+    void exit() {}
+    void ShowPersonalisationScreen();
+    void HidePersonalisationScreen();
+    void BTCLICK_AdpersContinue();
+    void BTCLICK_ClicklockSkip();
+
+    // Resets the class-level flags (a new app run; tests).
+    static void ResetStatics();
+
+private:
+    engine::Routine StartMenu();
+    void playMap(int scene, const char* mapEvent, bool showInterstitial);
+    void difficulty(int level, const char* eventText);
+    void click(const ClipPtr& c);
+};

@@ -1,0 +1,3 @@
+#include "game/racing/CarsPositions.h"
+
+#include "game/racing/playerPosition.h"

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/audio/AudioClips.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Random.h"
+#include "game/consent/PersonalisationManager.h"
+#include "game/core/Config.h"
+#include "game/core/sfxPlay.h"
+#include "game/menus/MainMenu.h"
+#include "tests/support/TestWorld.h"
+
+using engine::GameObject;
+
+namespace {
+class MainMenuTest : public testing_support::TestWorld {
+protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        Config::ResetRunState();
+        MainMenu::ResetStatics();
+        world().AddSystem<engine::AudioSystem>(true);
+        world().RegisterScene(2, "OpenWorld", [](engine::World&) {});
+    }
+    MainMenu* Build() {
+        engine::BuildScope scope;
+        GameObject* go = GameObject::Create("MainMenu");
+        sfx = go->AddComponent<sfxPlay>();
+        auto* menu = go->AddComponent<MainMenu>();
+        menu->sfx = sfx;
+        menu->startClip = engine::AudioClip::GenerateJingle();
+        menu->selectCar = GameObject::Create("SelectCar");
+        menu->selectCar->SetActive(false);
+        menu->menuUi = GameObject::Create("MenuUI");
+        return menu;
+    }
+    sfxPlay* sfx = nullptr;
+};
+}  // namespace
+
+TEST_F(MainMenuTest, TheFirstVisitWaitsForTheConsentFlow) {
+    auto* consent = GameObject::Create("Consent")->AddComponent<PersonalisationManager>();
+    consent->completeAtOnce = false;
+    Config::isGarage = true;
+    MainMenu* menu = Build();
+    RunFrames(5);
+    EXPECT_EQ(consent->flowsRun, 1);
+    EXPECT_FALSE(menu->selectCar->activeSelf()) << "Init waits for the flow";
+    EXPECT_FALSE(MainMenu::MenuOnce);
+    consent->CompletePendingFlow();
+    EXPECT_TRUE(MainMenu::MenuOnce);
+    EXPECT_TRUE(menu->selectCar->activeSelf()) << "back from the garage button: the car selection opens";
+}
+
+TEST_F(MainMenuTest, FreeRidePlaysTheStartSoundACarouselLevelDoesNot) {
+    MainMenu* menu = Build();
+    Frame();
+    menu->PlayN(4);
+    EXPECT_FALSE(sfx->audios->isPlaying());
+    EXPECT_TRUE(Config::multiplayer);
+    menu->FreeRide();
+    EXPECT_TRUE(sfx->audios->isPlaying());
+    EXPECT_FALSE(Config::multiplayer);
+    EXPECT_TRUE(Config::freeRide);
+    EXPECT_EQ(Config::SelectedMap, 2);
+    EXPECT_TRUE(MainMenu::goLoad);
+    Frame();
+    EXPECT_EQ(world().activeScene().buildIndex, 2) << "the drive loads on the next frame";
+}
+
+TEST_F(MainMenuTest, OpponentsAreFourDistinctCarsOtherThanThePlayersOwn) {
+    for (int car : {0, 7, 15, 16}) {
+        Config::car = car;
+        for (unsigned seed = 1; seed <= 40; ++seed) {
+            engine::Random::InitState(seed);
+            MainMenu::RandomAiIds();
+            std::set<int> ids(Config::aiCarsIds.begin(), Config::aiCarsIds.end());
+            EXPECT_EQ(ids.size(), 4u) << "car " << car << " seed " << seed;
+            EXPECT_EQ(ids.count(car), 0u);
+            for (int id : ids) EXPECT_TRUE(id >= 0 && id <= 14);
+        }
+    }
+}
