@@ -1,15 +1,28 @@
-// Frame cost of the open world as the renderer sees it: a city block grid,
-// 200 car-like assemblies and a HUD, drawn at 1280 x 720 headless. The time
-// is the CPU time to build and submit the frame; the GPU's own work is kept
-// out by waiting for it (glFinish) outside the timed part.
+// Frame cost of the open world as the renderer sees it, drawn at 1280 x 720
+// headless with the HUD on top:
+//  - BM_OpenWorldFrame: the generated city (content/city) and 200 real car
+//    resources (content/cars) parked along the roads in front of the camera;
+//  - BM_PrimitiveGridFrame: a grid of thousands of separate primitive objects
+//    with 200 box-and-cylinder cars, the worst case for per-object cost.
+// The time is the CPU time of a whole world frame (build and submit; the cars'
+// scripts run too, without physics); the GPU's own work is kept out by waiting
+// for it (glFinish) outside the timed part. render_median_ms is the renderer's
+// share of it, build_median_ms the engine's own gathering, culling and sorting.
+// On a software GL (Mesa llvmpipe) the vertex and triangle work runs on the
+// calling thread inside each draw, so it counts too: "triangles" says how much.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <string>
 
+#include "content/cars/CarResources.h"
+#include "content/cars/CarSpec.h"
+#include "content/city/CityLevel.h"
+#include "content/city/OpenWorldScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MeshFilter.h"
 #include "engine/core/Random.h"
@@ -20,6 +33,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/StaticBatching.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -28,6 +42,12 @@
 using namespace engine;
 
 namespace {
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 long ResidentKb() {
     std::ifstream status("/proc/self/status");
@@ -45,7 +65,10 @@ GameObject* Box(const std::string& name, Vec3 pos, Vec3 size, const MaterialPtr&
     return go;
 }
 
+// Scenery built from thousands of separate boxes, merged at load like a scene's static objects.
 void BuildCity() {
+    GameObject* scenery = GameObject::Create("Scenery");
+    Transform* root = &scenery->transform();
     auto ground = Material::Create(Color(0.35f, 0.55f, 0.3f, 1));
     auto road = Material::Create(Color(0.25f, 0.25f, 0.27f, 1));
     auto marking = Material::Create(Color(0.95f, 0.95f, 0.9f, 1));
@@ -54,22 +77,23 @@ void BuildCity() {
                             Material::Create(Color(0.6f, 0.62f, 0.7f, 1)),
                             Material::Create(Color(0.75f, 0.5f, 0.4f, 1)),
                             Material::Create(Color(0.9f, 0.9f, 0.88f, 1))};
-    GameObject* g = CreatePrimitive(PrimitiveType::Plane, "Ground", ground);
+    GameObject* g = CreatePrimitive(PrimitiveType::Plane, "Ground", ground, root);
     g->transform().setLocalScale({100, 1, 100});
-    Box("Water", {300, 0.05f, 300}, {300, 0.1f, 300}, water);
+    Box("Water", {300, 0.05f, 300}, {300, 0.1f, 300}, water, root);
     for (int i = -10; i <= 10; ++i) {
-        Box("RoadX", {0, 0.02f, i * 60.0f}, {1200, 0.04f, 12}, road);
-        Box("RoadZ", {i * 60.0f, 0.02f, 0}, {12, 0.04f, 1200}, road);
+        Box("RoadX", {0, 0.02f, i * 60.0f}, {1200, 0.04f, 12}, road, root);
+        Box("RoadZ", {i * 60.0f, 0.02f, 0}, {12, 0.04f, 1200}, road, root);
         for (int k = -20; k <= 20; ++k)
-            Box("Mark", {k * 30.0f, 0.05f, i * 60.0f}, {4, 0.02f, 0.3f}, marking);
+            Box("Mark", {k * 30.0f, 0.05f, i * 60.0f}, {4, 0.02f, 0.3f}, marking, root);
     }
     for (int x = -9; x <= 9; ++x)
         for (int z = -9; z <= 9; ++z) {
             if ((x + z) % 3 == 0) continue;
             float h = Random::Range(8.0f, 40.0f);
             Box("Building", {x * 60.0f + 30, h / 2, z * 60.0f + 30}, {30, h, 30},
-                walls[std::abs(x * 7 + z) % 4]);
+                walls[std::abs(x * 7 + z) % 4], root);
         }
+    CombineStaticMeshes(*scenery);
 }
 
 void BuildCars(int count) {
@@ -91,6 +115,37 @@ void BuildCars(int count) {
             wheel->transform().setLocalRotation(Quat::Euler(0, 0, 90));
             wheel->transform().setLocalScale({0.7f, 0.15f, 0.7f});
         }
+    }
+}
+
+// Cars two abreast along the roads nearest the camera, from every car resource in turn.
+void ParkRealCars(engine::World& world, Vec3 camera, int count) {
+    const city::LevelData& level = city::CityLevel();
+    std::vector<const city::RoadSurface*> roads;
+    for (const city::RoadSurface& r : level.roads)
+        if (r.length > r.width) roads.push_back(&r);
+    std::sort(roads.begin(), roads.end(), [&](auto* a, auto* b) {
+        return (a->center - camera).sqrLength() < (b->center - camera).sqrLength();
+    });
+    content::RegisterCarResources(world);
+    std::vector<std::string> names;
+    for (int i = 0; i < content::kPlayerCarCount; ++i) names.push_back("car" + std::to_string(i));
+    for (int i = 0; i < content::kTrafficCarCount; ++i)
+        names.push_back("traffic" + std::to_string(i));
+    for (int i = 0; i < content::kParkedCarCount; ++i)
+        names.push_back("parked" + std::to_string(i));
+    int placed = 0;
+    for (const city::RoadSurface* r : roads) {
+        float yaw = r->yaw * kDeg2Rad;
+        Vec3 dir{std::sin(yaw), 0, std::cos(yaw)}, side{std::cos(yaw), 0, -std::sin(yaw)};
+        for (float t = -r->length / 2 + 5; t < r->length / 2 - 5 && placed < count; t += 9)
+            for (float lane : {-2.0f, 2.0f}) {
+                if (placed == count) break;
+                Vec3 p = r->center + dir * t + side * lane + Vec3{0, 0.5f, 0};
+                world.Instantiate(names[placed % names.size()], p, Quat::Euler(0, r->yaw, 0));
+                ++placed;
+            }
+        if (placed == count) return;
     }
 }
 
@@ -125,7 +180,7 @@ void BuildHud() {
 struct OpenWorld {
     World world;
     RenderSystem* render = nullptr;
-    OpenWorld() {
+    explicit OpenWorld(bool realCity) {
         world.setFixedFrameTime(0.02f);
         WindowOptions options;
         options.headless = true;
@@ -143,44 +198,73 @@ struct OpenWorld {
         sun->transform().setEulerAngles({50, -30, 0});
         GameObject* cam = GameObject::Create("Main Camera");
         cam->setTag("MainCamera");
-        cam->transform().setPosition({-15, 30, -380});
-        cam->transform().setEulerAngles({8, 10, 0});
         cam->AddComponent<Camera>()->farClipPlane = 900;
-        BuildCity();
-        BuildCars(200);
+        if (realCity) {
+            const city::Pose& spawn = city::CityLevel().SPAWNPOS;
+            Vec3 forward = spawn.rotation * Vec3::forward();
+            cam->transform().setPosition(spawn.position - forward * 12 + Vec3{0, 6, 0});
+            cam->transform().setRotation(spawn.rotation * Quat::Euler(12, 0, 0));
+            city::BuildCity(world, city::CityLevel());
+            ParkRealCars(world, spawn.position, 200);
+        } else {
+            cam->transform().setPosition({-15, 30, -380});
+            cam->transform().setEulerAngles({8, 10, 0});
+            BuildCity();
+            BuildCars(200);
+        }
         BuildHud();
     }
 };
 
-void BM_OpenWorldFrame(benchmark::State& state) {
-    OpenWorld ow;
+void MeasureFrames(benchmark::State& state, bool realCity) {
+    OpenWorld ow(realCity);
     if (!ow.render->ready()) {
         state.SkipWithError("no GL context");
         return;
     }
     ow.world.RunFrames(3);
     glFinish();
-    std::vector<double> samples, builds;
+    std::vector<double> samples, builds, renders, cpu;
     for (auto _ : state) {
+        double c0 = ThreadCpuSeconds();
         auto t0 = std::chrono::steady_clock::now();
         ow.world.Frame();
         auto t1 = std::chrono::steady_clock::now();
+        cpu.push_back(ThreadCpuSeconds() - c0);
         glFinish();
         double s = std::chrono::duration<double>(t1 - t0).count();
         samples.push_back(s);
         builds.push_back(ow.render->lastFrameStats().buildSeconds);
+        renders.push_back(ow.render->lastFrameStats().renderSeconds);
         state.SetIterationTime(s);
     }
     std::sort(samples.begin(), samples.end());
     std::sort(builds.begin(), builds.end());
+    std::sort(renders.begin(), renders.end());
+    std::sort(cpu.begin(), cpu.end());
+    // The calling thread's own CPU time: steadier than the wall clock on a busy machine.
+    state.counters["thread_cpu_median_ms"] = cpu[cpu.size() / 2] * 1000;
+    state.counters["triangles"] = double(ow.render->lastFrameStats().triangles);
+    state.counters["render_median_ms"] = renders[renders.size() / 2] * 1000;
     state.counters["build_median_ms"] = builds[builds.size() / 2] * 1000;
     state.counters["median_ms"] = samples[samples.size() / 2] * 1000;
     state.counters["draw_calls"] = ow.render->lastFrameStats().drawCalls;
     state.counters["objects"] = double(ow.world.objectCount());
     state.counters["rss_MB"] = ResidentKb() / 1024.0;
-    if (const char* shot = std::getenv("CITYDRIVE_BENCH_SCREENSHOT")) ow.render->SaveScreenshot(shot);
+    const char* shot =
+        std::getenv(realCity ? "CITYDRIVE_BENCH_SCREENSHOT" : "CITYDRIVE_BENCH_GRID_SCREENSHOT");
+    if (shot) ow.render->SaveScreenshot(shot);
 }
+
+void BM_OpenWorldFrame(benchmark::State& state) {
+    MeasureFrames(state, true);
+}
+void BM_PrimitiveGridFrame(benchmark::State& state) {
+    MeasureFrames(state, false);
+}
+// The real scene first, so its resident memory figure is its own.
 BENCHMARK(BM_OpenWorldFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_PrimitiveGridFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace
 

@@ -57,7 +57,7 @@ void AddWheel(GameObject* holder, GameObject* models, const char* name, Vec3 pos
         w.forceAppPointDistance = s.wheelRadius + s.comHeight * 0.7f;
     });
     GameObject* model = Child(models, name, pos);
-    model->AddComponent<engine::MeshFilter>()->mesh = BuildWheelMesh(s.wheelRadius, s.wheelWidth);
+    model->AddComponent<engine::MeshFilter>()->mesh = SharedWheelMesh(s.wheelRadius, s.wheelWidth);
     go->AddComponent<engine::RCC_WheelCollider>([&](engine::RCC_WheelCollider& r) {
         r.wheelCollider = wheel;
         r.wheelModel = model;
@@ -79,7 +79,7 @@ GameObject* BuildCar(const CarSpec& s, std::string name) {
     AddColliders(root, s);
 
     GameObject* chassis = Child(root, "Chassis");
-    Child(chassis, "body")->AddComponent<engine::MeshFilter>()->mesh = BuildBodyMesh(s);
+    Child(chassis, "body")->AddComponent<engine::MeshFilter>()->mesh = SharedBodyMesh(s);
     GameObject* nitro =
         Child(chassis, "Nitro", {0, s.bodyLift - s.wheelRadius + 0.15f, -s.bodySize.z * 0.5f});
     Child(nitro, "nitro1", {-0.4f, 0, 0});

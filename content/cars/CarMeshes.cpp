@@ -1,6 +1,8 @@
 #include "content/cars/CarMeshes.h"
 
 #include <cmath>
+#include <map>
+#include <vector>
 
 namespace content {
 
@@ -25,7 +27,34 @@ void AddQuad(MeshData& m, const Vec3 (&corners)[4], Vec3 normal, Color color, in
     for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(base + i);
 }
 
+using MeshKey = std::vector<float>;
+
+template <class Build>
+engine::MeshDataPtr Shared(std::map<MeshKey, engine::MeshDataPtr>& cache, MeshKey key,
+                           Build build) {
+    auto [it, inserted] = cache.try_emplace(std::move(key));
+    if (inserted) it->second = build();
+    return it->second;
+}
+
 }  // namespace
+
+engine::MeshDataPtr SharedBodyMesh(const CarSpec& s) {
+    static std::map<MeshKey, engine::MeshDataPtr> cache;
+    // Everything BuildBodyMesh reads.
+    MeshKey key{s.bodySize.x,  s.bodySize.y,  s.bodySize.z,
+                s.bodyLift,    s.wheelRadius, s.cabinLength,
+                s.cabinHeight, s.cabinShift,  s.cabinNarrowing,
+                s.paint.r,     s.paint.g,     s.paint.b,
+                s.paint.a,     s.trim.r,      s.trim.g,
+                s.trim.b,      s.trim.a,      s.spoiler ? 1.0f : 0.0f};
+    return Shared(cache, std::move(key), [&] { return BuildBodyMesh(s); });
+}
+
+engine::MeshDataPtr SharedWheelMesh(float radius, float width) {
+    static std::map<MeshKey, engine::MeshDataPtr> cache;
+    return Shared(cache, {radius, width}, [&] { return BuildWheelMesh(radius, width); });
+}
 
 void AddBox(MeshData& m, Vec3 c, Vec3 s, Color color, int submesh) {
     Vec3 h = s * 0.5f;
@@ -82,6 +111,21 @@ engine::MeshDataPtr BuildWheelMesh(float radius, float width) {
     constexpr int kSides = 12;
     const Color tyre{0.08f, 0.08f, 0.08f}, rim{0.7f, 0.7f, 0.72f};
     float hw = width * 0.5f;
+    // Each rim face is a fan round one hub vertex: every car on screen shades
+    // these vertices, so the hub is not repeated per segment.
+    auto vertex = [&](Vec3 p, Vec3 n, Vec2 uv, Color c) {
+        mesh->positions.push_back(p);
+        mesh->normals.push_back(n);
+        mesh->uvs.push_back(uv);
+        mesh->colors.push_back(c);
+        return static_cast<std::uint32_t>(mesh->positions.size() - 1);
+    };
+    const std::uint32_t hubRight = vertex({hw, 0, 0}, {1, 0, 0}, {0, 0}, rim);
+    const std::uint32_t hubLeft = vertex({-hw, 0, 0}, {-1, 0, 0}, {0, 0}, rim);
+    auto rimTriangle = [&](std::uint32_t hub, Vec3 a, Vec3 b, Vec3 n) {
+        std::uint32_t ia = vertex(a, n, {1, 0}, rim), ib = vertex(b, n, {1, 1}, rim);
+        mesh->submeshes[0].insert(mesh->submeshes[0].end(), {hub, ia, ib});
+    };
     for (int i = 0; i < kSides; ++i) {
         float a0 = 2 * engine::kPi * i / kSides, a1 = 2 * engine::kPi * (i + 1) / kSides;
         Vec3 p0{0, std::sin(a0) * radius, std::cos(a0) * radius};
@@ -89,11 +133,8 @@ engine::MeshDataPtr BuildWheelMesh(float radius, float width) {
         Vec3 n{0, std::sin((a0 + a1) / 2), std::cos((a0 + a1) / 2)};
         Vec3 l{-hw, 0, 0}, r{hw, 0, 0};
         AddQuad(*mesh, {p0 + l, p1 + l, p1 + r, p0 + r}, n, tyre, 0);
-        // Rim faces as thin fans, one quad per side segment, collapsed at the hub.
-        AddQuad(*mesh, {Vec3{hw, 0, 0}, p0 * 0.7f + r, p1 * 0.7f + r, Vec3{hw, 0, 0}}, {1, 0, 0},
-                rim, 0);
-        AddQuad(*mesh, {Vec3{-hw, 0, 0}, p1 * 0.7f + l, p0 * 0.7f + l, Vec3{-hw, 0, 0}}, {-1, 0, 0},
-                rim, 0);
+        rimTriangle(hubRight, p0 * 0.7f + r, p1 * 0.7f + r, {1, 0, 0});
+        rimTriangle(hubLeft, p1 * 0.7f + l, p0 * 0.7f + l, {-1, 0, 0});
     }
     ++mesh->version;
     return mesh;

@@ -1,5 +1,8 @@
 #include "content/city/OpenWorldScene.h"
 
+#include <array>
+#include <map>
+
 #include "content/city/CityLevel.h"
 #include "content/city/ParkedCarSpot.h"
 #include "engine/core/Log.h"
@@ -63,7 +66,7 @@ public:
 
 private:
     void Box(GameObject* go, Vec3 size, engine::Color color, bool trigger = false) {
-        Show(go, BuildBoxMesh(size, color));
+        Show(go, SharedBox(size, color));
         out_.boxColliders.push_back({go, size, trigger});
     }
 
@@ -145,8 +148,18 @@ private:
         }
     }
 
+    // Boxes of one size and colour (all parked cars, most barrier pieces) show one
+    // mesh, so the renderer draws them together.
+    MeshDataPtr SharedBox(Vec3 size, engine::Color color) {
+        std::array<float, 7> key{size.x, size.y, size.z, color.r, color.g, color.b, color.a};
+        auto [it, inserted] = boxMeshes_.try_emplace(key);
+        if (inserted) it->second = BuildBoxMesh(size, color);
+        return it->second;
+    }
+
     const LevelData& level_;
     CityObjects out_;
+    std::map<std::array<float, 7>, MeshDataPtr> boxMeshes_;
 };
 
 }  // namespace

@@ -37,7 +37,14 @@ World::~World() {
         if (r->root) r->root.destroy();
     routines_.clear();
     objects_.clear();
-    systems_.clear();
+    // Last added first, each out of the list before it goes: a system's destructor
+    // may look up the systems it was added after (the UI lets go of the renderer's
+    // overlay), and must never find one that is half destroyed.
+    while (!systems_.empty()) {
+        std::unique_ptr<WorldSystem> last = std::move(systems_.back());
+        systems_.pop_back();
+        last.reset();
+    }
     current_ = nullptr;
 }
 

@@ -7,10 +7,17 @@
 namespace engine::gpu {
 namespace {
 bool alive = false;
+unsigned generation = 0;
 }
 
 bool contextAlive() { return alive; }
-void setContextAlive(bool on) { alive = on; }
+void setContextAlive(bool on) {
+    if (on && !alive) ++generation;
+    alive = on;
+}
+unsigned contextGeneration() {
+    return generation;
+}
 
 void ReleaseTexture(unsigned id) {
     if (alive && id) glDeleteTextures(1, &id);
@@ -34,5 +41,7 @@ void ApplySampling(int filterMode, int wrapMode) {
 }  // namespace engine::gpu
 
 namespace engine {
-Texture::~Texture() { gpu::ReleaseTexture(glId_); }
+Texture::~Texture() {
+    if (glGeneration_ == gpu::contextGeneration()) gpu::ReleaseTexture(glId_);
+}
 }  // namespace engine

@@ -6,6 +6,9 @@ namespace engine::gpu {
 
 bool contextAlive();
 void setContextAlive(bool alive);
+// Counts the contexts made so far: GL names from an earlier context mean nothing
+// in the current one (a process may open several windows one after another).
+unsigned contextGeneration();
 void ReleaseTexture(unsigned id);
 void ReleaseFramebuffer(unsigned id);
 void ReleaseRenderbuffer(unsigned id);

@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 
 #include "engine/core/Log.h"
@@ -167,6 +168,7 @@ void RenderSystem::Render() {
         return;
     }
     stats_ = {};
+    auto started = std::chrono::steady_clock::now();
     ensureFrameTargets();
     frameCameras_.clear();
     for (auto& ref : cameras_)
@@ -199,6 +201,8 @@ void RenderSystem::Render() {
     }
     drawOverlays(finalFbo);
     present(finalFbo);
+    stats_.renderSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
 void RenderSystem::drawOverlays(unsigned targetFbo) {

@@ -20,14 +20,17 @@ RenderTexture::~RenderTexture() {
 }
 
 void RenderTexture::Release() {
-    gpu::ReleaseFramebuffer(fbo_);
-    gpu::ReleaseRenderbuffer(depth_);
-    gpu::ReleaseTexture(glId_);
+    if (glGeneration_ == gpu::contextGeneration()) {  // names of a closed context are gone
+        gpu::ReleaseFramebuffer(fbo_);
+        gpu::ReleaseRenderbuffer(depth_);
+        gpu::ReleaseTexture(glId_);
+    }
     fbo_ = depth_ = glId_ = 0;
 }
 
 void RenderTexture::createGl() {
     glGenTextures(1, &glId_);
+    glGeneration_ = gpu::contextGeneration();
     glBindTexture(GL_TEXTURE_2D, glId_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  nullptr);
@@ -45,7 +48,8 @@ void RenderTexture::createGl() {
 
 unsigned RenderTexture::glTexture() const {
     if (!gpu::contextAlive()) return 0;
-    if (!glId_) const_cast<RenderTexture*>(this)->createGl();
+    if (!glId_ || glGeneration_ != gpu::contextGeneration())
+        const_cast<RenderTexture*>(this)->createGl();
     glBindTexture(GL_TEXTURE_2D, glId_);
     gpu::ApplySampling(int(filterMode), int(WrapMode::Clamp));
     return glId_;

@@ -88,13 +88,14 @@ bool ScenePass::Init() {
         !sky_.Build("sky", shaders::kFullScreenVertex, shaders::kSkyFragment) ||
         !grade_.Build("grade", shaders::kFullScreenVertex, shaders::kGradeFragment))
         return false;
-    u_ = {lit_.uniform("uViewProj"),       lit_.uniform("uModel"),
-          lit_.uniform("uNormalMatrix"),   lit_.uniform("uUvTransform"),
-          lit_.uniform("uColor"),          lit_.uniform("uLit"),
-          lit_.uniform("uLightDirection"), lit_.uniform("uLightColor"),
-          lit_.uniform("uAmbient"),        lit_.uniform("uCameraPosition"),
-          lit_.uniform("uFogColor"),       lit_.uniform("uFog"),
-          lit_.uniform("uTexture")};
+    u_ = {lit_.uniform("uViewProj"),   lit_.uniform("uInstances"), lit_.uniform("uUvTransform"),
+          lit_.uniform("uColor"),      lit_.uniform("uLit"),       lit_.uniform("uLightDirection"),
+          lit_.uniform("uLightColor"), lit_.uniform("uAmbient"),   lit_.uniform("uCameraPosition"),
+          lit_.uniform("uFogColor"),   lit_.uniform("uFog"),       lit_.uniform("uTexture")};
+    spriteU_ = {sprite_.uniform("uViewProj"), sprite_.uniform("uTexture")};
+    skyU_ = {sky_.uniform("uInverseViewProj"), sky_.uniform("uTop"), sky_.uniform("uHorizon"),
+             sky_.uniform("uGround")};
+    gradeU_ = {grade_.uniform("uTexture"), grade_.uniform("uSaturation")};
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
@@ -118,11 +119,11 @@ void ScenePass::clear(const Camera& camera) {
             const RenderSettingsData& rs = RenderSettings::current();
             sky_.Use();
             Mat4 inv = camera.viewProjection().inverse();
-            glUniformMatrix4fv(sky_.uniform("uInverseViewProj"), 1, GL_FALSE, inv.m);
-            glUniform3f(sky_.uniform("uTop"), rs.skyTopColor.r, rs.skyTopColor.g, rs.skyTopColor.b);
-            glUniform3f(sky_.uniform("uHorizon"), rs.skyHorizonColor.r, rs.skyHorizonColor.g,
+            glUniformMatrix4fv(skyU_.inverseViewProj, 1, GL_FALSE, inv.m);
+            glUniform3f(skyU_.top, rs.skyTopColor.r, rs.skyTopColor.g, rs.skyTopColor.b);
+            glUniform3f(skyU_.horizon, rs.skyHorizonColor.r, rs.skyHorizonColor.g,
                         rs.skyHorizonColor.b);
-            glUniform3f(sky_.uniform("uGround"), rs.skyGroundColor.r, rs.skyGroundColor.g,
+            glUniform3f(skyU_.ground, rs.skyGroundColor.r, rs.skyGroundColor.g,
                         rs.skyGroundColor.b);
             glDisable(GL_DEPTH_TEST);
             glDepthMask(GL_FALSE);
@@ -184,19 +185,7 @@ void ScenePass::gather(const Camera& camera, SceneLists& lists) {
         if (!SphereVisible(planes, model.MultiplyPoint(gpu->boundsCentre),
                            gpu->boundsRadius * MaxScale(model)))
             continue;
-        for (std::uint32_t s = 0; s < gpu->submeshes.size(); ++s) {
-            if (!gpu->submeshes[s].count) continue;
-            const Material* m = renderer ? renderer->materialFor(s) : &defaultMaterial_;
-            if (!m) m = &defaultMaterial_;
-            DrawItem item{gpu, s, m, model, 0};
-            if (m->transparent()) {
-                Vec3 p{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
-                item.distance = (p - cameraPos_).sqrLength();
-                blended_.push_back(item);
-            } else {
-                opaque_.push_back(item);
-            }
-        }
+        gatherMesh(*gpu, renderer, model);
     }
     for (auto& ref : lists.skinned) {
         SkinnedMeshRenderer* smr = ref.get();
@@ -205,23 +194,53 @@ void ScenePass::gather(const Camera& camera, SceneLists& lists) {
         const GpuMesh* gpu = meshes_.Get(smr->Skin());
         if (!gpu) continue;
         for (std::uint32_t s = 0; s < gpu->submeshes.size(); ++s) {
+            const GpuMesh::Range& r = gpu->submeshes[s];
+            if (!r.count) continue;
             const Material* m = smr->materials.empty()
                                     ? &defaultMaterial_
                                     : smr->materials[std::min<std::size_t>(s, smr->materials.size() - 1)].get();
-            (m && m->transparent() ? blended_ : opaque_).push_back({gpu, s, m ? m : &defaultMaterial_, Mat4{}, 0});
+            if (!m) m = &defaultMaterial_;
+            (m->transparent() ? blended_ : opaque_)
+                .push_back({gpu, r.first, r.count, m, Mat4{}, 0});
         }
     }
+    // Equal draws end up side by side, so they go out as one instanced draw.
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.material->renderQueue != b.material->renderQueue)
             return a.material->renderQueue < b.material->renderQueue;
         if (a.material != b.material) return a.material < b.material;
-        return a.mesh < b.mesh;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.firstIndex < b.firstIndex;
     });
     std::sort(blended_.begin(), blended_.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.material->renderQueue != b.material->renderQueue)
             return a.material->renderQueue < b.material->renderQueue;
         return a.distance > b.distance;
     });
+}
+
+void ScenePass::gatherMesh(const GpuMesh& gpu, const MeshRenderer* renderer, const Mat4& model) {
+    std::vector<DrawItem>* last = nullptr;  // where this mesh's previous range went
+    for (std::uint32_t s = 0; s < gpu.submeshes.size(); ++s) {
+        const GpuMesh::Range& r = gpu.submeshes[s];
+        if (!r.count) continue;
+        const Material* m = renderer ? renderer->materialFor(s) : &defaultMaterial_;
+        if (!m) m = &defaultMaterial_;
+        std::vector<DrawItem>& list = m->transparent() ? blended_ : opaque_;
+        // Submeshes' indices lie end to end, so neighbours with one material are one range.
+        if (last == &list && list.back().material == m &&
+            list.back().firstIndex + list.back().indexCount == r.first) {
+            list.back().indexCount += r.count;
+            continue;
+        }
+        DrawItem item{&gpu, r.first, r.count, m, model, 0};
+        if (&list == &blended_) {
+            Vec3 p{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
+            item.distance = (p - cameraPos_).sqrLength();
+        }
+        list.push_back(item);
+        last = &list;
+    }
 }
 
 void ScenePass::bindMaterial(const Material& m) {
@@ -236,22 +255,45 @@ void ScenePass::bindMaterial(const Material& m) {
     glBindTexture(GL_TEXTURE_2D, id ? id : white_);
 }
 
-void ScenePass::drawItems(std::vector<DrawItem>& items, FrameStats& stats) {
+// One instanced draw of up to kMaxInstances equal items.
+void ScenePass::drawRun(const DrawItem* items, std::size_t count, FrameStats& stats) {
+    float data[shaders::kMaxInstances * shaders::kInstanceVectors * 4];
+    float* out = data;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Mat4& m = items[i].model;
+        std::copy(m.m, m.m + 16, out);
+        float normal[9];
+        NormalMatrix(m, normal);
+        for (int c = 0; c < 3; ++c) {
+            std::copy(normal + c * 3, normal + c * 3 + 3, out + 16 + c * 4);
+            out[16 + c * 4 + 3] = 0;
+        }
+        out += shaders::kInstanceVectors * 4;
+    }
+    glUniform4fv(u_.instances, GLsizei(count * shaders::kInstanceVectors), data);
+    const DrawItem& item = items[0];
+    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(item.indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(std::uintptr_t(item.firstIndex) * 4),
+                            GLsizei(count));
+    ++stats.drawCalls;
+    stats.triangles += long(item.indexCount / 3) * long(count);
+}
+
+void ScenePass::drawItems(const std::vector<DrawItem>& items, FrameStats& stats) {
     const GpuMesh* boundMesh = nullptr;
-    for (const DrawItem& item : items) {
+    for (std::size_t i = 0, end = items.size(); i < end;) {
+        const DrawItem& item = items[i];
+        std::size_t runEnd = i + 1;
+        while (runEnd < end && runEnd - i < std::size_t(shaders::kMaxInstances) &&
+               items[runEnd].SameDraw(item))
+            ++runEnd;
         bindMaterial(*item.material);
         if (item.mesh != boundMesh) {
             glBindVertexArray(item.mesh->vao);
             boundMesh = item.mesh;
         }
-        float normal[9];
-        NormalMatrix(item.model, normal);
-        glUniformMatrix4fv(u_.model, 1, GL_FALSE, item.model.m);
-        glUniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, normal);
-        const GpuMesh::Range& r = item.mesh->submeshes[item.submesh];
-        glDrawElements(GL_TRIANGLES, GLsizei(r.count), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(std::uintptr_t(r.first) * 4));
-        ++stats.drawCalls;
+        drawRun(&items[i], runEnd - i, stats);
+        i = runEnd;
     }
 }
 
@@ -285,8 +327,8 @@ void ScenePass::Draw(const Camera& camera, SceneLists& lists, int vx, int vy, in
 
 void ScenePass::drawBlended2D(const Camera& camera, SceneLists& lists, FrameStats& stats) {
     sprite_.Use();
-    glUniformMatrix4fv(sprite_.uniform("uViewProj"), 1, GL_FALSE, viewProj_.m);
-    glUniform1i(sprite_.uniform("uTexture"), 0);
+    glUniformMatrix4fv(spriteU_.viewProj, 1, GL_FALSE, viewProj_.m);
+    glUniform1i(spriteU_.texture, 0);
     // Sprites: by sorting order, then far to near.
     thread_local std::vector<std::pair<float, SpriteRenderer*>> order;
     order.clear();
@@ -369,8 +411,8 @@ void ScenePass::BeginOverlay(int width, int height) {
     ortho.at(1, 1) = 2.0f / float(height);
     ortho.at(0, 3) = -1;
     ortho.at(1, 3) = -1;
-    glUniformMatrix4fv(sprite_.uniform("uViewProj"), 1, GL_FALSE, ortho.m);
-    glUniform1i(sprite_.uniform("uTexture"), 0);
+    glUniformMatrix4fv(spriteU_.viewProj, 1, GL_FALSE, ortho.m);
+    glUniform1i(spriteU_.texture, 0);
     glActiveTexture(GL_TEXTURE0);
 }
 
@@ -380,8 +422,8 @@ void ScenePass::DrawFullScreen(unsigned texture, float saturation) {
     glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glUniform1i(grade_.uniform("uTexture"), 0);
-    glUniform1f(grade_.uniform("uSaturation"), saturation);
+    glUniform1i(gradeU_.texture, 0);
+    glUniform1f(gradeU_.saturation, saturation);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);

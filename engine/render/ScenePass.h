@@ -38,8 +38,10 @@ struct SceneLists {
 
 struct FrameStats {
     int drawCalls = 0;
+    long triangles = 0;  // submitted, before the GPU's clipping
     int cameras = 0;
-    double buildSeconds = 0;  // gathering, culling and sorting, without GL calls
+    double buildSeconds = 0;   // gathering, culling and sorting, without GL calls
+    double renderSeconds = 0;  // the whole frame's CPU time in the renderer, GL calls included
 };
 
 class ScenePass {
@@ -57,25 +59,43 @@ public:
     ~ScenePass();
 
 private:
+    // A range of a mesh's indices drawn with one material: neighbouring submeshes
+    // that share the material are one item.
     struct DrawItem {
         const GpuMesh* mesh;
-        std::uint32_t submesh;
+        std::uint32_t firstIndex, indexCount;
         const Material* material;
         Mat4 model;
         float distance;
+        bool SameDraw(const DrawItem& o) const {
+            return mesh == o.mesh && material == o.material && firstIndex == o.firstIndex &&
+                   indexCount == o.indexCount;
+        }
     };
+
     void clear(const Camera& camera);
     void setFrameUniforms(const Camera& camera, SceneLists& lists);
     void gather(const Camera& camera, SceneLists& lists);
-    void drawItems(std::vector<DrawItem>& items, FrameStats& stats);
+    void gatherMesh(const GpuMesh& gpu, const MeshRenderer* renderer, const Mat4& model);
+    void drawRun(const DrawItem* items, std::size_t count, FrameStats& stats);
+    void drawItems(const std::vector<DrawItem>& items, FrameStats& stats);
     void bindMaterial(const Material& m);
     void drawBlended2D(const Camera& camera, SceneLists& lists, FrameStats& stats);
 
     ShaderProgram lit_, sprite_, sky_, grade_;
     struct {
-        int viewProj, model, normalMatrix, uvTransform, color, lit, lightDir, lightColor, ambient,
-            cameraPos, fogColor, fog, texture;
+        int viewProj, instances, uvTransform, color, lit, lightDir, lightColor, ambient, cameraPos,
+            fogColor, fog, texture;
     } u_{};
+    struct {
+        int viewProj, texture;
+    } spriteU_{};
+    struct {
+        int inverseViewProj, top, horizon, ground;
+    } skyU_{};
+    struct {
+        int texture, saturation;
+    } gradeU_{};
     GpuMeshCache meshes_;
     DynamicBatch batch_;
     unsigned white_ = 0, emptyVao_ = 0;

@@ -1,25 +1,33 @@
 #pragma once
 // Shader bodies (no version line; see ShaderProgram). Attribute locations:
-// 0 position, 1 normal, 2 uv, 3 colour.
+// 0 position, 1 normal, 2 uv, 3 colour. The lit shader draws up to
+// kMaxInstances copies of a mesh at once; each instance's model matrix and
+// normal matrix are 7 vec4 (columns) in uInstances.
 namespace engine::shaders {
+
+// The size of the lit shader's uInstances array, in instances; 32 keeps it
+// inside the 256 vertex uniform vectors every GLES 3 device has.
+inline constexpr int kMaxInstances = 32;
+inline constexpr int kInstanceVectors = 7;
 
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
+uniform vec4 uInstances[32 * 7];
 uniform mat4 uViewProj;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
 uniform vec4 uUvTransform;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vWorld;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    int i = gl_InstanceID * 7;
+    mat4 model = mat4(uInstances[i], uInstances[i + 1], uInstances[i + 2], uInstances[i + 3]);
+    vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = mat3(uInstances[i + 4].xyz, uInstances[i + 5].xyz, uInstances[i + 6].xyz) * aNormal;
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
     vColor = aColor;
     gl_Position = uViewProj * world;

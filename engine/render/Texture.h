@@ -30,6 +30,7 @@ protected:
     int width_ = 0;
     int height_ = 0;
     mutable unsigned glId_ = 0;
+    mutable unsigned glGeneration_ = 0;  // the context glId_ was made in
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

@@ -144,9 +144,14 @@ void Texture2D::ReadPixels(RectInt rect, int destX, int destY) {
 
 unsigned Texture2D::glTexture() const {
     if (!gpu::contextAlive()) return 0;
-    if (!glId_) glGenTextures(1, &glId_);
+    // Shared textures (the font atlas) outlive a window; the next one needs its own copy.
+    bool fresh = !glId_ || glGeneration_ != gpu::contextGeneration();
+    if (fresh) {
+        glGenTextures(1, &glId_);
+        glGeneration_ = gpu::contextGeneration();
+    }
     glBindTexture(GL_TEXTURE_2D, glId_);
-    if (uploadedVersion_ != version_) {
+    if (fresh || uploadedVersion_ != version_) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      pixels_.data());

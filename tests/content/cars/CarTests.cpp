@@ -225,3 +225,30 @@ TEST_F(CarTest, CollisionsReachTheGamesCollisionHandler) {
     EXPECT_EQ(hit, "wall");
     EXPECT_GT(car->damage, 0.0f);
 }
+
+// Cars of one kind show the very same meshes (the renderer draws them together),
+// while a car of another look keeps its own body.
+TEST_F(CarTest, CarsOfOneKindShareTheirMeshes) {
+    auto meshOf = [](GameObject* car, const char* path) {
+        Transform* t = car->transform().Find(path);
+        EXPECT_NE(t, nullptr) << path;
+        return t ? t->gameObject().GetComponent<MeshFilter>()->mesh : nullptr;
+    };
+    GameObject* a = world().Instantiate("car0", {0, 1, 0}, {});
+    GameObject* b = world().Instantiate("car0", {5, 1, 0}, {});
+    GameObject* other = world().Instantiate("car1", {10, 1, 0}, {});
+    ASSERT_TRUE(a && b && other);
+    EXPECT_EQ(meshOf(a, "Chassis/body"), meshOf(b, "Chassis/body"));
+    EXPECT_NE(meshOf(a, "Chassis/body"), meshOf(other, "Chassis/body"));
+    MeshDataPtr wheel = meshOf(a, "Wheel Models/FrontLeft");
+    for (const char* w :
+         {"Wheel Models/FrontRight", "Wheel Models/RearLeft", "Wheel Models/RearRight"})
+        EXPECT_EQ(meshOf(b, w), wheel) << w;
+    // Every rim triangle is a real one (no slivers collapsed at the hub).
+    for (std::size_t i = 0; i < wheel->submeshes[0].size(); i += 3) {
+        const auto& idx = wheel->submeshes[0];
+        Vec3 p0 = wheel->positions[idx[i]], p1 = wheel->positions[idx[i + 1]],
+             p2 = wheel->positions[idx[i + 2]];
+        EXPECT_GT(Cross(p1 - p0, p2 - p0).sqrLength(), 1e-8f) << i;
+    }
+}

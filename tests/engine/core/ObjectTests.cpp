@@ -92,3 +92,29 @@ TEST_F(TestObjects, ResourcesBuildObjectsAndUnknownNamesLogAnError) {
     EXPECT_EQ(Resources::Instantiate("car99"), nullptr);
     EXPECT_TRUE(log.contains("Resources: no resource named \"car99\""));
 }
+
+namespace {
+struct EarlierSystem : engine::WorldSystem {
+    bool alive = true;
+    ~EarlierSystem() override { alive = false; }
+};
+// Like the UI letting go of the renderer's overlay as the world shuts down.
+struct LaterSystem : engine::WorldSystem {
+    bool* sawEarlierAlive;
+    explicit LaterSystem(bool* seen) : sawEarlierAlive(seen) {}
+    ~LaterSystem() override {
+        auto* earlier = engine::World::current().GetSystem<EarlierSystem>();
+        *sawEarlierAlive = earlier && earlier->alive;
+    }
+};
+}  // namespace
+
+TEST(WorldShutdown, SystemsGoLastAddedFirstAndCanStillFindTheEarlierOnes) {
+    bool sawEarlierAlive = false;
+    {
+        engine::World world;
+        world.AddSystem<EarlierSystem>();
+        world.AddSystem<LaterSystem>(&sawEarlierAlive);
+    }
+    EXPECT_TRUE(sawEarlierAlive);
+}

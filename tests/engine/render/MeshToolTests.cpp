@@ -40,6 +40,24 @@ TEST_F(MeshToolTest, CombineKeepsSubmeshesApartUnlessMerged) {
     EXPECT_EQ(apart->submeshes[1][0], cube->submeshes[0][0] + cube->positions.size());
 }
 
+// A stretched, turned box: every face normal must stay square to its face.
+TEST_F(MeshToolTest, CombinedNormalsStaySquareToUnevenlyScaledFaces) {
+    MeshDataPtr cube = primitives::Cube();
+    for (Vec3 scale : {Vec3{4, 1, 0.5f}, Vec3{-2, 1, 1}}) {
+        MeshDataPtr m = CombineMeshes({{cube, Mat4::TRS({1, 2, 3}, Quat::Euler(0, 30, 0), scale)}});
+        const auto& idx = m->submeshes[0];
+        for (std::size_t t = 0; t < idx.size(); t += 3) {
+            Vec3 a = m->positions[idx[t]], b = m->positions[idx[t + 1]],
+                 c = m->positions[idx[t + 2]];
+            Vec3 face = Cross(b - a, c - a).normalized();
+            Vec3 n = m->normals[idx[t]];
+            EXPECT_NEAR(std::fabs(Dot(face, n)), 1.0f, 1e-4f) << t;
+            // And it points out of the box, away from its centre.
+            EXPECT_GT(Dot(n, (a + b + c) * (1.0f / 3) - Vec3{1, 2, 3}), 0) << t;
+        }
+    }
+}
+
 TEST_F(MeshToolTest, SkinnedVerticesFollowTheirBones) {
     GameObject* body = GameObject::Create("body");
     GameObject* bone = GameObject::Create("bone", &body->transform());

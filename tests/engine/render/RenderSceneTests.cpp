@@ -1,16 +1,19 @@
 // Draws small known scenes through the headless GL context and checks pixels.
-#include <fstream>
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/MeshFilter.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ColorGrading.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshCombine.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/StaticBatching.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -185,4 +188,149 @@ TEST_F(RenderSceneTest, ScreenshotIsAPngOfTheFrame) {
     ASSERT_TRUE(shot.LoadImage(bytes));
     EXPECT_EQ(shot.width(), 160);
     EXPECT_TRUE(Near(shot.GetPixel(5, 5), Color(0, 0.5f, 1)));
+}
+
+// Objects sharing a mesh and a material go out as instanced draws: each copy
+// must still land where its own transform puts it, past one draw's worth of copies.
+TEST_F(RenderSceneTest, CopiesOfOneMeshEachDrawAtTheirOwnPlace) {
+    MakeCamera(Color(0, 0, 1, 1));
+    auto mat = Material::Create(Color(1, 0, 0, 1));
+    mat->lit = false;
+    MeshDataPtr quad = primitives::Quad();
+    constexpr int kColumns = 8, kRows = 5;  // 40 copies: more than one instanced draw holds
+    auto at = [](int col, int row) { return Vec3{-3.15f + col * 0.9f, -2.0f + row * 1.0f, 0}; };
+    for (int row = 0; row < kRows; ++row)
+        for (int col = 0; col < kColumns; ++col) {
+            GameObject* go = GameObject::Create("copy");
+            go->AddComponent<MeshFilter>()->mesh = quad;
+            go->AddComponent<MeshRenderer>()->setSharedMaterial(mat);
+            go->transform().setPosition(at(col, row));
+            go->transform().setLocalScale({0.5f, 0.5f, 1});
+        }
+    Frame();
+    constexpr float kPixelsPerUnit = 120 / 5.7735f;  // at distance 5 with a 60 degree view
+    for (int row = 0; row < kRows; ++row)
+        for (int col = 0; col < kColumns; ++col) {
+            Vec3 p = at(col, row);
+            int x = int(80 + p.x * kPixelsPerUnit), y = int(60 + p.y * kPixelsPerUnit);
+            EXPECT_TRUE(Near(Pixel(x, y), Color(1, 0, 0))) << col << "," << row;
+            // Half way to the next copy is background.
+            int gx = int(80 + (p.x + 0.45f) * kPixelsPerUnit);
+            EXPECT_TRUE(Near(Pixel(gx, y), Color(0, 0, 1))) << col << "," << row;
+        }
+}
+
+TEST_F(RenderSceneTest, CopiesOfOneMeshAreLitByTheirOwnTurn) {
+    MakeCamera(Color(0, 0, 0, 1));
+    RenderSettings::current().ambientLight = Color(0, 0, 0, 1);
+    GameObject* sun = GameObject::Create("sun");
+    sun->AddComponent<Light>()->color = Color(1, 1, 1, 1);
+    sun->transform().setRotation(Quat::identity());
+    auto mat = Material::Create(Color(1, 1, 1, 1));
+    MeshDataPtr quad = primitives::Quad();
+    for (float x : {-1.5f, 1.5f}) {
+        GameObject* go = GameObject::Create("copy");
+        go->AddComponent<MeshFilter>()->mesh = quad;
+        go->AddComponent<MeshRenderer>()->setSharedMaterial(mat);
+        go->transform().setPosition({x, 0, 0});
+        if (x > 0) go->transform().setRotation(Quat::Euler(0, 180, 0));  // its back to the sun
+    }
+    Frame();
+    EXPECT_GT(Pixel(49, 60).r, 0.95f) << Describe(Pixel(49, 60));
+    EXPECT_LT(Pixel(111, 60).r, 0.05f) << Describe(Pixel(111, 60));
+}
+
+// Neighbouring submeshes draw together only when they share a material.
+TEST_F(RenderSceneTest, SubmeshesKeepTheirOwnMaterials) {
+    MakeCamera(Color(0, 0, 0, 1));
+    MeshDataPtr left = primitives::Quad(), right = primitives::Quad();
+    std::vector<CombineInstance> parts{{left, Mat4::TRS({-1, 0, 0}, {}, Vec3::one())},
+                                       {right, Mat4::TRS({1, 0, 0}, {}, Vec3::one())},
+                                       {left, Mat4::TRS({0, 1.5f, 0}, {}, Vec3::one())}};
+    GameObject* go = GameObject::Create("two colours");
+    go->AddComponent<MeshFilter>()->mesh = CombineMeshes(parts, false);
+    auto red = Material::Create(Color(1, 0, 0, 1)), green = Material::Create(Color(0, 1, 0, 1));
+    red->lit = green->lit = false;
+    go->AddComponent<MeshRenderer>()->materials = {red, green, green};
+    Frame();
+    EXPECT_TRUE(Near(Pixel(59, 60), Color(1, 0, 0))) << Describe(Pixel(59, 60));
+    EXPECT_TRUE(Near(Pixel(101, 60), Color(0, 1, 0))) << Describe(Pixel(101, 60));
+    EXPECT_TRUE(Near(Pixel(80, 91), Color(0, 1, 0))) << Describe(Pixel(80, 91));
+}
+
+// Merged scenery draws the same picture in fewer draws; the pieces keep their
+// meshes, blended pieces stay apart, and switching the root off hides it all.
+TEST_F(RenderSceneTest, StaticBatchingKeepsThePictureInFewerDraws) {
+    MakeCamera(Color(0, 0, 0, 1));
+    GameObject* sun = GameObject::Create("sun");
+    sun->AddComponent<Light>()->color = Color(1, 1, 1, 1);
+    sun->transform().setEulerAngles({30, 20, 0});
+    GameObject* root = GameObject::Create("scenery");
+    root->transform().setPosition({0.3f, -0.2f, 0});
+    auto grey = Material::Create(Color(0.7f, 0.7f, 0.7f, 1));
+    auto glass = Material::Create(Color(0.2f, 0.4f, 1, 0.5f));
+    for (int i = 0; i < 6; ++i) {
+        GameObject* box = CreatePrimitive(PrimitiveType::Cube, "box", grey, &root->transform());
+        box->transform().setLocalPosition({-2.5f + i, (i % 2) * 0.8f, 0});
+        box->transform().setLocalRotation(Quat::Euler(10.0f * i, 25, 0));
+        box->transform().setLocalScale({0.6f, 1.2f, 0.4f});
+    }
+    GameObject* painted = GameObject::Create("painted", &root->transform());
+    MeshDataPtr quad = primitives::Quad();
+    primitives::Paint(*quad, Color(1, 0, 1, 1));
+    painted->AddComponent<MeshFilter>()->mesh = quad;
+    painted->transform().setLocalPosition({0, -1.5f, -0.5f});
+    GameObject* pane = CreatePrimitive(PrimitiveType::Quad, "pane", glass, &root->transform());
+    pane->transform().setLocalPosition({0.5f, 0, -1});
+    Frame();
+    std::vector<Color32> before = render_->CaptureFrame()->GetPixels32();
+    int drawsBefore = render_->lastFrameStats().drawCalls;
+
+    EXPECT_EQ(CombineStaticMeshes(*root), 7);
+    Frame();
+    std::vector<Color32> after = render_->CaptureFrame()->GetPixels32();
+    int differing = 0;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        const Color32 &p = before[i], &q = after[i];
+        if (std::abs(p.r - q.r) > 2 || std::abs(p.g - q.g) > 2 || std::abs(p.b - q.b) > 2)
+            ++differing;
+    }
+    EXPECT_LE(differing, 3) << "pixels that changed";
+    EXPECT_LT(render_->lastFrameStats().drawCalls, drawsBefore);
+    EXPECT_TRUE(painted->GetComponent<MeshFilter>()->mesh);
+    EXPECT_FALSE(painted->GetComponent<MeshRenderer>()->enabled());
+    EXPECT_TRUE(pane->GetComponent<MeshRenderer>()->enabled());
+
+    root->SetActive(false);
+    Frame();
+    EXPECT_TRUE(Near(Pixel(80, 60), Color(0, 0, 0))) << Describe(Pixel(80, 60));
+}
+
+// A texture that outlives its window (like the shared font atlas) shows in the next one.
+TEST(RenderContextTest, ASharedTextureShowsInEachWindowInTurn) {
+    auto tex = Texture2D::Create(2, 2);
+    tex->Fill(Color(0, 1, 0, 1));
+    tex->Apply();
+    for (int round = 0; round < 2; ++round) {
+        World world;
+        world.setFixedFrameTime(0.02f);
+        WindowOptions options;
+        options.headless = true;
+        options.width = 32;
+        options.height = 32;
+        RenderSystem& render = world.AddSystem<RenderSystem>(options);
+        if (!render.ready()) GTEST_SKIP() << render.error();
+        GameObject* cam = GameObject::Create("Main Camera");
+        cam->transform().setPosition({0, 0, -5});
+        auto* camera = cam->AddComponent<Camera>();
+        camera->clearFlags = CameraClearFlags::SolidColor;
+        camera->backgroundColor = Color(0, 0, 0, 1);
+        auto mat = Material::Create();
+        mat->lit = false;
+        mat->setMainTexture(tex);
+        CreatePrimitive(PrimitiveType::Quad, "quad", mat)->transform().setLocalScale({4, 4, 1});
+        world.Frame();
+        Color c = render.CaptureFrame()->GetPixel(16, 16);
+        EXPECT_TRUE(Near(c, Color(0, 1, 0))) << "window " << round << ": " << Describe(c);
+    }
 }
