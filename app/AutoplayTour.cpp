@@ -26,7 +26,9 @@ SelectCar* spawner() {
     GameObject* go = GameObject::Find("MoveOn");
     return go ? go->GetComponent<SelectCar>() : nullptr;
 }
-int sceneIndex() { return engine::World::current().activeScene().buildIndex; }
+int sceneIndex() {
+    return engine::World::current().activeScene().buildIndex;
+}
 bool doorShowsFor(const GameObject* car) {
     SelectCar* s = spawner();
     if (!s || !s->checkCarDrive || !s->checkCarDrive->DoorBtn) return false;
@@ -71,8 +73,8 @@ void AutoplayTour::hold(const char* key, bool down) {
 
 void AutoplayTour::walkTowards(const std::string& targetName, bool away) {
     SelectCar* s = spawner();
-    GameObject* target = targetName == "own car" ? (s ? s->firstCar.get() : nullptr)
-                                                 : GameObject::Find(targetName);
+    GameObject* target =
+        targetName == "own car" ? (s ? s->firstCar.get() : nullptr) : GameObject::Find(targetName);
     if (!s || !s->playerSingle || !target || !s->playerCamera) return;
     engine::Vec3 d = target->transform().position() - s->playerSingle->transform().position();
     float heading = std::atan2(d.x, d.z) * engine::kRad2Deg + (away ? 180.0f : 0.0f);
@@ -86,113 +88,125 @@ void AutoplayTour::buildSteps() {
     auto start = std::make_shared<engine::Vec3>();
 
     steps_.emplace_back(Step{"launch", nullptr, [] { return sceneIndex() == 4; },
-                      [] { return "the scene chain did not reach the menu (scene " + std::to_string(sceneIndex()) + ")"; }});
-    steps_.emplace_back(Step{"menu", nullptr, [] { return MainMenu::Instance && MainMenu::MenuOnce; },
-                      [] { return "the menu did not finish its start (consent flow)"; }});
+                             [] {
+                                 return "the scene chain did not reach the menu (scene " +
+                                        std::to_string(sceneIndex()) + ")";
+                             }});
+    steps_.emplace_back(Step{"menu", nullptr,
+                             [] { return MainMenu::Instance && MainMenu::MenuOnce; },
+                             [] { return "the menu did not finish its start (consent flow)"; }});
     steps_.emplace_back(Step{"free ride", tap("FreeRide"),
-                      [] {
-                          SelectCar* s = spawner();
-                          return sceneIndex() == 2 && s && s->firstCar && s->inCar && Config::freeRide &&
-                                 !Config::multiplayer && Config::mapNumber == 0;
-                      },
-                      [] { return "no car at district 0 of the open world"; }});
+                             [] {
+                                 SelectCar* s = spawner();
+                                 return sceneIndex() == 2 && s && s->firstCar && s->inCar &&
+                                        Config::freeRide && !Config::multiplayer &&
+                                        Config::mapNumber == 0;
+                             },
+                             [] { return "no car at district 0 of the open world"; }});
     steps_.emplace_back(Step{"drive",
-                      [this, start] {
-                          *start = spawner()->firstCar->transform().position();
-                          hold("up", true);
-                      },
-                      [this, start] {
-                          if (engine::Time::unscaledTime() - stepStart_ < 10) return false;
-                          hold("up", false);
-                          SelectCar* s = spawner();
-                          return s && s->firstCar &&
-                                 engine::Distance(s->firstCar->transform().position(), *start) > 50;
-                      },
-                      [] { return "the car did not get 50 m from the start in 10 s"; }, 12});
+                             [this, start] {
+                                 *start = spawner()->firstCar->transform().position();
+                                 hold("up", true);
+                             },
+                             [this, start] {
+                                 if (engine::Time::unscaledTime() - stepStart_ < 10) return false;
+                                 hold("up", false);
+                                 SelectCar* s = spawner();
+                                 return s && s->firstCar &&
+                                        engine::Distance(s->firstCar->transform().position(),
+                                                         *start) > 50;
+                             },
+                             [] { return "the car did not get 50 m from the start in 10 s"; }, 12});
     steps_.emplace_back(Step{"leave the car", [this] { hold("e", true); },
-                      [this] {
-                          hold("e", false);
-                          SelectCar* s = spawner();
-                          return s && !s->inCar && s->playerSingle && s->playerSingle->activeInHierarchy() &&
-                                 engine::Time::timeScale() == 1.25f;
-                      },
-                      [] { return "the driver is not on foot"; }, 3});
-    steps_.emplace_back(Step{"walk to a parked car",
-                      [this, parkedName] {
-                          GameObject* car = nearestParkedCar();
-                          *parkedName = car ? car->name() : "";
-                          hold("w", true);
-                          hold("left shift", true);
-                      },
-                      [this, parkedName] {
-                          GameObject* car = GameObject::Find(*parkedName);
-                          if (!car || !doorShowsFor(car)) return false;
-                          hold("w", false);
-                          hold("left shift", false);
-                          return true;
-                      },
-                      [parkedName] { return "the door button of " + *parkedName + " never showed"; }, 60,
-                      [this, parkedName] { walkTowards(*parkedName); }});
-    steps_.emplace_back(Step{"take the parked car", tap("GoInCar"),
-                      [parkedName] {
-                          SelectCar* s = spawner();
-                          GameObject* world = GameObject::Find(*parkedName);
-                          return s && s->inCar && s->currentCar && &s->currentCar->gameObject() != s->firstCar.get() &&
-                                 !world;  // the parked object is hidden while its replacement drives
-                      },
-                      [] { return "not driving the parked car"; }, 3});
-    steps_.emplace_back(Step{"leave the parked car", [this] { hold("e", true); },
-                      [this, parkedName] {
-                          hold("e", false);
-                          SelectCar* s = spawner();
-                          GameObject* world = GameObject::Find(*parkedName);
-                          return s && !s->inCar && world && s->car && s->firstCar &&
-                                 &s->car->gameObject() == s->firstCar.get();
-                      },
-                      [] { return "the parked car is not back, or the own car was not handed back"; }, 3});
+                             [this] {
+                                 hold("e", false);
+                                 SelectCar* s = spawner();
+                                 return s && !s->inCar && s->playerSingle &&
+                                        s->playerSingle->activeInHierarchy() &&
+                                        engine::Time::timeScale() == 1.25f;
+                             },
+                             [] { return "the driver is not on foot"; }, 3});
+    steps_.emplace_back(
+        Step{"walk to a parked car",
+             [this, parkedName] {
+                 GameObject* car = nearestParkedCar();
+                 *parkedName = car ? car->name() : "";
+                 hold("w", true);
+                 hold("left shift", true);
+             },
+             [this, parkedName] {
+                 GameObject* car = GameObject::Find(*parkedName);
+                 if (!car || !doorShowsFor(car)) return false;
+                 hold("w", false);
+                 hold("left shift", false);
+                 return true;
+             },
+             [parkedName] { return "the door button of " + *parkedName + " never showed"; }, 60,
+             [this, parkedName] { walkTowards(*parkedName); }});
+    steps_.emplace_back(
+        Step{"take the parked car", tap("GoInCar"),
+             [parkedName] {
+                 SelectCar* s = spawner();
+                 GameObject* world = GameObject::Find(*parkedName);
+                 return s && s->inCar && s->currentCar &&
+                        &s->currentCar->gameObject() != s->firstCar.get() &&
+                        !world;  // the parked object is hidden while its replacement drives
+             },
+             [] { return "not driving the parked car"; }, 3});
+    steps_.emplace_back(
+        Step{"leave the parked car", [this] { hold("e", true); },
+             [this, parkedName] {
+                 hold("e", false);
+                 SelectCar* s = spawner();
+                 GameObject* world = GameObject::Find(*parkedName);
+                 return s && !s->inCar && world && s->car && s->firstCar &&
+                        &s->car->gameObject() == s->firstCar.get();
+             },
+             [] { return "the parked car is not back, or the own car was not handed back"; }, 3});
     // The door button went away with the parked car; like a player, step away
     // from the own car and come back so it is noticed again.
     auto leaving = std::make_shared<bool>(true);
     steps_.emplace_back(Step{"back into the own car",
-                      [this, leaving] {
-                          *leaving = true;
-                          hold("w", true);
-                      },
-                      [this] {
-                          SelectCar* s = spawner();
-                          if (!s || !doorShowsFor(s->firstCar.get())) return false;
-                          hold("w", false);
-                          ui_.TapByName("GoInCar");
-                          return s->inCar;
-                      },
-                      [] { return "could not get back into the own car"; }, 90,
-                      [this, leaving] {
-                          SelectCar* s = spawner();
-                          if (*leaving && s && s->firstCar && s->playerSingle &&
-                              engine::Distance(s->firstCar->transform().position(),
-                                               s->playerSingle->transform().position()) > 9)
-                              *leaving = false;
-                          walkTowards("own car", *leaving);
-                      }});
+                             [this, leaving] {
+                                 *leaving = true;
+                                 hold("w", true);
+                             },
+                             [this] {
+                                 SelectCar* s = spawner();
+                                 if (!s || !doorShowsFor(s->firstCar.get())) return false;
+                                 hold("w", false);
+                                 ui_.TapByName("GoInCar");
+                                 return s->inCar;
+                             },
+                             [] { return "could not get back into the own car"; }, 90,
+                             [this, leaving] {
+                                 SelectCar* s = spawner();
+                                 if (*leaving && s && s->firstCar && s->playerSingle &&
+                                     engine::Distance(s->firstCar->transform().position(),
+                                                      s->playerSingle->transform().position()) > 9)
+                                     *leaving = false;
+                                 walkTowards("own car", *leaving);
+                             }});
     steps_.emplace_back(Step{"respawn", [this] { hold("r", true); },
-                      [this] {
-                          hold("r", false);
-                          SelectCar* s = spawner();
-                          return s && s->cantReset;
-                      },
-                      [] { return "the respawn was refused"; }, 3});
+                             [this] {
+                                 hold("r", false);
+                                 SelectCar* s = spawner();
+                                 return s && s->cantReset;
+                             },
+                             [] { return "the respawn was refused"; }, 3});
     steps_.emplace_back(Step{"pause", [this] { hold("escape", true); },
-                      [this] {
-                          hold("escape", false);
-                          return pauseMenu::isPause && engine::Time::timeScale() == 0;
-                      },
-                      [] { return "the game did not pause"; }, 3});
+                             [this] {
+                                 hold("escape", false);
+                                 return pauseMenu::isPause && engine::Time::timeScale() == 0;
+                             },
+                             [] { return "the game did not pause"; }, 3});
     steps_.emplace_back(Step{"garage button", tap("Garage"),
-                      [] {
-                          return sceneIndex() == 4 && Config::isGarage && MainMenu::Instance &&
-                                 MainMenu::Instance->selectCar && MainMenu::Instance->selectCar->activeInHierarchy();
-                      },
-                      [] { return "the garage did not open in the menu scene"; }, 10});
+                             [] {
+                                 return sceneIndex() == 4 && Config::isGarage &&
+                                        MainMenu::Instance && MainMenu::Instance->selectCar &&
+                                        MainMenu::Instance->selectCar->activeInHierarchy();
+                             },
+                             [] { return "the garage did not open in the menu scene"; }, 10});
 }
 
 void AutoplayTour::Advance() {
@@ -218,7 +232,8 @@ void AutoplayTour::Advance() {
         return;
     }
     if (now - stepStart_ > step.timeout) {
-        std::printf("autoplay: %s FAILED: %s\n", step.name.c_str(), step.why ? step.why().c_str() : "timed out");
+        std::printf("autoplay: %s FAILED: %s\n", step.name.c_str(),
+                    step.why ? step.why().c_str() : "timed out");
         std::fflush(stdout);
         for (auto& key : std::vector<std::string>(held_)) input_.KeyUp(key);
         held_.clear();

@@ -28,8 +28,12 @@ private:
     struct Step {
         Step(std::string n, std::function<void()> a, std::function<bool()> d,
              std::function<std::string()> w, float t = 20, std::function<void()> each = nullptr)
-            : name(std::move(n)), act(std::move(a)), done(std::move(d)), why(std::move(w)),
-              timeout(t), eachFrame(std::move(each)) {}
+            : name(std::move(n)),
+              act(std::move(a)),
+              done(std::move(d)),
+              why(std::move(w)),
+              timeout(t),
+              eachFrame(std::move(each)) {}
         std::string name;
         std::function<void()> act;         // once, when the step begins
         std::function<bool()> done;        // every frame until true

@@ -1,11 +1,11 @@
 #include "app/GameApp.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-
-#include <SDL.h>
 
 #include "app/AutoplayTour.h"
 #include "app/InputScript.h"
@@ -13,27 +13,27 @@
 #include "app/StateDump.h"
 #include "content/cars/CarResources.h"
 #include "content/scenes/Scenes.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/vehicle/RCC_CarControllerV3.h"
-#include "game/drive/SelectCar.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/input/InputSystem.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/rewind/RigidbodyRewindBody.h"
-#include "engine/input/SdlInputAdapter.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/Screen.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/SdlInputAdapter.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/rewind/RigidbodyRewindBody.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/vehicle/RCC_CarControllerV3.h"
+#include "game/drive/SelectCar.h"
 #include "services/appservices/AppServices.h"
 #include "services/native/DisplayInfo.h"
 #include "services/native/QuartoNativeLibrary.h"
@@ -95,8 +95,8 @@ void GameApp::Impl::forwardPointer(const SDL_Event& e) {
     if (!render || !ui) return;
     // SDL counts from the top left in window units; the UI from the bottom left in pixels.
     int ww = 0, wh = 0, dw = 0, dh = 0;
-    SDL_Window* sdlWindow = SDL_GetWindowFromID(e.type == SDL_MOUSEMOTION ? e.motion.windowID
-                                                                          : e.button.windowID);
+    SDL_Window* sdlWindow =
+        SDL_GetWindowFromID(e.type == SDL_MOUSEMOTION ? e.motion.windowID : e.button.windowID);
     if (sdlWindow) SDL_GetWindowSize(sdlWindow, &ww, &wh);
     render->window().drawableSize(dw, dh);
     float sx = ww > 0 ? float(dw) / ww : 1.0f, sy = wh > 0 ? float(dh) / wh : 1.0f;
@@ -108,11 +108,20 @@ void GameApp::Impl::forwardPointer(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT) ui->PointerUp(at(e.button.x, e.button.y));
             break;
-        case SDL_MOUSEMOTION: ui->PointerMove(at(e.motion.x, e.motion.y)); break;
-        case SDL_FINGERDOWN: ui->PointerDown({e.tfinger.x * dw, dh - e.tfinger.y * dh}); break;
-        case SDL_FINGERUP: ui->PointerUp({e.tfinger.x * dw, dh - e.tfinger.y * dh}); break;
-        case SDL_FINGERMOTION: ui->PointerMove({e.tfinger.x * dw, dh - e.tfinger.y * dh}); break;
-        default: break;
+        case SDL_MOUSEMOTION:
+            ui->PointerMove(at(e.motion.x, e.motion.y));
+            break;
+        case SDL_FINGERDOWN:
+            ui->PointerDown({e.tfinger.x * dw, dh - e.tfinger.y * dh});
+            break;
+        case SDL_FINGERUP:
+            ui->PointerUp({e.tfinger.x * dw, dh - e.tfinger.y * dh});
+            break;
+        case SDL_FINGERMOTION:
+            ui->PointerMove({e.tfinger.x * dw, dh - e.tfinger.y * dh});
+            break;
+        default:
+            break;
     }
 }
 
@@ -153,7 +162,8 @@ int GameApp::Run() {
             std::fprintf(stderr, "citydrive: %s: %s\n", o.inputFile.c_str(), error.c_str());
             return 2;
         }
-        impl_->script = std::make_unique<InputScriptPlayer>(std::move(*events), *impl_->input, *impl_->ui);
+        impl_->script =
+            std::make_unique<InputScriptPlayer>(std::move(*events), *impl_->input, *impl_->ui);
     }
     world.LoadScene(0);
     using clock = std::chrono::steady_clock;

@@ -20,14 +20,21 @@ void BM_FrameWith10kComponents(benchmark::State& state) {
     for (auto _ : state) world.Frame();
     state.SetItemsProcessed(state.iterations() * 10000);
 }
-BENCHMARK(BM_FrameWith10kComponents)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWith10kComponents)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_SpawnAndDestroy1000(benchmark::State& state) {
     engine::World world;
     world.setFixedFrameTime(1.0f / 60.0f);
     for (auto _ : state) {
         for (int i = 0; i < 1000; ++i)
-            engine::Destroy(engine::GameObject::Create("o")->AddComponent<Spinner>()->gameObject().world().CreateObject("x"));
+            engine::Destroy(engine::GameObject::Create("o")
+                                ->AddComponent<Spinner>()
+                                ->gameObject()
+                                .world()
+                                .CreateObject("x"));
         world.Frame();
     }
 }

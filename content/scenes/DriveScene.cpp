@@ -66,7 +66,8 @@ void makeParkedCarsDrivable() {
         engine::Vec3 p = spot->transform().position();
         float yaw = spot->transform().eulerAngles().y;
         GameObject* root = GameObject::Create("Parked" + std::to_string(n++));
-        root->transform().SetPositionAndRotation({p.x, 0.25f, p.z}, engine::Quat::Euler(-90, yaw, 0));
+        root->transform().SetPositionAndRotation({p.x, 0.25f, p.z},
+                                                 engine::Quat::Euler(-90, yaw, 0));
         root->AddComponent<carID>([id](carID& c) {
             c.id = id;
             c.isParked = true;
@@ -132,7 +133,8 @@ void BuildDriveScene(engine::World& world) {
     GameObject* girl = BuildWalkingDriver("Woman", false, &playerControl->transform());
     for (GameObject* walker : {man, girl}) walker->GetComponent<PlayerWalker>()->view = footCamera;
     // The door trigger goes with the driver of this drive.
-    GameObject* doorTrigger = GameObject::Create("DoorTrigger", &(Config::isMan ? man : girl)->transform());
+    GameObject* doorTrigger =
+        GameObject::Create("DoorTrigger", &(Config::isMan ? man : girl)->transform());
     auto* reach = doorTrigger->AddComponent<engine::SphereCollider>();
     reach->isTrigger = true;
     reach->radius = 3.0f;
@@ -152,12 +154,17 @@ void BuildDriveScene(engine::World& world) {
     GameObject* carControl = uikit::Panel(controls->transform(), "CarControls", {0, 0, 0, 0});
     GameObject* playerUI = uikit::Panel(controls->transform(), "PlayerUI", {0, 0, 0, 0}, false);
     holdButton(carControl->transform(), "Left", "<", {{40, 40}, {120, 120}, {0, 0}}, input, "left");
-    holdButton(carControl->transform(), "Right", ">", {{180, 40}, {120, 120}, {0, 0}}, input, "right");
-    holdButton(carControl->transform(), "Brake", "BRAKE", {{-200, 40}, {130, 120}, {1, 0}}, input, "brake");
-    holdButton(carControl->transform(), "Gas", "GAS", {{-40, 40}, {140, 150}, {1, 0}}, input, "gas");
-    holdButton(carControl->transform(), "Handbrake", "DRIFT", {{-200, 180}, {130, 80}, {1, 0}}, input, "handbrake");
+    holdButton(carControl->transform(), "Right", ">", {{180, 40}, {120, 120}, {0, 0}}, input,
+               "right");
+    holdButton(carControl->transform(), "Brake", "BRAKE", {{-200, 40}, {130, 120}, {1, 0}}, input,
+               "brake");
+    holdButton(carControl->transform(), "Gas", "GAS", {{-40, 40}, {140, 150}, {1, 0}}, input,
+               "gas");
+    holdButton(carControl->transform(), "Handbrake", "DRIFT", {{-200, 180}, {130, 80}, {1, 0}},
+               input, "handbrake");
     auto* hud = carUI->AddComponent<DriveHud>();
-    hud->speedText = uikit::Label(carUI->transform(), "Speed", "0 KM/H", {{0, 30}, {300, 70}, {0.5f, 0}}, 44);
+    hud->speedText =
+        uikit::Label(carUI->transform(), "Speed", "0 KM/H", {{0, 30}, {300, 70}, {0.5f, 0}}, 44);
     hud->coinsText = uikit::Label(canvas, "Coins", "0", {{-40, -30}, {260, 50}, {1, 1}}, 34,
                                   {1, 0.85f, 0.3f, 1}, engine::TextAnchor::MiddleRight);
 
@@ -172,58 +179,75 @@ void BuildDriveScene(engine::World& world) {
     hud->spawner = spawner;
     SelectCar* s = spawner;
     pauseMenu* pm = pause;
-    uikit::Button(carUI->transform(), "ExitCar", "LEAVE", {{-40, -100}, {180, 60}, {1, 1}}, [s] { s->ExitCar(); });
-    uikit::Button(carUI->transform(), "ResetCar", "RESPAWN", {{-40, -170}, {180, 60}, {1, 1}}, [s] { s->ResetCar(); },
-                  uikit::kButtonDark);
-    uikit::Button(controls->transform(), "pause", "II", {{30, -30}, {80, 70}, {0, 1}}, [pm] { pm->pause(); },
-                  uikit::kButtonDark);
-    auto* door = uikit::Button(playerUI->transform(), "GoInCar", "GET IN", {{-40, 220}, {220, 90}, {1, 0}},
-                               [s] { s->GoInCar(); });
+    uikit::Button(carUI->transform(), "ExitCar", "LEAVE", {{-40, -100}, {180, 60}, {1, 1}},
+                  [s] { s->ExitCar(); });
+    uikit::Button(
+        carUI->transform(), "ResetCar", "RESPAWN", {{-40, -170}, {180, 60}, {1, 1}},
+        [s] { s->ResetCar(); }, uikit::kButtonDark);
+    uikit::Button(
+        controls->transform(), "pause", "II", {{30, -30}, {80, 70}, {0, 1}}, [pm] { pm->pause(); },
+        uikit::kButtonDark);
+    auto* door = uikit::Button(playerUI->transform(), "GoInCar", "GET IN",
+                               {{-40, 220}, {220, 90}, {1, 0}}, [s] { s->GoInCar(); });
     door->gameObject().SetActive(false);
     auto* far = uikit::Label(playerUI->transform(), "DoorToCarMove", "YOUR CAR IS FAR AWAY",
                              {{0, -100}, {700, 50}, {0.5f, 1}}, 30, {1, 0.8f, 0.3f, 1});
     far->gameObject().SetActive(false);
 
     GameObject* pausePanel = uikit::Panel(canvas, "PauseUI", uikit::kPanel, false);
-    uikit::Label(pausePanel->transform(), "PauseTitle", "PAUSED", {{0, -90}, {600, 80}, {0.5f, 1}}, 56);
-    uikit::Button(pausePanel->transform(), "resume", "RESUME", {{0, 120}, {320, 74}}, [pm] { pm->resume(); });
-    auto* respawn = uikit::Button(pausePanel->transform(), "Respawn", "RESPAWN", {{0, 30}, {320, 74}},
-                                  [pm, s] {
-                                      pm->resume();
-                                      s->ResetCar();
-                                  }, uikit::kButtonDark);
-    auto* menuButton = uikit::Button(pausePanel->transform(), "Menu", "MENU", {{0, 30}, {320, 74}},
-                                     [pm] { pm->Menu(); }, uikit::kButtonDark);
+    uikit::Label(pausePanel->transform(), "PauseTitle", "PAUSED", {{0, -90}, {600, 80}, {0.5f, 1}},
+                 56);
+    uikit::Button(pausePanel->transform(), "resume", "RESUME", {{0, 120}, {320, 74}},
+                  [pm] { pm->resume(); });
+    auto* respawn = uikit::Button(
+        pausePanel->transform(), "Respawn", "RESPAWN", {{0, 30}, {320, 74}},
+        [pm, s] {
+            pm->resume();
+            s->ResetCar();
+        },
+        uikit::kButtonDark);
+    auto* menuButton = uikit::Button(
+        pausePanel->transform(), "Menu", "MENU", {{0, 30}, {320, 74}}, [pm] { pm->Menu(); },
+        uikit::kButtonDark);
     menuButton->gameObject().SetActive(false);
-    uikit::Button(pausePanel->transform(), "Garage", "GARAGE", {{0, -60}, {320, 74}}, [pm] { pm->Garage(); },
-                  uikit::kButtonDark);
-    uikit::Button(pausePanel->transform(), "Restart", "RESTART", {{0, -150}, {320, 74}}, [pm] { pm->Restart(); },
-                  uikit::kButtonDark);
+    uikit::Button(
+        pausePanel->transform(), "Garage", "GARAGE", {{0, -60}, {320, 74}}, [pm] { pm->Garage(); },
+        uikit::kButtonDark);
+    uikit::Button(
+        pausePanel->transform(), "Restart", "RESTART", {{0, -150}, {320, 74}},
+        [pm] { pm->Restart(); }, uikit::kButtonDark);
     // Buttons that only make sense in a car.
     auto* inCarOnly = pausePanel->AddComponent<pauseUI>();
     inCarOnly->select = spawner;
-    inCarOnly->stuntMode = &uikit::Label(pausePanel->transform(), "StuntMode", "STUNT MODE: RAMPS PAY COINS",
-                                         {{0, 40}, {700, 40}, {0.5f, 0}}, 24, {1, 0.8f, 0.3f, 1})
-                                ->gameObject();
-    inCarOnly->changeControls = &uikit::Label(pausePanel->transform(), "ChangeControls",
-                                              "CONTROLS: KEYS OR ON-SCREEN PEDALS",
-                                              {{0, 90}, {700, 36}, {0.5f, 0}}, 22)
-                                     ->gameObject();
+    inCarOnly->stuntMode =
+        &uikit::Label(pausePanel->transform(), "StuntMode", "STUNT MODE: RAMPS PAY COINS",
+                      {{0, 40}, {700, 40}, {0.5f, 0}}, 24, {1, 0.8f, 0.3f, 1})
+             ->gameObject();
+    inCarOnly->changeControls =
+        &uikit::Label(pausePanel->transform(), "ChangeControls",
+                      "CONTROLS: KEYS OR ON-SCREEN PEDALS", {{0, 90}, {700, 36}, {0.5f, 0}}, 22)
+             ->gameObject();
     auto* reload = pauseObject->AddComponent<restart>();
-    uikit::Button(pausePanel->transform(), "RestartLevel", "RELOAD", {{-40, 40}, {180, 56}, {1, 0}},
-                  [reload] { reload->RestartLevel(); }, uikit::kButtonDark);
+    uikit::Button(
+        pausePanel->transform(), "RestartLevel", "RELOAD", {{-40, 40}, {180, 56}, {1, 0}},
+        [reload] { reload->RestartLevel(); }, uikit::kButtonDark);
 
     GameObject* unWater = uikit::Panel(canvas, "UnWater", {0.05f, 0.2f, 0.35f, 0.75f}, false);
-    uikit::Label(unWater->transform(), "DrownedText", "SPLASH! BACK TO THE SHORE...", {{0, 0}, {900, 80}}, 44);
+    uikit::Label(unWater->transform(), "DrownedText", "SPLASH! BACK TO THE SHORE...",
+                 {{0, 0}, {900, 80}}, 44);
     GameObject* loading = uikit::Panel(canvas, "LoadingScreen", {0.02f, 0.02f, 0.04f, 1}, false);
     uikit::Label(loading->transform(), "LoadingText", "LOADING...", {{0, 0}, {600, 80}}, 48);
     GameObject* complete = uikit::Panel(canvas, "CompleteRaceUI", uikit::kPanel, false);
-    uikit::Label(complete->transform(), "CompleteTitle", "RACE COMPLETE", {{0, -90}, {700, 80}, {0.5f, 1}}, 56);
-    uikit::Button(complete->transform(), "Next", "NEXT", {{-220, 0}, {200, 74}}, [pm] { pm->nextLevel(); });
-    uikit::Button(complete->transform(), "Restart", "RESTART", {{0, 0}, {200, 74}}, [pm] { pm->Restart(); },
-                  uikit::kButtonDark);
-    uikit::Button(complete->transform(), "Menu", "MENU", {{220, 0}, {200, 74}}, [pm] { pm->MenuINIT(); },
-                  uikit::kButtonDark);
+    uikit::Label(complete->transform(), "CompleteTitle", "RACE COMPLETE",
+                 {{0, -90}, {700, 80}, {0.5f, 1}}, 56);
+    uikit::Button(complete->transform(), "Next", "NEXT", {{-220, 0}, {200, 74}},
+                  [pm] { pm->nextLevel(); });
+    uikit::Button(
+        complete->transform(), "Restart", "RESTART", {{0, 0}, {200, 74}}, [pm] { pm->Restart(); },
+        uikit::kButtonDark);
+    uikit::Button(
+        complete->transform(), "Menu", "MENU", {{220, 0}, {200, 74}}, [pm] { pm->MenuINIT(); },
+        uikit::kButtonDark);
 
     // Water: every volume tagged "Water" drowns the car or the driver.
     GameObject* drownUI = unWater;
@@ -255,7 +279,8 @@ void BuildDriveScene(engine::World& world) {
     pause->moveon = spawner;
 
     // Wire the car spawner.
-    for (int i = 0; i < 6; ++i) spawner->spawnPoses.emplace_back(GameObject::Find("SpawnPos" + std::to_string(i)));
+    for (int i = 0; i < 6; ++i)
+        spawner->spawnPoses.emplace_back(GameObject::Find("SpawnPos" + std::to_string(i)));
     spawner->aiSpawner = racing;
     spawner->cam = chase;
     spawner->pause = pause;

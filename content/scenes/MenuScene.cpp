@@ -2,8 +2,8 @@
 // under the menu camera, and the menu's panels with a button for every handler.
 #include <string>
 
-#include "content/scenes/Scenes.h"
 #include "content/scenes/SceneParts.h"
+#include "content/scenes/Scenes.h"
 #include "content/scenes/UiKit.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/core/GameObject.h"
@@ -100,9 +100,9 @@ void buildStory(engine::Transform& canvas, MainMenu& menu, engine::Ref<sfxPlay> 
                                       &MainMenu::playHard, &MainMenu::playImpossible};
     for (int i = 0; i < 4; ++i) {
         auto h = handlers[i];
-        uikit::Button(panel->transform(), names[i], labels[i],
-                      {{-390.0f + i * 260.0f, -220}, {230, 60}}, [m, h] { (m->*h)(); },
-                      uikit::kButtonDark);
+        uikit::Button(
+            panel->transform(), names[i], labels[i], {{-390.0f + i * 260.0f, -220}, {230, 60}},
+            [m, h] { (m->*h)(); }, uikit::kButtonDark);
     }
     menu.story = panel;
 }
@@ -129,7 +129,8 @@ void BuildMenuScene(engine::World&) {
     buildGarage(playerObject, *menu);
     menu->cam1 = BuildCamera("MenuCamera", {5.5f, 2.6f, -7.5f}, {0, 0.7f, 0}, true, 50);
     menu->cam2 = BuildCamera("MapCamera", {0, 40, -40}, {0, 0, 0}, false);
-    menu->castomizationCam = BuildCamera("CustomizationCamera", {-4, 1.6f, -4}, {0, 0.6f, 0}, false);
+    menu->castomizationCam =
+        BuildCamera("CustomizationCamera", {-4, 1.6f, -4}, {0, 0.6f, 0}, false);
     menu->spoilerCam = BuildCamera("SpoilerCamera", {0, 2.2f, 5.5f}, {0, 1, 0}, false);
 
     GameObject* canvasObject = uikit::Canvas("Canvas");
@@ -159,8 +160,9 @@ void BuildMenuScene(engine::World&) {
                           {"selectPers", "STORY", &MainMenu::selectPers}};
     for (int i = 0; i < 5; ++i) {
         auto h = left[i].handler;
-        uikit::Button(mp, left[i].name, left[i].label, {{48, -196.0f - i * 84}, {300, 70}, {0, 1}},
-                      [m, h] { (m->*h)(); }, i == 0 ? uikit::kButton : uikit::kButtonDark);
+        uikit::Button(
+            mp, left[i].name, left[i].label, {{48, -196.0f - i * 84}, {300, 70}, {0, 1}},
+            [m, h] { (m->*h)(); }, i == 0 ? uikit::kButton : uikit::kButtonDark);
     }
     const Entry bottom[] = {{"Credits", "CREDITS", &MainMenu::Credits},
                             {"moregames", "MORE GAMES", &MainMenu::moregames},
@@ -168,42 +170,50 @@ void BuildMenuScene(engine::World&) {
                             {"clickStory", "PROLOGUE", &MainMenu::clickStory}};
     for (int i = 0; i < 4; ++i) {
         auto h = bottom[i].handler;
-        uikit::Button(mp, bottom[i].name, bottom[i].label,
-                      {{-40.0f - (3 - i) * 220, 36}, {200, 56}, {1, 0}}, [m, h] { (m->*h)(); },
-                      uikit::kButtonDark);
+        uikit::Button(
+            mp, bottom[i].name, bottom[i].label, {{-40.0f - (3 - i) * 220, 36}, {200, 56}, {1, 0}},
+            [m, h] { (m->*h)(); }, uikit::kButtonDark);
     }
-    uikit::Button(mp, "clickRaceWindow", "RACES", {{-40, -40}, {220, 64}, {1, 1}},
-                  [m] { m->clickRaceWindow(0); }, uikit::kButtonDark);
-    menu->lock1 = &uikit::Label(mp, "CarLock", "CAR", {{-40, -112}, {220, 40}, {1, 1}}, 22)
-                       ->gameObject();
-    menu->lock2 = &uikit::Label(mp, "UniqueLock", "#UNIQUE VEHICLE", {{-40, -112}, {260, 40}, {1, 1}},
-                                22, {1, 0.8f, 0.2f, 1})
+    uikit::Button(
+        mp, "clickRaceWindow", "RACES", {{-40, -40}, {220, 64}, {1, 1}},
+        [m] { m->clickRaceWindow(0); }, uikit::kButtonDark);
+    menu->lock1 =
+        &uikit::Label(mp, "CarLock", "CAR", {{-40, -112}, {220, 40}, {1, 1}}, 22)->gameObject();
+    menu->lock2 = &uikit::Label(mp, "UniqueLock", "#UNIQUE VEHICLE",
+                                {{-40, -112}, {260, 40}, {1, 1}}, 22, {1, 0.8f, 0.2f, 1})
                        ->gameObject();
     menu->lock2->SetActive(false);
 
     // Car selection (paging and purchase arrive with the garage shop).
-    GameObject* selectCar = panelTitle(uikit::Panel(canvas, "SelectCar", {0, 0, 0, 0.25f}, false), "GARAGE");
+    GameObject* selectCar =
+        panelTitle(uikit::Panel(canvas, "SelectCar", {0, 0, 0, 0.25f}, false), "GARAGE");
     menu->selectCar = selectCar;
     uikit::Button(selectCar->transform(), "closeSelectCar", "DONE", {{0, 70}, {260, 70}, {0.5f, 0}},
                   [m] { m->closeSelectCar(); });
 
     // Customisation and spoilers.
-    GameObject* custom = panelTitle(uikit::Panel(canvas, "Customization", {0, 0, 0, 0.2f}, false), "CUSTOMISE");
+    GameObject* custom =
+        panelTitle(uikit::Panel(canvas, "Customization", {0, 0, 0, 0.2f}, false), "CUSTOMISE");
     menu->castomization = custom;
-    uikit::Button(custom->transform(), "openSelectSpoiler", "SPOILERS", {{-160, 70}, {260, 70}, {0.5f, 0}},
-                  [m] { m->openSelectSpoiler(); }, uikit::kButtonDark);
-    uikit::Button(custom->transform(), "closeCastomization", "BACK", {{160, 70}, {260, 70}, {0.5f, 0}},
-                  [m] { m->closeCastomization(); });
-    GameObject* spoilers = panelTitle(uikit::Panel(canvas, "SpoilerUI", {0, 0, 0, 0.2f}, false), "SPOILERS");
+    uikit::Button(
+        custom->transform(), "openSelectSpoiler", "SPOILERS", {{-160, 70}, {260, 70}, {0.5f, 0}},
+        [m] { m->openSelectSpoiler(); }, uikit::kButtonDark);
+    uikit::Button(custom->transform(), "closeCastomization", "BACK",
+                  {{160, 70}, {260, 70}, {0.5f, 0}}, [m] { m->closeCastomization(); });
+    GameObject* spoilers =
+        panelTitle(uikit::Panel(canvas, "SpoilerUI", {0, 0, 0, 0.2f}, false), "SPOILERS");
     menu->spoilerUI = spoilers;
-    uikit::Button(spoilers->transform(), "closeSelectSpoiler", "BACK", {{0, 70}, {260, 70}, {0.5f, 0}},
-                  [m] { m->closeSelectSpoiler(); });
+    uikit::Button(spoilers->transform(), "closeSelectSpoiler", "BACK",
+                  {{0, 70}, {260, 70}, {0.5f, 0}}, [m] { m->closeSelectSpoiler(); });
 
     // Driver choice, then the story pages.
-    GameObject* pers = panelTitle(uikit::Panel(canvas, "SelectPers", uikit::kPanel, false), "CHOOSE YOUR DRIVER");
+    GameObject* pers =
+        panelTitle(uikit::Panel(canvas, "SelectPers", uikit::kPanel, false), "CHOOSE YOUR DRIVER");
     menu->selectPersUi = pers;
-    uikit::Button(pers->transform(), "selectedMan", "HIM", {{-170, 0}, {280, 90}}, [m] { m->selectedMan(); });
-    uikit::Button(pers->transform(), "selectedWoman", "HER", {{170, 0}, {280, 90}}, [m] { m->selectedWoman(); });
+    uikit::Button(pers->transform(), "selectedMan", "HIM", {{-170, 0}, {280, 90}},
+                  [m] { m->selectedMan(); });
+    uikit::Button(pers->transform(), "selectedWoman", "HER", {{170, 0}, {280, 90}},
+                  [m] { m->selectedWoman(); });
 
     GameObject* loading = uikit::Panel(canvas, "LoadingUI", {0.02f, 0.02f, 0.04f, 1}, false);
     uikit::Label(loading->transform(), "LoadingText", "LOADING...", {{0, 0}, {600, 80}}, 48);
@@ -211,49 +221,59 @@ void BuildMenuScene(engine::World&) {
     buildStory(canvas, *menu, sfx, loading);
 
     // Map choice: the three map buttons, the single-race type and three map sub-panels.
-    GameObject* typeMap = panelTitle(uikit::Panel(canvas, "TypeMap", uikit::kPanel, false), "CHOOSE A MAP");
+    GameObject* typeMap =
+        panelTitle(uikit::Panel(canvas, "TypeMap", uikit::kPanel, false), "CHOOSE A MAP");
     menu->typeMap = typeMap;
     engine::Transform& tm = typeMap->transform();
     uikit::Button(tm, "Play1", "HARBOUR", {{-330, 60}, {280, 80}}, [m] { m->Play1(); });
     uikit::Button(tm, "Play2", "HILLS", {{0, 60}, {280, 80}}, [m] { m->Play2(); });
     uikit::Button(tm, "Play3", "DESERT", {{330, 60}, {280, 80}}, [m] { m->Play3(); });
     for (int i = 0; i < 3; ++i)
-        uikit::Button(tm, "openChoose" + std::to_string(i), "MAP " + std::to_string(i + 1) + " INFO",
-                      {{-330.0f + i * 330, -40}, {280, 56}}, [m, i] { m->openChoose(i); },
-                      uikit::kButtonDark);
-    uikit::Button(tm, "openTypeSingle", "SINGLE RACE", {{-160, 80}, {280, 64}, {0.5f, 0}},
-                  [m] { m->openTypeSingle(); }, uikit::kButtonDark);
-    uikit::Button(tm, "closeType", "BACK", {{160, 80}, {280, 64}, {0.5f, 0}}, [m] { m->closeType(); });
+        uikit::Button(
+            tm, "openChoose" + std::to_string(i), "MAP " + std::to_string(i + 1) + " INFO",
+            {{-330.0f + i * 330, -40}, {280, 56}}, [m, i] { m->openChoose(i); },
+            uikit::kButtonDark);
+    uikit::Button(
+        tm, "openTypeSingle", "SINGLE RACE", {{-160, 80}, {280, 64}, {0.5f, 0}},
+        [m] { m->openTypeSingle(); }, uikit::kButtonDark);
+    uikit::Button(tm, "closeType", "BACK", {{160, 80}, {280, 64}, {0.5f, 0}},
+                  [m] { m->closeType(); });
     for (int i = 0; i < 3; ++i) {
-        GameObject* info = panelTitle(uikit::Panel(canvas, "SelectMap" + std::to_string(i), uikit::kPanel, false),
-                                      "MAP " + std::to_string(i + 1));
+        GameObject* info =
+            panelTitle(uikit::Panel(canvas, "SelectMap" + std::to_string(i), uikit::kPanel, false),
+                       "MAP " + std::to_string(i + 1));
         uikit::Button(info->transform(), "closeChoose", "BACK", {{0, 80}, {260, 64}, {0.5f, 0}},
                       [m] { m->closeChoose(); });
         menu->selectMap.emplace_back(info);
     }
-    GameObject* single = panelTitle(uikit::Panel(canvas, "TypeSingle", uikit::kPanel, false), "SINGLE RACE");
+    GameObject* single =
+        panelTitle(uikit::Panel(canvas, "TypeSingle", uikit::kPanel, false), "SINGLE RACE");
     menu->TypeSingle = single;
     uikit::Button(single->transform(), "backTypeSingle", "BACK", {{0, 80}, {260, 64}, {0.5f, 0}},
                   [m] { m->backTypeSingle(); });
 
     // Race windows, the mode choice with the stunt drive, and the pre-game panel.
-    GameObject* race = panelTitle(uikit::Panel(canvas, "RaceWindow0", uikit::kPanel, false), "RACES");
+    GameObject* race =
+        panelTitle(uikit::Panel(canvas, "RaceWindow0", uikit::kPanel, false), "RACES");
     menu->raceWindow.emplace_back(race);
     GameObject* choose = uikit::Panel(race->transform(), "ChooseMenu", {0, 0, 0, 0});
     menu->chooseMenu = choose;
-    uikit::Button(choose->transform(), "openStuntDrive", "STUNT DRIVE", {{0, 40}, {320, 70}},
-                  [m] { m->openStuntDrive(); }, uikit::kButtonDark);
+    uikit::Button(
+        choose->transform(), "openStuntDrive", "STUNT DRIVE", {{0, 40}, {320, 70}},
+        [m] { m->openStuntDrive(); }, uikit::kButtonDark);
     GameObject* stunt = uikit::Panel(race->transform(), "StuntDrive", {0, 0, 0, 0}, false);
     menu->stuntDrive = stunt;
     uikit::Label(stunt->transform(), "StuntText", "Ramps, flips and long flights pay in coins.",
                  {{0, 60}, {800, 60}}, 30);
     uikit::Button(stunt->transform(), "closeStuntDrive", "BACK", {{0, -40}, {260, 64}},
                   [m] { m->closeStuntDrive(); });
-    uikit::Button(race->transform(), "clickRaceWindowCancel", "CLOSE", {{0, 80}, {260, 64}, {0.5f, 0}},
-                  [m] { m->clickRaceWindowCancel(); });
-    GameObject* preGame = panelTitle(uikit::Panel(canvas, "PreGameUI", uikit::kPanel, false), "READY?");
+    uikit::Button(race->transform(), "clickRaceWindowCancel", "CLOSE",
+                  {{0, 80}, {260, 64}, {0.5f, 0}}, [m] { m->clickRaceWindowCancel(); });
+    GameObject* preGame =
+        panelTitle(uikit::Panel(canvas, "PreGameUI", uikit::kPanel, false), "READY?");
     menu->PreGameUI = preGame;
-    uikit::Button(preGame->transform(), "Continue", "CONTINUE", {{0, 0}, {300, 80}}, [m] { m->Continue(); });
+    uikit::Button(preGame->transform(), "Continue", "CONTINUE", {{0, 0}, {300, 80}},
+                  [m] { m->Continue(); });
 
     // Credits.
     GameObject* credits = uikit::Canvas("CreditsCanvas", 1);
@@ -262,7 +282,8 @@ void BuildMenuScene(engine::World&) {
     panelTitle(creditsPanel, "CREDITS");
     uikit::Label(creditsPanel->transform(), "CreditsText",
                  "citydrive\nEngine, game and city by the citydrive developers\n"
-                 "Fonts: DejaVu", {{0, 40}, {900, 240}}, 30);
+                 "Fonts: DejaVu",
+                 {{0, 40}, {900, 240}}, 30);
     uikit::Button(creditsPanel->transform(), "backCredits", "BACK", {{0, 80}, {260, 64}, {0.5f, 0}},
                   [m] { m->backCredits(); });
     menu->creditsCanvas = credits;
@@ -273,11 +294,13 @@ void BuildMenuScene(engine::World&) {
     panelTitle(adpersPanel, "YOUR DATA, YOUR CHOICE");
     uikit::Label(adpersPanel->transform(), "AdpersText",
                  "We show adverts to keep the game free. Next you can choose whether they may be "
-                 "personalised.", {{0, 40}, {900, 200}}, 30);
-    uikit::Button(adpersPanel->transform(), "BTCLICK_AdpersContinue", "CONTINUE", {{0, 100}, {300, 70}, {0.5f, 0}},
-                  [m] { m->BTCLICK_AdpersContinue(); });
-    uikit::Button(adpersPanel->transform(), "BTCLICK_ClicklockSkip", "SKIP", {{-40, 40}, {150, 50}, {1, 0}},
-                  [m] { m->BTCLICK_ClicklockSkip(); }, uikit::kButtonDark);
+                 "personalised.",
+                 {{0, 40}, {900, 200}}, 30);
+    uikit::Button(adpersPanel->transform(), "BTCLICK_AdpersContinue", "CONTINUE",
+                  {{0, 100}, {300, 70}, {0.5f, 0}}, [m] { m->BTCLICK_AdpersContinue(); });
+    uikit::Button(
+        adpersPanel->transform(), "BTCLICK_ClicklockSkip", "SKIP", {{-40, 40}, {150, 50}, {1, 0}},
+        [m] { m->BTCLICK_ClicklockSkip(); }, uikit::kButtonDark);
     adpers->SetActive(false);
     menu->AdpersUI = adpers;
 }

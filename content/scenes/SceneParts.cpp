@@ -20,15 +20,15 @@ using engine::Vec3;
 namespace scenes {
 
 GameObject* SpawnDisplayCar(int car, engine::Transform& parent) {
-    GameObject* go = engine::Resources::Instantiate("car" + std::to_string(car),
-                                                    {0, 0.2f, 0}, engine::Quat::Euler(0, 150, 0),
-                                                    &parent);
+    GameObject* go = engine::Resources::Instantiate("car" + std::to_string(car), {0, 0.2f, 0},
+                                                    engine::Quat::Euler(0, 150, 0), &parent);
     if (!go) return nullptr;
     if (auto* body = go->GetComponent<engine::Rigidbody>()) {
         body->isKinematic = true;
         body->useGravity = false;
     }
-    if (auto* controller = go->GetComponent<engine::RCC_CarControllerV3>()) controller->setEnabled(false);
+    if (auto* controller = go->GetComponent<engine::RCC_CarControllerV3>())
+        controller->setEnabled(false);
     go->SetActive(false);
     return go;
 }
@@ -45,8 +45,10 @@ GameObject* BuildWalkingDriver(const char* name, bool man, engine::Transform* pa
     capsule->center = {0, 0.9f, 0};
     root->AddComponent<PlayerWalker>();
 
-    engine::Color shirt = man ? engine::Color{0.16f, 0.36f, 0.78f} : engine::Color{0.82f, 0.2f, 0.32f};
-    engine::Color trousers = man ? engine::Color{0.15f, 0.15f, 0.2f} : engine::Color{0.25f, 0.2f, 0.35f};
+    engine::Color shirt =
+        man ? engine::Color{0.16f, 0.36f, 0.78f} : engine::Color{0.82f, 0.2f, 0.32f};
+    engine::Color trousers =
+        man ? engine::Color{0.15f, 0.15f, 0.2f} : engine::Color{0.25f, 0.2f, 0.35f};
     engine::Color skin{0.93f, 0.76f, 0.62f};
     auto part = [&](engine::PrimitiveType type, const char* partName, Vec3 pos, Vec3 scale,
                     engine::Color c) {
@@ -61,7 +63,9 @@ GameObject* BuildWalkingDriver(const char* name, bool man, engine::Transform* pa
     part(engine::PrimitiveType::Cube, "ArmL", {-0.33f, 1.18f, 0}, {0.13f, 0.6f, 0.15f}, shirt);
     part(engine::PrimitiveType::Cube, "ArmR", {0.33f, 1.18f, 0}, {0.13f, 0.6f, 0.15f}, shirt);
     part(engine::PrimitiveType::Sphere, "Head", {0, 1.68f, 0}, {0.3f, 0.32f, 0.3f}, skin);
-    if (!man) part(engine::PrimitiveType::Cube, "Hair", {0, 1.62f, -0.1f}, {0.32f, 0.36f, 0.16f}, {0.3f, 0.16f, 0.08f});
+    if (!man)
+        part(engine::PrimitiveType::Cube, "Hair", {0, 1.62f, -0.1f}, {0.32f, 0.36f, 0.16f},
+             {0.3f, 0.16f, 0.08f});
     return root;
 }
 

@@ -40,12 +40,24 @@ bool spawnBrowser(const std::string& url) {
 }
 }  // namespace
 
-const std::string& Application::persistentDataPath() { return app().dataPath; }
-void Application::setPersistentDataPath(std::string path) { app().dataPath = std::move(path); }
-const std::string& Application::identifier() { return app().id; }
-const std::string& Application::version() { return app().version; }
-bool Application::isHeadless() { return app().headless; }
-void Application::setHeadless(bool on) { app().headless = on; }
+const std::string& Application::persistentDataPath() {
+    return app().dataPath;
+}
+void Application::setPersistentDataPath(std::string path) {
+    app().dataPath = std::move(path);
+}
+const std::string& Application::identifier() {
+    return app().id;
+}
+const std::string& Application::version() {
+    return app().version;
+}
+bool Application::isHeadless() {
+    return app().headless;
+}
+void Application::setHeadless(bool on) {
+    app().headless = on;
+}
 
 void Application::Quit() {
     if (World::exists()) World::current().RequestQuit();
@@ -74,11 +86,21 @@ bool Application::OpenURL(const std::string& url) {
 void Application::setUrlOpener(std::function<bool(const std::string&)> opener) {
     app().opener = std::move(opener);
 }
-const std::string& Application::lastOpenedUrl() { return app().lastUrl; }
-int Application::internetReachability() { return app().reachability; }
-void Application::setInternetReachability(int r) { app().reachability = r; }
-int Application::sleepTimeout() { return app().sleepTimeout; }
-void Application::setSleepTimeout(int t) { app().sleepTimeout = t; }
+const std::string& Application::lastOpenedUrl() {
+    return app().lastUrl;
+}
+int Application::internetReachability() {
+    return app().reachability;
+}
+void Application::setInternetReachability(int r) {
+    app().reachability = r;
+}
+int Application::sleepTimeout() {
+    return app().sleepTimeout;
+}
+void Application::setSleepTimeout(int t) {
+    app().sleepTimeout = t;
+}
 
 namespace {
 struct LowMemoryListeners {

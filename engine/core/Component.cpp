@@ -6,13 +6,25 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
-World& Component::world() const { return owner_->world(); }
-const std::string& Component::name() const { return owner_->name(); }
-const std::string& Component::tag() const { return owner_->tag(); }
-bool Component::CompareTag(std::string_view t) const { return owner_->CompareTag(t); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+World& Component::world() const {
+    return owner_->world();
+}
+const std::string& Component::name() const {
+    return owner_->name();
+}
+const std::string& Component::tag() const {
+    return owner_->tag();
+}
+bool Component::CompareTag(std::string_view t) const {
+    return owner_->CompareTag(t);
+}
 
-void Component::setEnabled(bool on) { owner_->world().SetEnabled(*this, on); }
+void Component::setEnabled(bool on) {
+    owner_->world().SetEnabled(*this, on);
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && owner_->activeInHierarchy() && !destroyRequested();
@@ -27,7 +39,9 @@ void Component::StopRoutine(RoutineHandle& handle) {
     handle = {};
 }
 
-void Component::StopAllRoutines() { owner_->world().StopRoutinesOf(*this); }
+void Component::StopAllRoutines() {
+    owner_->world().StopRoutinesOf(*this);
+}
 
 namespace {
 Routine InvokeLater(std::function<void()> fn, float seconds) {

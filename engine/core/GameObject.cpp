@@ -7,7 +7,9 @@ namespace engine {
 GameObject* GameObject::Create(std::string name, Transform* parent) {
     return World::current().CreateObject(std::move(name), parent);
 }
-GameObject* GameObject::Find(std::string_view name) { return World::current().Find(name); }
+GameObject* GameObject::Find(std::string_view name) {
+    return World::current().Find(name);
+}
 GameObject* GameObject::FindWithTag(std::string_view tag) {
     return World::current().FindWithTag(tag);
 }
@@ -20,7 +22,9 @@ GameObject::GameObject(World& world, std::string name)
 
 GameObject::~GameObject() = default;
 
-void GameObject::SetActive(bool active) { world_.SetActive(*this, active); }
+void GameObject::SetActive(bool active) {
+    world_.SetActive(*this, active);
+}
 
 Component* GameObject::attach(std::unique_ptr<Component> c, unsigned hooks,
                               const std::function<void(Component&)>& init) {

@@ -39,8 +39,8 @@ public:
 
     std::vector<LogLine> lines() const;
     std::vector<std::string> texts() const;
-    bool contains(std::string_view text) const;           // an exact line
-    bool containsPart(std::string_view fragment) const;   // a line holding the fragment
+    bool contains(std::string_view text) const;          // an exact line
+    bool containsPart(std::string_view fragment) const;  // a line holding the fragment
     int count(std::string_view text) const;
     void clear();
 

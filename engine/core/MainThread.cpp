@@ -46,7 +46,11 @@ std::size_t MainThread::Pending() {
     return queue().actions.size();
 }
 
-bool MainThread::IsMainThread() { return std::this_thread::get_id() == g_main; }
-void MainThread::MarkCurrentAsMain() { g_main = std::this_thread::get_id(); }
+bool MainThread::IsMainThread() {
+    return std::this_thread::get_id() == g_main;
+}
+void MainThread::MarkCurrentAsMain() {
+    g_main = std::this_thread::get_id();
+}
 
 }  // namespace engine

@@ -10,7 +10,9 @@ std::mt19937& engineRng() {
 }
 }  // namespace
 
-void Random::InitState(std::uint32_t seed) { engineRng().seed(seed); }
+void Random::InitState(std::uint32_t seed) {
+    engineRng().seed(seed);
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;
@@ -26,7 +28,9 @@ float Random::Range(float min, float max) {
     return static_cast<float>(min + (max - min) * t);
 }
 
-float Random::value() { return Range(0.0f, 1.0f); }
+float Random::value() {
+    return Range(0.0f, 1.0f);
+}
 
 Vec3 Random::insideUnitSphere() {
     for (;;) {

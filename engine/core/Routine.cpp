@@ -52,8 +52,12 @@ namespace detail {
 void SetWait(Routine::Handle h, RoutineWait wait) {
     if (auto* s = h.promise().state) s->wait = std::move(wait);
 }
-double ScaledNow() { return Time::timeAsDouble(); }
-double RealNow() { return Time::realtimeSinceStartupAsDouble(); }
+double ScaledNow() {
+    return Time::timeAsDouble();
+}
+double RealNow() {
+    return Time::realtimeSinceStartupAsDouble();
+}
 }  // namespace detail
 
 }  // namespace engine

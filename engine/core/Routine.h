@@ -33,7 +33,7 @@ public:
     };
 
     struct promise_type {
-        RoutineState* state = nullptr;       // shared by the whole chain of nested routines
+        RoutineState* state = nullptr;               // shared by the whole chain of nested routines
         std::coroutine_handle<promise_type> parent;  // the routine awaiting this one, if any
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -11,9 +11,7 @@ public:
     static bool LoadScene(int buildIndex) { return World::current().LoadScene(buildIndex); }
     static bool LoadScene(std::string_view name) { return World::current().LoadScene(name); }
     static const SceneInfo& GetActiveScene() { return World::current().activeScene(); }
-    static int sceneCountInBuildSettings() {
-        return World::current().sceneCountInBuildSettings();
-    }
+    static int sceneCountInBuildSettings() { return World::current().sceneCountInBuildSettings(); }
 };
 
 class Resources {

@@ -20,8 +20,12 @@ constexpr int kUpdate = 0, kFixed = 1, kLate = 2;
 constexpr unsigned kListBits[3] = {kHookUpdate, kHookFixedUpdate, kHookLateUpdate};
 }  // namespace
 
-BuildScope::BuildScope() { World::current().beginBuild(); }
-BuildScope::~BuildScope() { World::current().endBuild(); }
+BuildScope::BuildScope() {
+    World::current().beginBuild();
+}
+BuildScope::~BuildScope() {
+    World::current().endBuild();
+}
 
 World::World() {
     if (current_) throw std::logic_error("World: only one world can run at a time");
@@ -53,7 +57,9 @@ World& World::current() {
     return *current_;
 }
 
-bool World::exists() { return current_ != nullptr; }
+bool World::exists() {
+    return current_ != nullptr;
+}
 
 // ---------------------------------------------------------------- the frame
 
@@ -128,9 +134,15 @@ void World::runHookList(int list) {
         Component* c = v[i];
         if (!c || !c->started_) continue;
         switch (list) {
-            case kUpdate: c->Update(); break;
-            case kFixed: c->FixedUpdate(); break;
-            default: c->LateUpdate(); break;
+            case kUpdate:
+                c->Update();
+                break;
+            case kFixed:
+                c->FixedUpdate();
+                break;
+            default:
+                c->LateUpdate();
+                break;
         }
     }
     if (--listIterating_[list] == 0 && listHasHoles_[list]) {
@@ -154,10 +166,18 @@ void World::runRoutines() {
         bool ready = false;
         switch (r->wait.kind) {
             case RoutineWait::Kind::None:
-            case RoutineWait::Kind::NextFrame: ready = true; break;
-            case RoutineWait::Kind::ScaledUntil: ready = now >= r->wait.until - 1e-5; break;
-            case RoutineWait::Kind::RealUntil: ready = real >= r->wait.until - 1e-5; break;
-            case RoutineWait::Kind::Predicate: ready = r->wait.predicate(); break;
+            case RoutineWait::Kind::NextFrame:
+                ready = true;
+                break;
+            case RoutineWait::Kind::ScaledUntil:
+                ready = now >= r->wait.until - 1e-5;
+                break;
+            case RoutineWait::Kind::RealUntil:
+                ready = real >= r->wait.until - 1e-5;
+                break;
+            case RoutineWait::Kind::Predicate:
+                ready = r->wait.predicate();
+                break;
         }
         if (!ready) continue;
         r->wait = {};
@@ -565,8 +585,7 @@ void World::endBuild() {
     built_.clear();
     // Flags first (objects may have been parented or deactivated during the build) ...
     for (auto& ref : built)
-        if (GameObject* go = ref.get(); go && !go->transform().parent())
-            refreshActive(*go, true);
+        if (GameObject* go = ref.get(); go && !go->transform().parent()) refreshActive(*go, true);
     // ... then wake everything active, in creation order.
     for (auto& ref : built)
         if (GameObject* go = ref.get(); go && go->activeInHierarchy_ && !go->destroyRequested_)
@@ -579,7 +598,9 @@ void World::RegisterResource(std::string name, ResourceBuilder builder) {
     resources_[std::move(name)] = std::move(builder);
 }
 
-bool World::HasResource(std::string_view name) const { return resources_.find(name) != resources_.end(); }
+bool World::HasResource(std::string_view name) const {
+    return resources_.find(name) != resources_.end();
+}
 
 GameObject* World::Instantiate(std::string_view name) {
     auto it = resources_.find(name);

@@ -10,6 +10,12 @@ void AdMob_Manager::Awake() {
     instance = this;
 }
 
-void AdMob_Manager::ShowInterstitialAd(bool, int) { ++interstitialRequests; }
-void AdMob_Manager::HideBannerAd(bool) { ++bannerHides; }
-void AdMob_Manager::LoadBannerAd(AdSize, AdPosition, bool, int) { ++bannerLoads; }
+void AdMob_Manager::ShowInterstitialAd(bool, int) {
+    ++interstitialRequests;
+}
+void AdMob_Manager::HideBannerAd(bool) {
+    ++bannerHides;
+}
+void AdMob_Manager::LoadBannerAd(AdSize, AdPosition, bool, int) {
+    ++bannerLoads;
+}

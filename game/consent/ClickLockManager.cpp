@@ -10,4 +10,6 @@ void ClickLockManager::Awake() {
     instance = this;
 }
 
-void ClickLockManager::SkipClickLock() { ++skips; }
+void ClickLockManager::SkipClickLock() {
+    ++skips;
+}

@@ -22,7 +22,8 @@ public:
     void OnContinueButtonClicked();
 
     int flowsRun = 0;
-    // Off: the flow waits until CompletePendingFlow (a consent form the player has not answered yet).
+    // Off: the flow waits until CompletePendingFlow (a consent form the player has not answered
+    // yet).
     bool completeAtOnce = true;
     void CompletePendingFlow();
 

@@ -82,7 +82,9 @@ void Config::Awake() {
     fuelNow = PlayerPrefs::HasKey(Keys::fuel) ? PlayerPrefs::GetFloat(Keys::fuel) : fuelMax;
 }
 
-void Config::saveStars() { PlayerPrefs::SetInt(Keys::stars, stars); }
+void Config::saveStars() {
+    PlayerPrefs::SetInt(Keys::stars, stars);
+}
 
 void Config::loadStars() {
     if (PlayerPrefs::HasKey(Keys::stars)) stars = PlayerPrefs::GetInt(Keys::stars);

@@ -42,20 +42,48 @@ inline std::string numbered(const char* prefix, int n, const char* suffix = "") 
 inline std::string wBuy(int slot, int item) {
     return "w" + std::to_string(slot) + "buy" + std::to_string(item);
 }
-inline std::string unlockcar(int car) { return numbered("unlockcar", car); }
-inline std::string mapn(int district) { return numbered("mapn", district); }
-inline std::string levelN(int card) { return numbered("levelN", card); }
-inline std::string drift(int scene) { return numbered("drift", scene); }
-inline std::string time(int scene) { return numbered("time", scene); }
+inline std::string unlockcar(int car) {
+    return numbered("unlockcar", car);
+}
+inline std::string mapn(int district) {
+    return numbered("mapn", district);
+}
+inline std::string levelN(int card) {
+    return numbered("levelN", card);
+}
+inline std::string drift(int scene) {
+    return numbered("drift", scene);
+}
+inline std::string time(int scene) {
+    return numbered("time", scene);
+}
 // The painted body texture of a car (Base64 of a PNG) and its "has a painting" flag.
-inline std::string carPaint(int car) { return numbered("car", car); }
-inline std::string carPaintSaved(int car) { return numbered("car", car, "save"); }
-inline std::string discColorR(int car) { return numbered("discColor", car, "r"); }
-inline std::string discColorG(int car) { return numbered("discColor", car, "g"); }
-inline std::string discColorB(int car) { return numbered("discColor", car, "b"); }
-inline std::string discOpen(int rim) { return numbered("discOpen", rim); }
-inline std::string playerCarDiscs(int car) { return numbered("playerCarDiscs", car); }
-inline std::string spoilerOpen(int spoiler) { return numbered("spoilerOpen", spoiler); }
-inline std::string playerCarSpoilers(int car) { return numbered("playerCarSpoilers", car); }
+inline std::string carPaint(int car) {
+    return numbered("car", car);
+}
+inline std::string carPaintSaved(int car) {
+    return numbered("car", car, "save");
+}
+inline std::string discColorR(int car) {
+    return numbered("discColor", car, "r");
+}
+inline std::string discColorG(int car) {
+    return numbered("discColor", car, "g");
+}
+inline std::string discColorB(int car) {
+    return numbered("discColor", car, "b");
+}
+inline std::string discOpen(int rim) {
+    return numbered("discOpen", rim);
+}
+inline std::string playerCarDiscs(int car) {
+    return numbered("playerCarDiscs", car);
+}
+inline std::string spoilerOpen(int spoiler) {
+    return numbered("spoilerOpen", spoiler);
+}
+inline std::string playerCarSpoilers(int car) {
+    return numbered("playerCarSpoilers", car);
+}
 
 }  // namespace Keys

@@ -2,4 +2,6 @@
 
 #include "engine/core/Application.h"
 
-void OpenBrowser::OpenHTML(const std::string& url) { engine::Application::OpenURL(url); }
+void OpenBrowser::OpenHTML(const std::string& url) {
+    engine::Application::OpenURL(url);
+}

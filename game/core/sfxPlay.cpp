@@ -8,9 +8,8 @@
 void sfxPlay::Awake() {
     if (!audios) audios = GetComponent<engine::AudioSource>();
     if (!audios) {
-        audios = gameObject().AddComponent<engine::AudioSource>([](engine::AudioSource& s) {
-            s.playOnAwake = false;
-        });
+        audios = gameObject().AddComponent<engine::AudioSource>(
+            [](engine::AudioSource& s) { s.playOnAwake = false; });
     }
 }
 

@@ -20,8 +20,12 @@ void CheckCarDrive::forEachCandidate(engine::Collider& other, bool adding) {
     }
 }
 
-void CheckCarDrive::OnTriggerEnter(engine::Collider& other) { forEachCandidate(other, true); }
-void CheckCarDrive::OnTriggerExit(engine::Collider& other) { forEachCandidate(other, false); }
+void CheckCarDrive::OnTriggerEnter(engine::Collider& other) {
+    forEachCandidate(other, true);
+}
+void CheckCarDrive::OnTriggerExit(engine::Collider& other) {
+    forEachCandidate(other, false);
+}
 
 void CheckCarDrive::AddCar(engine::GameObject& c) {
     std::erase_if(itemsInTrigger, [](auto& r) { return !r; });

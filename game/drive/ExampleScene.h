@@ -6,7 +6,7 @@
 namespace engine {
 class RCC_CarControllerV3;
 class Rigidbody;
-}
+}  // namespace engine
 using engine::RCC_CarControllerV3;
 
 class ExampleScene : public engine::Component {

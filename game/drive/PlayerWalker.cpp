@@ -5,7 +5,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 
-void PlayerWalker::Awake() { body_ = GetComponent<engine::Rigidbody>(); }
+void PlayerWalker::Awake() {
+    body_ = GetComponent<engine::Rigidbody>();
+}
 
 void PlayerWalker::Update() {
     if (engine::Input::GetKeyDown("space")) jumpRequested_ = true;

@@ -3,7 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 
-void PreviewManager::Start() { playNext(); }
+void PreviewManager::Start() {
+    playNext();
+}
 
 void PreviewManager::playNext() {
     if (curAnim >= countAnims) {

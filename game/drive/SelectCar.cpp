@@ -75,10 +75,11 @@ void SelectCar::Awake() {
 
     Vec3 position = spawnPos->transform().position();
     if (Config::car == 16) position.y += 1;
-    GameObject* spawned = engine::Resources::Instantiate("car" + std::to_string(Config::car), position,
-                                                         spawnPos->transform().rotation());
+    GameObject* spawned = engine::Resources::Instantiate(
+        "car" + std::to_string(Config::car), position, spawnPos->transform().rotation());
     if (!spawned) {
-        engine::Debug::LogError("SelectCar: no car resource for car " + std::to_string(Config::car));
+        engine::Debug::LogError("SelectCar: no car resource for car " +
+                                std::to_string(Config::car));
         return;
     }
     firstCar = spawned;
@@ -128,13 +129,16 @@ void SelectCar::loadPainting(GameObject& carObject) {
     engine::Transform* body = carObject.transform().Find("Chassis/body");
     auto* renderer = body ? body->gameObject().GetComponent<engine::MeshRenderer>() : nullptr;
     if (!renderer) return;
-    int slot = Config::car >= 0 && Config::car < static_cast<int>(ids.size()) ? ids[Config::car] : 0;
+    int slot =
+        Config::car >= 0 && Config::car < static_cast<int>(ids.size()) ? ids[Config::car] : 0;
     engine::TexturePtr texture;
     if (engine::PlayerPrefs::HasKey(Keys::carPaintSaved(Config::car))) {
         auto painted = engine::Texture2D::Create(2, 2);
-        auto bytes = engine::Base64::Decode(engine::PlayerPrefs::GetString(Keys::carPaint(Config::car)));
+        auto bytes =
+            engine::Base64::Decode(engine::PlayerPrefs::GetString(Keys::carPaint(Config::car)));
         if (!bytes || !painted->LoadImage(*bytes)) {
-            engine::Debug::LogError("SelectCar: the saved painting of car " + std::to_string(Config::car) +
+            engine::Debug::LogError("SelectCar: the saved painting of car " +
+                                    std::to_string(Config::car) +
                                     " is not an image; using an empty texture");
             painted = engine::Texture2D::Create(2, 2);
         }
@@ -143,11 +147,14 @@ void SelectCar::loadPainting(GameObject& carObject) {
         // No painting: the body keeps the car's own factory texture.
         return;
     }
-    if (slot >= 0 && slot < static_cast<int>(renderer->materials.size()) && renderer->materials[slot])
+    if (slot >= 0 && slot < static_cast<int>(renderer->materials.size()) &&
+        renderer->materials[slot])
         renderer->materials[slot]->setMainTexture(texture);
 }
 
-void SelectCar::Start() { startTraffic(); }
+void SelectCar::Start() {
+    startTraffic();
+}
 
 void SelectCar::startTraffic() {
     if (trafficSeted || !car) return;
@@ -164,7 +171,8 @@ void SelectCar::Update() {
         if (doorPlayer && doorPlayer->activeSelf()) {
             show(doorToCarMove, false);
         } else {
-            float d = engine::Distance(playerSingle->transform().position(), firstCar->transform().position());
+            float d = engine::Distance(playerSingle->transform().position(),
+                                       firstCar->transform().position());
             show(doorToCarMove, d > 25.0f);
         }
     }
@@ -217,7 +225,8 @@ void SelectCar::GoInCar() {
         lanes->AddMonitoredTransform(driven->transform());
     }
     handCarTo(driven);
-    if (!driven->GetComponent<engine::TimeRewindRecorder>()) driven->AddComponent<engine::TimeRewindRecorder>();
+    if (!driven->GetComponent<engine::TimeRewindRecorder>())
+        driven->AddComponent<engine::TimeRewindRecorder>();
     if (cam) {
         auto* id = driven->GetComponent<carID>();
         int n = id ? id->id : 0;
@@ -240,8 +249,7 @@ void SelectCar::ExitCar() {
     stoptime::returnStop = true;
     show(carControl, false);
     GameObject* driven = currentCar ? &currentCar->gameObject() : nullptr;
-    bool own = checkCarDrive ? checkCarDrive->isPlayerCar || !checkCarDrive->car
-                             : true;
+    bool own = checkCarDrive ? checkCarDrive->isPlayerCar || !checkCarDrive->car : true;
     if (currentCar) currentCar->setEnabled(false);
     if (own && driven)
         if (auto* rec = driven->GetComponent<engine::TimeRewindRecorder>()) engine::Destroy(rec);
@@ -253,7 +261,8 @@ void SelectCar::ExitCar() {
     show(carCamera, false);
     if (playerSingle && driven) {
         engine::Transform& t = driven->transform();
-        playerSingle->transform().SetPositionAndRotation(t.position() - t.right() * 1.5f, levelled(t));
+        playerSingle->transform().SetPositionAndRotation(t.position() - t.right() * 1.5f,
+                                                         levelled(t));
     }
     show(carUI, false);
     if (checkCarDrive) checkCarDrive->ReturnCar();

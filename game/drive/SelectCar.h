@@ -12,9 +12,9 @@ namespace engine {
 class RCC_CarControllerV3;
 class RCC_Camera;
 class Rigidbody;
-}
-using engine::RCC_CarControllerV3;
+}  // namespace engine
 using engine::RCC_Camera;
+using engine::RCC_CarControllerV3;
 class CarsPositions;
 class valueProgress;
 class pauseMenu;

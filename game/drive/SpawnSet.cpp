@@ -6,5 +6,7 @@
 void SpawnSet::Awake() {
     if (!RandomSpawn || !player || spawnPoints.empty()) return;
     auto& point = spawnPoints[engine::Random::Range(0, static_cast<int>(spawnPoints.size()))];
-    if (point) player->transform().SetPositionAndRotation(point->transform().position(), point->transform().rotation());
+    if (point)
+        player->transform().SetPositionAndRotation(point->transform().position(),
+                                                   point->transform().rotation());
 }

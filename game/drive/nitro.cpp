@@ -2,4 +2,6 @@
 
 #include "engine/physics/Rigidbody.h"
 
-void nitro::Setup(engine::Rigidbody* body) { rigid = body; }
+void nitro::Setup(engine::Rigidbody* body) {
+    rigid = body;
+}

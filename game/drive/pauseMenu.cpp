@@ -170,7 +170,7 @@ void pauseMenu::nextLevel() {
     Config::mapMode = Config::mapMode <= 1 ? Config::mapMode + 1 : 0;
     using engine::RCC_Settings;
     RCC_Settings::SetBehavior(Config::mapMode == 1 ? RCC_Settings::BehaviorType::Drift
-                                                  : RCC_Settings::BehaviorType::Racing);
+                                                   : RCC_Settings::BehaviorType::Racing);
     int current = engine::SceneManager::GetActiveScene().buildIndex;
     // Scene 8 is the last map; and the menu (4) is never the next level.
     int next = current == 8 ? 2 : current + 1;
@@ -261,7 +261,8 @@ void pauseMenu::waterRespawn() {
     if (driverFell) {
         if (detector->playersingle) {
             engine::Transform& driver = detector->playersingle->transform();
-            if (engine::Transform* p = exitFor(driver)) driver.SetPositionAndRotation(p->position(), p->rotation());
+            if (engine::Transform* p = exitFor(driver))
+                driver.SetPositionAndRotation(p->position(), p->rotation());
         }
         if (spawner) spawner->moveCarToPlayer();
         if (detector->camPlayer) detector->camPlayer->setEnabled(true);

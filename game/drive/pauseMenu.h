@@ -14,8 +14,8 @@ class AudioClip;
 class Rigidbody;
 class Behaviour;
 }  // namespace engine
-using engine::RCC_CarControllerV3;
 using engine::RCC_Camera;
+using engine::RCC_CarControllerV3;
 class sfxPlay;
 class DrowInWater;
 class WaterPoints;

@@ -11,4 +11,6 @@ void stoptime::Awake() {
     Config::stopTime = this;
 }
 
-void stoptime::OnEnable() { Config::stopTime = this; }
+void stoptime::OnEnable() {
+    Config::stopTime = this;
+}

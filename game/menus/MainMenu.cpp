@@ -29,12 +29,15 @@ void show(const engine::Ref<engine::GameObject>& o, bool on) {
     if (o) o->SetActive(on);
 }
 void refreshSquareSlots() {
-    if (auto* ias = promo::IAS_Manager::instance.get()) ias->RefreshBanners(promo::IASAdSize::Square, false, nullptr);
+    if (auto* ias = promo::IAS_Manager::instance.get())
+        ias->RefreshBanners(promo::IASAdSize::Square, false, nullptr);
 }
 void logClick(const std::string& text) {
     FirebaseAnalyticsManager::LogEvent(QuartoEventCategory::BUTTON_CLICK, text);
 }
-void logScreen(const std::string& name) { FirebaseAnalyticsManager::LogScreen(name); }
+void logScreen(const std::string& name) {
+    FirebaseAnalyticsManager::LogScreen(name);
+}
 void hideBanner() {
     if (auto* ads = AdMob_Manager::instance.get()) ads->HideBannerAd(false);
 }
@@ -50,9 +53,11 @@ void MainMenu::Awake() {
     if (!Instance) Instance = this;
     if (moreURL.empty()) moreURL = GameSettings::moreGamesPage;
     if (rateURL.empty()) rateURL = GameSettings::storePage;
-    Config::car = PlayerPrefs::HasKey(Keys::PLAYERCARSELECT) ? PlayerPrefs::GetInt(Keys::PLAYERCARSELECT) : 0;
+    Config::car =
+        PlayerPrefs::HasKey(Keys::PLAYERCARSELECT) ? PlayerPrefs::GetInt(Keys::PLAYERCARSELECT) : 0;
     latestOpened = Config::car;
-    if (Config::car >= 0 && Config::car < static_cast<int>(playerCar.size())) show(playerCar[Config::car], true);
+    if (Config::car >= 0 && Config::car < static_cast<int>(playerCar.size()))
+        show(playerCar[Config::car], true);
     // The driving scene registers its on-screen controls again.
     for (const char* axis : {"Analog X", "Analog Y", "Horizontal", "Vertical"})
         engine::CrossPlatformInputManager::UnRegisterVirtualAxis(axis);
@@ -65,7 +70,9 @@ void MainMenu::OnDestroy() {
     if (Instance.get() == this) Instance = nullptr;
 }
 
-void MainMenu::Start() { StartRoutine(StartMenu()); }
+void MainMenu::Start() {
+    StartRoutine(StartMenu());
+}
 
 engine::Routine MainMenu::StartMenu() {
     co_await engine::NextFrame{};
@@ -286,12 +293,22 @@ void MainMenu::difficulty(int level, const char* eventText) {
     Config::difficult = level;
 }
 
-void MainMenu::playEasy() { difficulty(0, "Click Play Easy"); }
-void MainMenu::playNormal() { difficulty(1, "Click Play Normal"); }
-void MainMenu::playHard() { difficulty(2, "Click Play Hard"); }
-void MainMenu::playImpossible() { difficulty(3, "Click Play Impossible"); }
+void MainMenu::playEasy() {
+    difficulty(0, "Click Play Easy");
+}
+void MainMenu::playNormal() {
+    difficulty(1, "Click Play Normal");
+}
+void MainMenu::playHard() {
+    difficulty(2, "Click Play Hard");
+}
+void MainMenu::playImpossible() {
+    difficulty(3, "Click Play Impossible");
+}
 
-void MainMenu::FreeRide() { PlayN(30); }
+void MainMenu::FreeRide() {
+    PlayN(30);
+}
 
 void MainMenu::PlayN(int n) {
     Config::SelectedMap = 2;
@@ -323,9 +340,15 @@ void MainMenu::playMap(int scene, const char* mapEvent, bool showInterstitial) {
     hideBanner();
 }
 
-void MainMenu::Play1() { playMap(3, "SELECTED MAP 1", false); }
-void MainMenu::Play2() { playMap(5, "SELECTED MAP 2", false); }
-void MainMenu::Play3() { playMap(6, "SELECTED MAP 2", true); }
+void MainMenu::Play1() {
+    playMap(3, "SELECTED MAP 1", false);
+}
+void MainMenu::Play2() {
+    playMap(5, "SELECTED MAP 2", false);
+}
+void MainMenu::Play3() {
+    playMap(6, "SELECTED MAP 2", true);
+}
 
 void MainMenu::Credits() {
     refreshSquareSlots();
@@ -359,8 +382,12 @@ void MainMenu::clickStory() {
     click(clip);
 }
 
-void MainMenu::ShowPersonalisationScreen() { show(AdpersUI, true); }
-void MainMenu::HidePersonalisationScreen() { show(AdpersUI, false); }
+void MainMenu::ShowPersonalisationScreen() {
+    show(AdpersUI, true);
+}
+void MainMenu::HidePersonalisationScreen() {
+    show(AdpersUI, false);
+}
 
 void MainMenu::BTCLICK_AdpersContinue() {
     if (auto* consent = PersonalisationManager::instance.get()) consent->OnContinueButtonClicked();

@@ -35,9 +35,11 @@ ScreenMessagesView* ScreenMessagesView::Create() {
     root->AddComponent<engine::ui::RectTransform>()->Stretch();
     engine::DontDestroyOnLoad(root);
     auto* view = root->AddComponent<ScreenMessagesView>();
-    view->toast = box(root->transform(), "Toast", {0.5f, 0.12f}, {760, 64}, {0.1f, 0.1f, 0.1f, 0.85f});
+    view->toast =
+        box(root->transform(), "Toast", {0.5f, 0.12f}, {760, 64}, {0.1f, 0.1f, 0.1f, 0.85f});
     view->toastText = label(view->toast.get(), 26);
-    view->overlay = box(root->transform(), "TextOverlay", {0.5f, 0.9f}, {1000, 80}, {0, 0, 0, 0.5f});
+    view->overlay =
+        box(root->transform(), "TextOverlay", {0.5f, 0.9f}, {1000, 80}, {0, 0, 0, 0.5f});
     view->overlayText = label(view->overlay.get(), 28);
     return view;
 }
@@ -50,7 +52,8 @@ void ScreenMessagesView::Update() {
         overlay->SetActive(s.overlayVisible);
         if (auto* rt = overlay->GetComponent<engine::ui::RectTransform>())
             rt->anchorMin = rt->anchorMax = rt->pivot = {s.overlayX, 1.0f - s.overlayY};
-        if (auto* img = overlay->GetComponent<engine::ui::Image>()) img->color.a = s.overlayAlpha / 255.0f;
+        if (auto* img = overlay->GetComponent<engine::ui::Image>())
+            img->color.a = s.overlayAlpha / 255.0f;
     }
     if (overlayText) {
         overlayText->text = s.overlayText;

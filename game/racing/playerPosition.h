@@ -1,8 +1,8 @@
 #pragma once
 // The player's race progress tracker on the player's car.
-#include "engine/core/Component.h"
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
 class playerPosition : public engine::Component {

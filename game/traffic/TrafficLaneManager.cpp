@@ -16,6 +16,12 @@ void TrafficLaneManager::AddMonitoredTransform(engine::Transform& t) {
     monitored_.emplace_back(&t.gameObject());
 }
 
-void TrafficLaneManager::ClearMonitoredTransforms() { monitored_.clear(); }
-void TrafficLaneManager::SetActiveMap(int map) { activeMap = map; }
-void TrafficLaneManager::SpawnRandomTrafficVehicle(int, int) { ++spawnRequests; }
+void TrafficLaneManager::ClearMonitoredTransforms() {
+    monitored_.clear();
+}
+void TrafficLaneManager::SetActiveMap(int map) {
+    activeMap = map;
+}
+void TrafficLaneManager::SpawnRandomTrafficVehicle(int, int) {
+    ++spawnRequests;
+}

@@ -20,7 +20,8 @@ protected:
 TEST_F(TestSceneChain, LaunchGoesFromStartThroughLoadingToTheMenu) {
     world().LoadScene(0);
     std::vector<int> seen;
-    world().AddSceneLoadedListener([&](const engine::SceneInfo& s) { seen.push_back(s.buildIndex); });
+    world().AddSceneLoadedListener(
+        [&](const engine::SceneInfo& s) { seen.push_back(s.buildIndex); });
     RunFrames(5);
     EXPECT_EQ(seen, (std::vector<int>{0, 1, 4}));
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Garages");

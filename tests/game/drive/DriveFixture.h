@@ -37,7 +37,8 @@ protected:
         engine::RegisterRigidbodyRewind();
         content::RegisterCarResources(world());
         world().RegisterScene(2, "OpenWorld", [](engine::World&) {});
-        for (int i : {3, 4, 5, 8}) world().RegisterScene(i, "Scene" + std::to_string(i), [](engine::World&) {});
+        for (int i : {3, 4, 5, 8})
+            world().RegisterScene(i, "Scene" + std::to_string(i), [](engine::World&) {});
     }
 
     // Builds the scene; `configure` runs before the objects wake (Config is read at Awake).
@@ -82,7 +83,8 @@ protected:
     // A world car of the given kind standing at `position`, already in the door trigger's list.
     engine::GameObject* WorldCar(const char* name, int id, bool parked, engine::Vec3 position) {
         engine::GameObject* go = engine::GameObject::Create(name);
-        go->transform().SetPositionAndRotation(position, engine::Quat::Euler(parked ? -90.0f : 0.0f, 30, 0));
+        go->transform().SetPositionAndRotation(position,
+                                               engine::Quat::Euler(parked ? -90.0f : 0.0f, 30, 0));
         go->AddComponent<carID>([&](carID& c) {
             c.id = id;
             c.isParked = parked;

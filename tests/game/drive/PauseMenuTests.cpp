@@ -13,7 +13,9 @@ protected:
         BuildScene();
         RunFrames(2);
     }
-    int interstitials() { return AdMob_Manager::instance ? AdMob_Manager::instance->interstitialRequests : -1; }
+    int interstitials() {
+        return AdMob_Manager::instance ? AdMob_Manager::instance->interstitialRequests : -1;
+    }
 };
 }  // namespace
 
@@ -26,7 +28,8 @@ TEST_F(PauseMenuTest, EverySecondRestartShowsAnInterstitial) {
     std::vector<std::string> retry;
     for (auto& t : log.texts())
         if (t.rfind("ADMOB RETRY", 0) == 0) retry.push_back(t);
-    EXPECT_EQ(retry, (std::vector<std::string>{"ADMOB RETRY SHOW", "ADMOB RETRY NOT SHOW", "ADMOB RETRY SHOW"}));
+    EXPECT_EQ(retry, (std::vector<std::string>{"ADMOB RETRY SHOW", "ADMOB RETRY NOT SHOW",
+                                               "ADMOB RETRY SHOW"}));
     EXPECT_EQ(interstitials(), 2);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.25f);
     Frame();
@@ -81,9 +84,17 @@ TEST_F(PauseMenuTest, EscapeIsIgnoredWhileSomethingElseHasTheScreen) {
         std::function<void()> set;
     } cases[] = {
         {"refuel screen", [this] { refuel->SetActive(true); }},
-        {"water respawn", [this] { pause->waterLoading = true; pause->waterWait = 100; }},
+        {"water respawn",
+         [this] {
+             pause->waterLoading = true;
+             pause->waterWait = 100;
+         }},
         {"after the finish", [this] { pause->finishedRace = true; }},
-        {"load pending", [this] { pause->goLoad = true; pause->waitLoad = 100; }},
+        {"load pending",
+         [this] {
+             pause->goLoad = true;
+             pause->waitLoad = 100;
+         }},
     };
     for (auto& c : cases) {
         world().LoadScene(2);

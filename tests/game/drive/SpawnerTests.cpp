@@ -14,7 +14,9 @@ TEST_F(SpawnerTest, FreeRidePlacesTheChosenCarAtTheDistrictSpawnPoint) {
     BuildScene();
     ASSERT_TRUE(spawner->firstCar);
     EXPECT_EQ(spawner->firstCar->name(), "car3");
-    EXPECT_LT(engine::Distance(spawner->firstCar->transform().position(), spawnPoint->transform().position()), 0.5f);
+    EXPECT_LT(engine::Distance(spawner->firstCar->transform().position(),
+                               spawnPoint->transform().position()),
+              0.5f);
     auto* id = spawner->firstCar->GetComponent<carID>();
     ASSERT_NE(id, nullptr);
     EXPECT_TRUE(id->isPlayerCar);
@@ -44,7 +46,9 @@ TEST_F(SpawnerTest, ADistrictPastTheLastSpawnPointStartsAtSpawnPointZero) {
     BuildScene();
     ASSERT_TRUE(spawner->firstCar);
     EXPECT_TRUE(log.contains("SelectCar: no spawn point 7, starting at spawn point 0"));
-    EXPECT_LT(engine::Distance(spawner->firstCar->transform().position(), spawnPoint->transform().position()), 0.5f);
+    EXPECT_LT(engine::Distance(spawner->firstCar->transform().position(),
+                               spawnPoint->transform().position()),
+              0.5f);
 }
 
 struct WorldCarCase {
@@ -53,7 +57,8 @@ struct WorldCarCase {
     const char* resource;
     bool visibleAfterLeaving;
 };
-class SpawnerWorldCarTest : public DriveFixture, public ::testing::WithParamInterface<WorldCarCase> {};
+class SpawnerWorldCarTest : public DriveFixture,
+                            public ::testing::WithParamInterface<WorldCarCase> {};
 
 TEST_P(SpawnerWorldCarTest, EnteringAndLeavingAWorldCar) {
     const WorldCarCase& c = GetParam();

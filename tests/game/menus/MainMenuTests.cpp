@@ -51,7 +51,8 @@ TEST_F(MainMenuTest, TheFirstVisitWaitsForTheConsentFlow) {
     EXPECT_FALSE(MainMenu::MenuOnce);
     consent->CompletePendingFlow();
     EXPECT_TRUE(MainMenu::MenuOnce);
-    EXPECT_TRUE(menu->selectCar->activeSelf()) << "back from the garage button: the car selection opens";
+    EXPECT_TRUE(menu->selectCar->activeSelf())
+        << "back from the garage button: the car selection opens";
 }
 
 TEST_F(MainMenuTest, FreeRidePlaysTheStartSoundACarouselLevelDoesNot) {
