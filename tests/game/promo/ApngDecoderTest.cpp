@@ -1,5 +1,7 @@
 // Checksums, names, frame file layout and the handling of broken advert files.
 #include <gtest/gtest.h>
+
+#include "game/promo/ImageMetaData.h"
 #include <zlib.h>
 
 #include <filesystem>
@@ -382,7 +384,7 @@ TEST(PngFrameFile, WritesTrnsOnlyWhereTheColourTypeAllowsIt) {
         image.hasTrns = !c.trns.empty();
         image.trns = c.trns;
         image.frames = {Frame(0, 0, 4, 3)};
-        image.frames[0].pixels = PatternPixels(4, 3, TestBytesPerPixel(c.colorType), 4, 2);
+        image.frames[0].pixels = PatternPixels(4, 3, promo::BytesPerPixel(c.colorType), 4, 2);
         TempDir dir;
         ApngConversionResult result =
             ConvertApngToFrameFiles(BuildApng(image), "IAS_t.png", dir.path());

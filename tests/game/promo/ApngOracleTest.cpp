@@ -1,6 +1,8 @@
 // Every frame file must decode to what apngdis, an APNG viewer's reference, extracts.
 #include <gtest/gtest.h>
 
+#include "game/promo/ImageMetaData.h"
+
 #include <functional>
 
 #include "game/promo/ApngConversion.h"
@@ -34,7 +36,7 @@ TestImage MakeImage(uint8_t colorType, const std::vector<Region>& regions, const
     image.width = 12;
     image.height = 10;
     image.colorType = colorType;
-    int bpp = TestBytesPerPixel(colorType);
+    int bpp = promo::BytesPerPixel(colorType);
     uint32_t seed = 1;
     for (const Region& r : regions) {
         TestFrame f;
@@ -205,7 +207,7 @@ struct AssembledCase {
 std::vector<std::filesystem::path> WriteMovingSquareStills(const std::filesystem::path& dir,
                                                            const AssembledCase& c) {
     std::vector<std::filesystem::path> stills;
-    int bpp = TestBytesPerPixel(c.colorType);
+    int bpp = promo::BytesPerPixel(c.colorType);
     Bytes base = PatternPixels(16, 12, bpp, 7, c.valueModulo);
     if (c.valueModulo == 2)
         for (auto& b : base) b = b ? 255 : 0;

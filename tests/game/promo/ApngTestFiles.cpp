@@ -1,5 +1,7 @@
 #include "tests/game/promo/ApngTestFiles.h"
 
+#include "game/promo/ImageMetaData.h"
+
 #include <zlib.h>
 
 #include <cstdlib>
@@ -8,19 +10,6 @@
 #include <stdexcept>
 
 namespace promo::test {
-
-int TestBytesPerPixel(uint8_t colorType) {
-    switch (colorType) {
-        case 2:
-            return 3;
-        case 4:
-            return 2;
-        case 6:
-            return 4;
-        default:
-            return 1;
-    }
-}
 
 Bytes Uint32BE(uint32_t v) {
     return {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
@@ -102,7 +91,7 @@ Bytes FrameControl(uint32_t sequence, const TestFrame& f) {
 }
 
 static Bytes CompressedFrame(const TestImage& image, const Bytes& pixels, int width, int height) {
-    return ZlibCompress(FilterRows(pixels, width, height, TestBytesPerPixel(image.colorType)));
+    return ZlibCompress(FilterRows(pixels, width, height, promo::BytesPerPixel(image.colorType)));
 }
 
 Bytes BuildApng(const TestImage& image) {
@@ -143,7 +132,7 @@ Bytes BuildStillPng(int width, int height, uint8_t colorType, const Bytes& pixel
     if (!palette.empty()) Append(out, Chunk("PLTE", palette));
     if (!trns.empty()) Append(out, Chunk("tRNS", trns));
     Append(out, Chunk("IDAT", ZlibCompress(FilterRows(pixels, width, height,
-                                                      TestBytesPerPixel(colorType)))));
+                                                      promo::BytesPerPixel(colorType)))));
     Append(out, Chunk("IEND", {}));
     return out;
 }

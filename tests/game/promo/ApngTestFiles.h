@@ -28,7 +28,6 @@ struct TestImage {
     std::vector<TestFrame> frames;
 };
 
-int TestBytesPerPixel(uint8_t colorType);
 Bytes Chunk(const std::string& type, const Bytes& data);
 Bytes Uint32BE(uint32_t value);
 // Rows filtered with filter types 0, 1, 2, 3, 4 in turn, so every filter is exercised.
