@@ -1,10 +1,16 @@
 #include "content/cars/CarBuilder.h"
 
+#include <map>
+#include <vector>
+
 #include "content/cars/CarMeshes.h"
 #include "engine/core/MeshFilter.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/vehicle/RCC_CarControllerV3.h"
 #include "engine/vehicle/RCC_WheelCollider.h"
 
@@ -64,6 +70,23 @@ void AddWheel(GameObject* holder, GameObject* models, const char* name, Vec3 pos
     });
 }
 
+std::vector<engine::MaterialPtr> SharedBodyMaterials(const CarSpec& s) {
+    static std::map<const CarSpec*, std::vector<engine::MaterialPtr>> cache;
+    static auto white = [] {
+        auto t = engine::Texture2D::Create(4, 4);
+        t->Fill(engine::Color::white());
+        t->Apply();
+        return t;
+    }();
+    auto& slots = cache[&s];
+    if (slots.empty()) {
+        auto paint = engine::Material::Create();
+        paint->setMainTexture(white);
+        slots = {paint, engine::Material::Create()};
+    }
+    return slots;
+}
+
 }  // namespace
 
 GameObject* BuildCar(const CarSpec& s, std::string name) {
@@ -79,7 +102,11 @@ GameObject* BuildCar(const CarSpec& s, std::string name) {
     AddColliders(root, s);
 
     GameObject* chassis = Child(root, "Chassis");
-    Child(chassis, "body")->AddComponent<engine::MeshFilter>()->mesh = SharedBodyMesh(s);
+    GameObject* body = Child(chassis, "body");
+    body->AddComponent<engine::MeshFilter>()->mesh = SharedBodyMesh(s);
+    // Slot 0 is the paintable body ("_MainTex"); cars of one look share the
+    // materials until one is painted (the painter takes its own copy).
+    body->AddComponent<engine::MeshRenderer>()->materials = SharedBodyMaterials(s);
     GameObject* nitro =
         Child(chassis, "Nitro", {0, s.bodyLift - s.wheelRadius + 0.15f, -s.bodySize.z * 0.5f});
     Child(nitro, "nitro1", {-0.4f, 0, 0});

@@ -8,6 +8,7 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureResources.h"
 #include "engine/rewind/TimeRewindRecorder.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/util/Base64.h"
@@ -144,12 +145,15 @@ void SelectCar::loadPainting(GameObject& carObject) {
         }
         texture = painted;
     } else {
-        // No painting: the body keeps the car's own factory texture.
-        return;
+        texture = engine::TextureResources::Load("scar" + std::to_string(Config::car));
     }
-    if (slot >= 0 && slot < static_cast<int>(renderer->materials.size()) &&
-        renderer->materials[slot])
-        renderer->materials[slot]->setMainTexture(texture);
+    if (slot < 0 || slot >= static_cast<int>(renderer->materials.size()) ||
+        !renderer->materials[slot])
+        return;
+    // Cars of one look share their materials: this car's painting goes on its own copy.
+    auto own = std::make_shared<engine::Material>(*renderer->materials[slot]);
+    own->setMainTexture(texture);
+    renderer->materials[slot] = own;
 }
 
 void SelectCar::Start() {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/util/Base64.h"
 #include "tests/game/drive/DriveFixture.h"
 
 using engine::GameObject;
@@ -117,4 +120,47 @@ TEST_F(SpawnerTest, RespawnCooldownsAndTheSpeedLimitOutsideFreeRide) {
     spawner->ResetCar();
     EXPECT_TRUE(spawner->cantReset);
     EXPECT_NEAR(spawner->waitReset, 3.0f, 1e-4);
+}
+
+TEST_F(SpawnerTest, TheSavedPaintingGoesOnTheBodyAndABrokenOneIsAnEmptyTexture) {
+    auto bodyTexture = [this] {
+        auto* body = spawner->firstCar->transform().Find("Chassis/body");
+        return body->gameObject().GetComponent<engine::MeshRenderer>()->materials[0]->mainTexture();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> save;
+        int width;  // of the texture the body ends up with
+        bool error;
+    } cases[] = {
+        {"no painting: the factory texture", [] {}, 64, false},
+        {"a painting",
+         [] {
+             auto t = engine::Texture2D::Create(8, 4);
+             t->Fill({0.2f, 0.6f, 0.9f, 1});
+             auto png = t->EncodeToPNG();
+             engine::PlayerPrefs::SetString("car0", engine::Base64::Encode(png));
+             engine::PlayerPrefs::SetInt("car0save", 1);
+         },
+         8, false},
+        {"a broken painting",
+         [] {
+             engine::PlayerPrefs::SetString("car0", "not a picture");
+             engine::PlayerPrefs::SetInt("car0save", 1);
+         },
+         2, true},
+    };
+    for (auto& c : cases) {
+        engine::PlayerPrefs::DeleteAll();
+        c.save();
+        world().LoadScene(2);
+        Frame();
+        Config::freeRide = true;
+        engine::LogCapture log;
+        BuildScene();
+        auto texture = std::dynamic_pointer_cast<engine::Texture2D>(bodyTexture());
+        ASSERT_TRUE(texture) << c.what;
+        EXPECT_EQ(texture->width(), c.width) << c.what;
+        EXPECT_EQ(log.containsPart("is not an image"), c.error) << c.what;
+    }
 }
