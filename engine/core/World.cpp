@@ -35,8 +35,9 @@ World::World() {
 
 World::~World() {
     // Free everything; hooks still run so components can let go of what they hold.
-    for (auto& o : objects_)
-        if (o && !o->transform().parent()) destroyNow(*o);
+    // By index: an OnDestroy may still create objects, which must not move the list under us.
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+        if (GameObject* o = objects_[i].get(); o && !o->transform().parent()) destroyNow(*o);
     for (auto& r : routines_)
         if (r->root) r->root.destroy();
     routines_.clear();
