@@ -1,7 +1,5 @@
 #include "app/GameApp.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -50,7 +48,6 @@ struct GameApp::Impl {
     std::unique_ptr<InputScriptPlayer> script;
 
     bool addSystems();
-    void forwardPointer(const SDL_Event& e);
 };
 
 bool GameApp::Impl::addSystems() {
@@ -82,47 +79,23 @@ bool GameApp::Impl::addSystems() {
             return f;
         });
         sdlInput = std::make_unique<engine::SdlInputAdapter>(*input);
-        render->window().AddEventListener([this](const SDL_Event& e) {
-            sdlInput->Handle(e);
-            forwardPointer(e);
-        });
+        render->window().AddEventListener([this](const SDL_Event& e) { sdlInput->Handle(e); });
     }
     ui = &w.AddSystem<engine::ui::EventSystem>();
-    return true;
-}
-
-void GameApp::Impl::forwardPointer(const SDL_Event& e) {
-    if (!render || !ui) return;
-    // SDL counts from the top left in window units; the UI from the bottom left in pixels.
-    int ww = 0, wh = 0, dw = 0, dh = 0;
-    SDL_Window* sdlWindow =
-        SDL_GetWindowFromID(e.type == SDL_MOUSEMOTION ? e.motion.windowID : e.button.windowID);
-    if (sdlWindow) SDL_GetWindowSize(sdlWindow, &ww, &wh);
-    render->window().drawableSize(dw, dh);
-    float sx = ww > 0 ? float(dw) / ww : 1.0f, sy = wh > 0 ? float(dh) / wh : 1.0f;
-    auto at = [&](int x, int y) { return engine::Vec2{x * sx, dh - y * sy}; };
-    switch (e.type) {
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT) ui->PointerDown(at(e.button.x, e.button.y));
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT) ui->PointerUp(at(e.button.x, e.button.y));
-            break;
-        case SDL_MOUSEMOTION:
-            ui->PointerMove(at(e.motion.x, e.motion.y));
-            break;
-        case SDL_FINGERDOWN:
-            ui->PointerDown({e.tfinger.x * dw, dh - e.tfinger.y * dh});
-            break;
-        case SDL_FINGERUP:
-            ui->PointerUp({e.tfinger.x * dw, dh - e.tfinger.y * dh});
-            break;
-        case SDL_FINGERMOTION:
-            ui->PointerMove({e.tfinger.x * dw, dh - e.tfinger.y * dh});
-            break;
-        default:
-            break;
+    if (sdlInput) {
+        // Mouse and fingers reach the on-screen buttons too.
+        sdlInput->SetPointerListener(
+            [this](engine::SdlInputAdapter::PointerPhase phase, engine::Vec2 p) {
+                using Phase = engine::SdlInputAdapter::PointerPhase;
+                if (phase == Phase::Down)
+                    ui->PointerDown(p);
+                else if (phase == Phase::Up)
+                    ui->PointerUp(p);
+                else
+                    ui->PointerMove(p);
+            });
     }
+    return true;
 }
 
 GameApp::GameApp(Options options) : impl_(std::make_unique<Impl>()) {

@@ -404,9 +404,13 @@ void World::setSceneRecursive(GameObject& go, int scene) {
 }
 
 void World::onParentChanged(GameObject& go) {
-    Transform* p = go.transform().parent();
-    if (p) setSceneRecursive(go, p->gameObject().scene_);
-    refreshActive(go, p ? p->gameObject().activeInHierarchy_ : true);
+    if (Transform* p = go.transform().parent()) setSceneRecursive(go, p->gameObject().scene_);
+    refreshActive(go, parentIsActive(go));
+}
+
+bool World::parentIsActive(const GameObject& go) {
+    const Transform* p = go.transform().parent();
+    return p ? p->gameObject().activeInHierarchy_ : true;
 }
 
 void World::destroyNow(GameObject& go) {
@@ -415,9 +419,7 @@ void World::destroyNow(GameObject& go) {
     // Disable the whole subtree first, then tell every component it is going.
     if (go.activeInHierarchy_) {
         go.activeSelf_ = false;
-        refreshActive(go, go.transform().parent()
-                              ? go.transform().parent()->gameObject().activeInHierarchy_
-                              : true);
+        refreshActive(go, parentIsActive(go));
     }
     freeObject(go);
 }
@@ -482,16 +484,7 @@ Component* World::Attach(GameObject& go, std::unique_ptr<Component> c, unsigned 
 void World::SetActive(GameObject& go, bool active) {
     if (go.activeSelf_ == active) return;
     go.activeSelf_ = active;
-    if (buildDepth_ > 0 && !active) {
-        // Inside a build nothing is awake yet; just record the flags.
-        refreshActive(go, go.transform().parent()
-                              ? go.transform().parent()->gameObject().activeInHierarchy_
-                              : true);
-        return;
-    }
-    refreshActive(go, go.transform().parent()
-                          ? go.transform().parent()->gameObject().activeInHierarchy_
-                          : true);
+    refreshActive(go, parentIsActive(go));
 }
 
 void World::SetEnabled(Component& c, bool on) {

@@ -188,6 +188,7 @@ private:
     void runRoutines();
     void endOfFrame();
     void refreshActive(GameObject& go, bool parentActive);
+    static bool parentIsActive(const GameObject& go);
     void activateComponents(GameObject& go);
     void deactivateComponents(GameObject& go);
     void goLive(Component& c);

@@ -90,6 +90,7 @@ bool SdlInputAdapter::Handle(const SDL_Event& event) {
             if (event.motion.which == SDL_TOUCH_MOUSEID) return true;
             Vec2 p = ToScreen(event.motion.windowID, event.motion.x, event.motion.y);
             input_.MouseMove(p.x, p.y);
+            tellPointer(PointerPhase::Move, p);
             return true;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -103,6 +104,9 @@ bool SdlInputAdapter::Handle(const SDL_Event& event) {
                 input_.MouseButtonDown(button);
             else
                 input_.MouseButtonUp(button);
+            if (button == 0)
+                tellPointer(
+                    event.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up, p);
             return true;
         }
         case SDL_FINGERDOWN:
@@ -161,11 +165,14 @@ bool SdlInputAdapter::handleFinger(const SDL_Event& event) {
     int id = fingerSlot(f.fingerId);
     if (event.type == SDL_FINGERDOWN) {
         input_.PointerDown(id, x, y);
+        tellPointer(PointerPhase::Down, {x, y});
     } else if (event.type == SDL_FINGERMOTION) {
         input_.PointerMove(id, x, y);
+        tellPointer(PointerPhase::Move, {x, y});
     } else {
         input_.PointerUp(id, x, y);
         fingers_.erase(f.fingerId);
+        tellPointer(PointerPhase::Up, {x, y});
     }
     return true;
 }

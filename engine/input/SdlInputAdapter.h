@@ -6,6 +6,7 @@
 // minimising. SDL's own mouse events synthesised from fingers are skipped, so a
 // finger is never counted twice.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -22,6 +23,12 @@ public:
     // True when the event was meant for input (keys, pointer, focus).
     bool Handle(const SDL_Event& event);
 
+    // Also told of every press, move and release of the left mouse button or a
+    // finger, at the same bottom-left pixel positions (the UI's pointer).
+    enum class PointerPhase { Down, Move, Up };
+    using PointerListener = std::function<void(PointerPhase, Vec2)>;
+    void SetPointerListener(PointerListener listener) { pointerListener_ = std::move(listener); }
+
     // The original engine's name for an SDL key code ("" for keys it has no name for).
     static std::string KeyName(std::int32_t sdlKeycode);
 
@@ -30,8 +37,13 @@ private:
     bool handleFinger(const SDL_Event& event);
     int fingerSlot(std::int64_t sdlFinger);
 
+    void tellPointer(PointerPhase phase, Vec2 p) {
+        if (pointerListener_) pointerListener_(phase, p);
+    }
+
     InputSystem& input_;
     std::map<std::int64_t, int> fingers_;
+    PointerListener pointerListener_;
 };
 
 }  // namespace engine

@@ -16,10 +16,12 @@
 #include "engine/vehicle/RCC_CarControllerV3.h"
 #include "game/core/Config.h"
 #include "game/core/Keys.h"
+#include "game/core/Show.h"
 #include "game/drive/CheckCarDrive.h"
 #include "game/drive/DriftAmount.h"
 #include "game/drive/ExampleScene.h"
 #include "game/drive/PlayerOrbitCamera.h"
+#include "game/drive/StopBody.h"
 #include "game/drive/carID.h"
 #include "game/drive/nitro.h"
 #include "game/drive/pauseMenu.h"
@@ -37,16 +39,6 @@ namespace {
 constexpr float kPlayPace = 1.25f;
 constexpr float kSpawnPush = 990000.0f;
 
-void show(const engine::Ref<GameObject>& o, bool on) {
-    if (o) o->SetActive(on);
-}
-void stopBody(GameObject& carObject) {
-    if (auto* body = carObject.GetComponent<engine::Rigidbody>()) {
-        body->setVelocity({});
-        body->setAngularVelocity({});
-        body->Sleep();
-    }
-}
 // The heading of a rotation with the car levelled (x and z angles 0).
 engine::Quat levelled(const engine::Transform& t) {
     return engine::Quat::Euler(0, t.eulerAngles().y, 0);
@@ -55,7 +47,7 @@ engine::Quat levelled(const engine::Transform& t) {
 
 void SelectCar::Awake() {
     playerSingle = Config::isMan ? man : girl;
-    show(Config::isMan ? girl : man, false);
+    Show(Config::isMan ? girl : man, false);
     if (playerSingle) {
         if (playerCamera) playerCamera->target = playerSingle;
         playerSingle->SetActive(true);
@@ -173,11 +165,11 @@ void SelectCar::startTraffic() {
 void SelectCar::Update() {
     if (playerSingle && firstCar && !inCar) {
         if (doorPlayer && doorPlayer->activeSelf()) {
-            show(doorToCarMove, false);
+            Show(doorToCarMove, false);
         } else {
             float d = engine::Distance(playerSingle->transform().position(),
                                        firstCar->transform().position());
-            show(doorToCarMove, d > 25.0f);
+            Show(doorToCarMove, d > 25.0f);
         }
     }
     startTraffic();
@@ -209,15 +201,15 @@ void SelectCar::GoInCar() {
     bool own = checkCarDrive->isPlayerCar;
     if (fuelManagerCar) fuelManagerCar->rigid = driven->GetComponent<engine::Rigidbody>();
     inCar = true;
-    show(playerControl, false);
-    show(carControl, true);
+    Show(playerControl, false);
+    Show(carControl, true);
     if (cam) {
         cam->SetPlayerCar(driven);
         cam->gameObject().SetActive(true);
     }
-    show(carCamera, true);
-    show(playerUI, false);
-    show(carUI, true);
+    Show(carCamera, true);
+    Show(playerUI, false);
+    Show(carUI, true);
     if (own) {
         if (auto* c = driven->GetComponent<RCC_CarControllerV3>()) c->setEnabled(true);
     } else {
@@ -251,9 +243,9 @@ void SelectCar::ExitCar() {
         fuelManagerPlayer->rigid = playerSingle->GetComponent<engine::Rigidbody>();
     inCar = false;
     stoptime::returnStop = true;
-    show(carControl, false);
+    Show(carControl, false);
     GameObject* driven = currentCar ? &currentCar->gameObject() : nullptr;
-    bool own = checkCarDrive ? checkCarDrive->isPlayerCar || !checkCarDrive->car : true;
+    bool own = driven == firstCar.get();
     if (currentCar) currentCar->setEnabled(false);
     if (own && driven)
         if (auto* rec = driven->GetComponent<engine::TimeRewindRecorder>()) engine::Destroy(rec);
@@ -262,24 +254,24 @@ void SelectCar::ExitCar() {
         if (playerSingle) lanes->AddMonitoredTransform(playerSingle->transform());
     }
     if (cam) cam->gameObject().SetActive(false);
-    show(carCamera, false);
+    Show(carCamera, false);
     if (playerSingle && driven) {
         engine::Transform& t = driven->transform();
         playerSingle->transform().SetPositionAndRotation(t.position() - t.right() * 1.5f,
                                                          levelled(t));
     }
-    show(carUI, false);
+    Show(carUI, false);
     if (checkCarDrive) checkCarDrive->ReturnCar();
     // The replacement is gone at the end of this frame: give every reader the own car back.
     if (!own) handCarTo(firstCar.get());
-    show(playerUI, true);
-    show(playerControl, true);
+    Show(playerUI, true);
+    Show(playerControl, true);
     engine::Time::setTimeScale(kPlayPace);
 }
 
 void SelectCar::moveToCar() {
     if (!firstCar) return;
-    stopBody(*firstCar);
+    StopBody(*firstCar);
     if (!playerSingle) return;
     engine::Transform& t = firstCar->transform();
     playerSingle->transform().SetPositionAndRotation(t.position() - t.right() * 1.5f, levelled(t));
@@ -287,7 +279,7 @@ void SelectCar::moveToCar() {
 
 void SelectCar::moveCarToPlayer() {
     if (!firstCar || !playerSingle) return;
-    stopBody(*firstCar);
+    StopBody(*firstCar);
     engine::Transform& p = playerSingle->transform();
     Vec3 pos = p.position() + p.right() * 1.0f + p.forward() * 1.0f;
     firstCar->transform().SetPositionAndRotation(pos, levelled(firstCar->transform()));

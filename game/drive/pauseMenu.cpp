@@ -12,9 +12,11 @@
 #include "engine/vehicle/RCC_Settings.h"
 #include "game/ads/AdMob_Manager.h"
 #include "game/core/Config.h"
+#include "game/core/Show.h"
 #include "game/core/sfxPlay.h"
 #include "game/drive/DrowInWater.h"
 #include "game/drive/SelectCar.h"
+#include "game/drive/StopBody.h"
 #include "game/drive/WaterPoints.h"
 #include "game/drive/stoptime.h"
 #include "game/menus/MainMenu.h"
@@ -25,16 +27,8 @@ bool pauseMenu::isPause = false;
 namespace {
 constexpr float kPlayPace = 1.25f;
 
-void show(const engine::Ref<engine::GameObject>& o, bool on) {
-    if (o) o->SetActive(on);
-}
 void refreshSlots(promo::IASAdSize size) {
     if (auto* ias = promo::IAS_Manager::instance.get()) ias->RefreshBanners(size, false, nullptr);
-}
-void stopBody(engine::Rigidbody& body) {
-    body.setVelocity({});
-    body.setAngularVelocity({});
-    body.Sleep();
 }
 }  // namespace
 
@@ -64,7 +58,7 @@ void pauseMenu::Update() {
     if (goWaitFinish) {
         waitFinishTime -= dt;
         if (waitFinishTime <= 0) {
-            show(completeRaceUI, true);
+            Show(completeRaceUI, true);
             goWaitFinish = false;
         }
     }
@@ -95,8 +89,8 @@ void pauseMenu::Update() {
 void pauseMenu::pause() {
     if (timewindManager) timewindManager->setEnabled(false);
     if (auto* ads = AdMob_Manager::instance.get()) ads->HideBannerAd(false);
-    show(controlsUI, false);
-    show(pauseUI, true);
+    Show(controlsUI, false);
+    Show(pauseUI, true);
     isPause = true;
     stoptime::globalWork = false;
     if (Config::stopTime) Config::stopTime->setEnabled(false);
@@ -117,13 +111,13 @@ void pauseMenu::resume() {
     if (Config::stopTime) Config::stopTime->setEnabled(true);
     playClick();
     restoreVolumes();
-    show(controlsUI, true);
-    show(pauseUI, false);
+    Show(controlsUI, true);
+    Show(pauseUI, false);
 }
 
 void pauseMenu::pauseCar() {
     pausoCar = true;
-    show(pauseUI, true);
+    Show(pauseUI, true);
     isPause = true;
     if (!Config::multiplayer) engine::Time::setTimeScale(0);
     playClick();
@@ -131,10 +125,10 @@ void pauseMenu::pauseCar() {
 
 void pauseMenu::commonExit() {
     if (auto* failed = engine::GameObject::Find("FailedUI")) failed->SetActive(false);
-    show(pauseUI, false);
-    show(controlsUI, false);
-    show(UnWater, false);
-    show(completeRaceUI, false);
+    Show(pauseUI, false);
+    Show(controlsUI, false);
+    Show(UnWater, false);
+    Show(completeRaceUI, false);
 }
 
 void pauseMenu::Restart() {
@@ -158,12 +152,12 @@ void pauseMenu::Restart() {
 void pauseMenu::nextLevel() {
     MainMenu::RandomAiIds();
     if (auto* failed = engine::GameObject::Find("FailedUI")) failed->SetActive(false);
-    show(pauseUI, false);
-    show(controlsUI, false);
-    show(UnWater, false);
-    show(loadingScreen, true);
+    Show(pauseUI, false);
+    Show(controlsUI, false);
+    Show(UnWater, false);
+    Show(loadingScreen, true);
     showInterstitial();
-    show(completeRaceUI, false);
+    Show(completeRaceUI, false);
     refreshSlots(promo::IASAdSize::Tall);
     Config::isGarage = false;
     Config::mapNumber += 1;
@@ -211,27 +205,27 @@ void pauseMenu::afterFuel() {
     playClick();
     if (!Config::multiplayer) engine::Time::setTimeScale(kPlayPace);
     waitLoad = waitRefuelT;
-    show(pauseUI, false);
-    show(controlsUI, false);
-    show(loadingScreen, true);
+    Show(pauseUI, false);
+    Show(controlsUI, false);
+    Show(loadingScreen, true);
     goLoad = true;
     engine::AudioListener::pause = false;
 }
 
 void pauseMenu::reGo() {
     waitLoad = maxWait;
-    show(pauseUI, false);
-    show(loadingScreen, false);
-    show(controlsUI, true);
-    show(completeRaceUI, false);
+    Show(pauseUI, false);
+    Show(loadingScreen, false);
+    Show(controlsUI, true);
+    Show(completeRaceUI, false);
     restoreVolumes();
-    show(playersObj, true);
+    Show(playersObj, true);
 }
 
 void pauseMenu::PlayerFinishedRace(engine::Component*) {
     waitFinishTime = 1.25f;
     finishedRace = true;
-    show(controlsUI, false);
+    Show(controlsUI, false);
     goWaitFinish = true;
 }
 
@@ -278,12 +272,12 @@ void pauseMenu::waterRespawn() {
             spawner->moveToCar();
             if (detector && detector->camPlayer) detector->camPlayer->setEnabled(true);
         }
-        if (body) stopBody(*body);
+        StopBody(carObject);
     }
-    show(UnWater, false);
+    Show(UnWater, false);
     resume();
-    show(allUI, true);
-    show(allUI2, true);
+    Show(allUI, true);
+    Show(allUI2, true);
     waterLoading = false;
     waterWait = maxWaterWait;
     if (detector) detector->Drowned = false;

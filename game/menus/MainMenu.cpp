@@ -15,6 +15,7 @@
 #include "game/core/Config.h"
 #include "game/core/GameSettings.h"
 #include "game/core/Keys.h"
+#include "game/core/Show.h"
 #include "game/core/sfxPlay.h"
 #include "game/promo/IAS_Manager.h"
 
@@ -25,9 +26,6 @@ bool MainMenu::goLoad = false;
 bool MainMenu::MenuOnce = false;
 
 namespace {
-void show(const engine::Ref<engine::GameObject>& o, bool on) {
-    if (o) o->SetActive(on);
-}
 void refreshSquareSlots() {
     if (auto* ias = promo::IAS_Manager::instance.get())
         ias->RefreshBanners(promo::IASAdSize::Square, false, nullptr);
@@ -57,7 +55,7 @@ void MainMenu::Awake() {
         PlayerPrefs::HasKey(Keys::PLAYERCARSELECT) ? PlayerPrefs::GetInt(Keys::PLAYERCARSELECT) : 0;
     latestOpened = Config::car;
     if (Config::car >= 0 && Config::car < static_cast<int>(playerCar.size()))
-        show(playerCar[Config::car], true);
+        Show(playerCar[Config::car], true);
     // The driving scene registers its on-screen controls again.
     for (const char* axis : {"Analog X", "Analog Y", "Horizontal", "Vertical"})
         engine::CrossPlatformInputManager::UnRegisterVirtualAxis(axis);
@@ -105,8 +103,8 @@ engine::Routine MainMenu::StartMenu() {
 
 void MainMenu::Init() {
     bool unique = Config::car > 15;
-    show(lock1, !unique);
-    show(lock2, unique);
+    Show(lock1, !unique);
+    Show(lock2, unique);
     if (Config::isGarage) openSelectCar();
 }
 
@@ -143,92 +141,92 @@ void MainMenu::click(const ClipPtr& c) {
 }
 
 void MainMenu::openCastomization() {
-    show(cam1, false);
-    show(menuUi, false);
-    show(castomizationCam, true);
-    show(castomization, true);
+    Show(cam1, false);
+    Show(menuUi, false);
+    Show(castomizationCam, true);
+    Show(castomization, true);
     click(clip);
 }
 
 void MainMenu::closeCastomization() {
-    show(cam1, true);
-    show(menuUi, true);
-    show(castomizationCam, false);
-    show(castomization, false);
+    Show(cam1, true);
+    Show(menuUi, true);
+    Show(castomizationCam, false);
+    Show(castomization, false);
     click(clip);
 }
 
 void MainMenu::openSelectSpoiler() {
-    show(castomizationCam, false);
-    show(castomization, false);
-    show(spoilerCam, true);
-    show(spoilerUI, true);
+    Show(castomizationCam, false);
+    Show(castomization, false);
+    Show(spoilerCam, true);
+    Show(spoilerUI, true);
     click(clip);
 }
 
 void MainMenu::closeSelectSpoiler() {
-    show(castomizationCam, true);
-    show(castomization, true);
-    show(spoilerCam, false);
-    show(spoilerUI, false);
+    Show(castomizationCam, true);
+    Show(castomization, true);
+    Show(spoilerCam, false);
+    Show(spoilerUI, false);
     click(clip);
 }
 
 void MainMenu::openSelectCar() {
     click(nextWindowSfx);
     refreshSquareSlots();
-    show(menuUi, false);
-    show(selectCar, true);
+    Show(menuUi, false);
+    Show(selectCar, true);
     latestOpened = Config::car;
 }
 
 void MainMenu::closeSelectCar() {
     click(nextWindowSfx);
-    show(selectCar, false);
-    show(menuUi, true);
+    Show(selectCar, false);
+    Show(menuUi, true);
     Config::car = latestOpened;
     PlayerPrefs::SetInt(Keys::PLAYERCARSELECT, latestOpened);
     bool unique = Config::car > 15;
-    show(lock2, unique);
-    show(lock1, !unique);
+    Show(lock2, unique);
+    Show(lock1, !unique);
 }
 
 void MainMenu::openStuntDrive() {
-    show(chooseMenu, false);
-    show(stuntDrive, true);
+    Show(chooseMenu, false);
+    Show(stuntDrive, true);
 }
 
 void MainMenu::closeStuntDrive() {
-    show(chooseMenu, true);
-    show(stuntDrive, false);
+    Show(chooseMenu, true);
+    Show(stuntDrive, false);
 }
 
 void MainMenu::Continue() {
     click(nextWindowSfx);
-    show(PreGameUI, false);
-    show(menuUi, true);
+    Show(PreGameUI, false);
+    Show(menuUi, true);
 }
 
 void MainMenu::clickRaceWindow(int n) {
     if (n < 0 || n >= static_cast<int>(raceWindow.size())) return;
     raceWindowN = n;
-    show(menuCanvas, false);
-    if (n == 0) show(TypeSingle, false);
-    show(raceWindow[n], true);
+    Show(menuCanvas, false);
+    if (n == 0) Show(TypeSingle, false);
+    Show(raceWindow[n], true);
     click(clip);
 }
 
 void MainMenu::clickRaceWindowCancel() {
     if (raceWindowN >= 0 && raceWindowN < static_cast<int>(raceWindow.size()))
-        show(raceWindow[raceWindowN], false);
-    show(menuCanvas, true);
+        Show(raceWindow[raceWindowN], false);
+    Show(menuCanvas, true);
     click(clip);
 }
 
 void MainMenu::selectPers() {
     hideBanner();
-    show(selectPersUi, true);
-    show(menuUi, false);
+    Show(selectPersUi, true);
+    Show(menuUi, false);
 }
 
 void MainMenu::selectedMan() {
@@ -242,53 +240,53 @@ void MainMenu::selectedWoman() {
 }
 
 void MainMenu::goStory() {
-    show(menuUI, false);
-    show(story, true);
+    Show(menuUI, false);
+    Show(story, true);
     if (auto* ads = AdMob_Manager::instance.get())
         ads->LoadBannerAd(AdSize::SmartBanner, AdPosition::Top, true, 0);
 }
 
 void MainMenu::openTypeSingle() {
-    show(TypeSingle, true);
-    show(typeMap, false);
+    Show(TypeSingle, true);
+    Show(typeMap, false);
 }
 
 void MainMenu::backTypeSingle() {
-    show(TypeSingle, false);
-    show(typeMap, true);
+    Show(TypeSingle, false);
+    Show(typeMap, true);
 }
 
 void MainMenu::openType() {
-    show(cam1, false);
-    show(cam2, true);
+    Show(cam1, false);
+    Show(cam2, true);
     refreshSquareSlots();
     hideBanner();
-    show(typeMap, true);
-    show(playerObject, false);
+    Show(typeMap, true);
+    Show(playerObject, false);
 }
 
 void MainMenu::closeType() {
-    show(cam2, false);
-    show(cam1, true);
-    show(typeMap, false);
-    show(playerObject, true);
+    Show(cam2, false);
+    Show(cam1, true);
+    Show(typeMap, false);
+    Show(playerObject, true);
 }
 
 void MainMenu::openChoose(int n) {
     if (n < 0 || n >= static_cast<int>(selectMap.size())) return;
     selectedMap = n;
-    show(selectMap[n], true);
-    show(typeMap, false);
+    Show(selectMap[n], true);
+    Show(typeMap, false);
 }
 
 void MainMenu::closeChoose() {
     if (selectedMap >= 0 && selectedMap < static_cast<int>(selectMap.size()))
-        show(selectMap[selectedMap], false);
-    show(typeMap, true);
+        Show(selectMap[selectedMap], false);
+    Show(typeMap, true);
 }
 
 void MainMenu::difficulty(int level, const char* eventText) {
-    show(story, false);
+    Show(story, false);
     logClick(eventText);
     Config::difficult = level;
 }
@@ -331,9 +329,9 @@ void MainMenu::playMap(int scene, const char* mapEvent, bool showInterstitial) {
     refreshSquareSlots();
     if (showInterstitial)
         if (auto* ads = AdMob_Manager::instance.get()) ads->ShowInterstitialAd(true, 0);
-    show(story, false);
-    show(menuUI, false);
-    show(LoadingUI, true);
+    Show(story, false);
+    Show(menuUI, false);
+    Show(LoadingUI, true);
     click(startClip);
     goLoad = true;
     logScreen("Gameplay");
@@ -352,14 +350,14 @@ void MainMenu::Play3() {
 
 void MainMenu::Credits() {
     refreshSquareSlots();
-    show(menuCanvas, false);
-    show(creditsCanvas, true);
+    Show(menuCanvas, false);
+    Show(creditsCanvas, true);
     click(clip);
 }
 
 void MainMenu::backCredits() {
-    show(menuCanvas, true);
-    show(creditsCanvas, false);
+    Show(menuCanvas, true);
+    Show(creditsCanvas, false);
     click(clip);
 }
 
@@ -377,16 +375,16 @@ void MainMenu::rateGame() {
 }
 
 void MainMenu::clickStory() {
-    show(menuCanvas, false);
-    show(story, true);
+    Show(menuCanvas, false);
+    Show(story, true);
     click(clip);
 }
 
 void MainMenu::ShowPersonalisationScreen() {
-    show(AdpersUI, true);
+    Show(AdpersUI, true);
 }
 void MainMenu::HidePersonalisationScreen() {
-    show(AdpersUI, false);
+    Show(AdpersUI, false);
 }
 
 void MainMenu::BTCLICK_AdpersContinue() {

@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/input/Input.h"
 #include "engine/input/SdlInputAdapter.h"
 #include "tests/engine/input/InputTestWorld.h"
@@ -61,4 +63,31 @@ TEST_F(SdlInputAdapterTest, WindowFocusAndMinimiseReachTheInputSystem) {
     e.window.event = SDL_WINDOWEVENT_RESTORED;
     adapter.Handle(e);
     EXPECT_FALSE(input->minimised());
+}
+
+TEST_F(SdlInputAdapterTest, TheLeftButtonAndFingersReachThePointerListenerOnce) {
+    SdlInputAdapter adapter(*input);
+    using Phase = SdlInputAdapter::PointerPhase;
+    std::vector<Phase> seen;
+    adapter.SetPointerListener([&](Phase p, engine::Vec2) { seen.push_back(p); });
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    adapter.Handle(e);
+    e.type = SDL_MOUSEBUTTONUP;
+    adapter.Handle(e);
+    e.button.button = SDL_BUTTON_RIGHT;  // not the pointer
+    adapter.Handle(e);
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 7;
+    adapter.Handle(e);
+    // SDL also sends a mouse press made up from the finger: it must not count again.
+    SDL_Event synthetic{};
+    synthetic.type = SDL_MOUSEBUTTONDOWN;
+    synthetic.button.button = SDL_BUTTON_LEFT;
+    synthetic.button.which = SDL_TOUCH_MOUSEID;
+    adapter.Handle(synthetic);
+    e.type = SDL_FINGERUP;
+    adapter.Handle(e);
+    EXPECT_EQ(seen, (std::vector<Phase>{Phase::Down, Phase::Up, Phase::Down, Phase::Up}));
 }
