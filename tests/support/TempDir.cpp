@@ -13,7 +13,11 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() {
+    if (std::getenv("CITYDRIVE_KEEP_TEMP")) return;
     std::error_code ec;
+    // A test may have taken the write bit away (unwritable data folders): give it back first.
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(path_, ec);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
-// A fresh temporary folder for one test, removed with everything in it afterwards.
+// A fresh temporary folder for one test, removed with everything in it afterwards
+// (kept when CITYDRIVE_KEEP_TEMP is set, to look at what a test wrote).
+#include <filesystem>
 #include <string>
 
 namespace testing_support {
@@ -11,6 +13,7 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     const std::string& path() const { return path_; }
+    std::filesystem::path fsPath() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 
 private:

@@ -3,7 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/DataFolder.h"
-#include "tests/engine/store/TempFolder.h"
+#include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -11,8 +11,8 @@ namespace fs = std::filesystem;
 
 class DataFolderTest : public ::testing::Test {
 protected:
-    test::TempFolder temp;
-    DataFolder folder{temp.Path()};
+    testing_support::TempDir temp;
+    DataFolder folder{temp.fsPath()};
 };
 
 TEST_F(DataFolderTest, RefusesNamesThatLeaveTheFolder) {
@@ -37,7 +37,7 @@ TEST_F(DataFolderTest, RefusesNamesThatLeaveTheFolder) {
         EXPECT_EQ(folder.Delete(c.name), c.allowed);
         EXPECT_EQ(log.containsPart("refused the file name"), !c.allowed);
     }
-    EXPECT_FALSE(fs::exists(temp.Path().parent_path() / "x"));
+    EXPECT_FALSE(fs::exists(temp.fsPath().parent_path() / "x"));
 }
 
 TEST_F(DataFolderTest, WritesReadsAndDeletes) {
@@ -56,19 +56,19 @@ TEST_F(DataFolderTest, WritesReadsAndDeletes) {
 TEST_F(DataFolderTest, AtomicWritesLeaveNoTemporaryFiles) {
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(folder.WriteText("a.txt", std::string(i * 1000, 'q')));
     std::vector<std::string> present;
-    for (const auto& entry : fs::directory_iterator(temp.Path()))
+    for (const auto& entry : fs::directory_iterator(temp.fsPath()))
         present.push_back(entry.path().filename().string());
     EXPECT_EQ(present, std::vector<std::string>{"a.txt"});
 }
 
 TEST_F(DataFolderTest, FailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
     ASSERT_TRUE(folder.WriteText("keep.txt", "old"));
-    fs::create_directory(temp.Path() / "taken");  // a folder where the file should go
+    fs::create_directory(temp.fsPath() / "taken");  // a folder where the file should go
     LogCapture log;
     EXPECT_FALSE(folder.WriteText("taken", "new"));
     EXPECT_TRUE(log.containsPart("cannot write"));
     std::vector<std::string> present;
-    for (const auto& entry : fs::directory_iterator(temp.Path()))
+    for (const auto& entry : fs::directory_iterator(temp.fsPath()))
         present.push_back(entry.path().filename().string());
     std::sort(present.begin(), present.end());
     EXPECT_EQ(present, (std::vector<std::string>{"keep.txt", "taken"}));
@@ -78,7 +78,7 @@ TEST_F(DataFolderTest, FailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
 TEST_F(DataFolderTest, ListsFilesMatchingAPattern) {
     for (const char* name : {"ias_2.png", "ias_1.png", "ias_1.txt", "other.png", ".ias_x.png"})
         ASSERT_TRUE(folder.WriteText(name, "x"));
-    fs::create_directory(temp.Path() / "ias_dir.png");
+    fs::create_directory(temp.fsPath() / "ias_dir.png");
     EXPECT_EQ(folder.List("ias_*.png"), (std::vector<std::string>{"ias_1.png", "ias_2.png"}));
     EXPECT_EQ(folder.List("*.txt"), std::vector<std::string>{"ias_1.txt"});
     EXPECT_EQ(folder.List("none*"), std::vector<std::string>{});
@@ -95,8 +95,8 @@ TEST_F(DataFolderTest, WithoutARootEveryOperationFails) {
 }
 
 TEST_F(DataFolderTest, CurrentFolderIsTheOneSet) {
-    DataFolder::SetCurrent(temp.Path());
-    EXPECT_EQ(DataFolder::Current().Root(), temp.Path());
+    DataFolder::SetCurrent(temp.fsPath());
+    EXPECT_EQ(DataFolder::Current().Root(), temp.fsPath());
     EXPECT_TRUE(DataFolder::Current().WriteText("c.txt", "1"));
     EXPECT_TRUE(folder.Exists("c.txt"));
     DataFolder::SetCurrent({});
@@ -126,7 +126,7 @@ private:
 
 TEST_F(DataFolderTest, ResolvesTheFolderInOrderOfPrecedenceAndCreatesIt) {
     EnvironmentGuard guard({"CITYDRIVE_DATA_DIR", "XDG_DATA_HOME", "HOME"});
-    const fs::path root = temp.Path();
+    const fs::path root = temp.fsPath();
     struct Case {
         const char* name;
         std::string option, env, xdg, home;
@@ -155,7 +155,7 @@ TEST_F(DataFolderTest, ResolvesTheFolderInOrderOfPrecedenceAndCreatesIt) {
 TEST_F(DataFolderTest, FolderThatCannotBeCreatedIsReported) {
     ASSERT_TRUE(folder.WriteText("file", "x"));
     LogCapture log;
-    EXPECT_EQ(DataFolder::Resolve((temp.Path() / "file" / "sub").string()), std::nullopt);
+    EXPECT_EQ(DataFolder::Resolve((temp.fsPath() / "file" / "sub").string()), std::nullopt);
     EXPECT_TRUE(log.containsPart("cannot create"));
 }
 

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/store/SettingsStore.h"
-#include "tests/engine/store/TempFolder.h"
+#include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -13,11 +13,11 @@ namespace {
 class PlayerPrefsTest : public ::testing::Test {
 protected:
     void TearDown() override { PlayerPrefs::Use(nullptr); }
-    test::TempFolder folder;
+    testing_support::TempDir folder;
 };
 
 TEST_F(PlayerPrefsTest, ForwardsToTheStoreInUse) {
-    SettingsStore store(folder.String());
+    SettingsStore store(folder.path());
     PlayerPrefs::Use(&store);
     PlayerPrefs::SetInt("coins", 10);
     PlayerPrefs::SetFloat("volume", 0.5f);
@@ -49,7 +49,7 @@ TEST_F(PlayerPrefsTest, WithoutAStoreReadsDefaultsAndWarnsOnceAboutDroppedWrites
 
 TEST_F(PlayerPrefsTest, AStoreThatIsDestroyedIsNoLongerUsed) {
     {
-        SettingsStore store(folder.String());
+        SettingsStore store(folder.path());
         PlayerPrefs::Use(&store);
     }
     EXPECT_EQ(PlayerPrefs::Current(), nullptr);
@@ -57,7 +57,7 @@ TEST_F(PlayerPrefsTest, AStoreThatIsDestroyedIsNoLongerUsed) {
 }
 
 TEST_F(PlayerPrefsTest, CallsFromAnotherThreadAreRefused) {
-    SettingsStore store(folder.String());
+    SettingsStore store(folder.path());
     PlayerPrefs::Use(&store);
     PlayerPrefs::SetInt("main", 1);
     LogCapture log;

@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
-#include "tests/engine/store/TempFolder.h"
+#include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -68,59 +68,59 @@ TEST(SettingsStoreRecoveryTest, UnreadableFileIsMovedAsideUntouchedAndANewStoreS
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test::TempFolder folder;
-        c.make(folder.Path());
-        const std::string original = ReadFile(folder.Path() / "prefs.db");
+        testing_support::TempDir folder;
+        c.make(folder.fsPath());
+        const std::string original = ReadFile(folder.fsPath() / "prefs.db");
 
         LogCapture log;
         {
-            SettingsStore store(folder.String());
+            SettingsStore store(folder.path());
             EXPECT_TRUE(store.IsPersistent());
             EXPECT_FALSE(store.HasKey("key1"));
             store.SetInt("fresh", 5);
             EXPECT_TRUE(store.Save());
         }
-        auto aside = AsideFiles(folder.Path());
+        auto aside = AsideFiles(folder.fsPath());
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_TRUE(ReadFile(aside[0]) == original) << "the moved-aside file was changed";
         EXPECT_TRUE(log.containsPart("moved it aside to " + aside[0].string()));
-        EXPECT_TRUE(log.containsPart("cannot read " + (folder.Path() / "prefs.db").string()));
+        EXPECT_TRUE(log.containsPart("cannot read " + (folder.fsPath() / "prefs.db").string()));
         EXPECT_EQ(log.lines().at(0).level, LogLevel::Error);
-        EXPECT_EQ(SettingsStore(folder.String()).GetInt("fresh"), 5);
+        EXPECT_EQ(SettingsStore(folder.path()).GetInt("fresh"), 5);
     }
 }
 
 TEST(SettingsStoreRecoveryTest, SecondRecoveryDoesNotReplaceTheFirstMovedAsideFile) {
-    test::TempFolder folder;
-    WriteFile(folder.Path() / "prefs.db", "first garbage, long enough to be a header or not");
-    { SettingsStore store(folder.String()); }
-    WriteFile(folder.Path() / "prefs.db", "second garbage, equally not a database at all..");
-    { SettingsStore store(folder.String()); }
-    EXPECT_EQ(AsideFiles(folder.Path()).size(), 2u);
+    testing_support::TempDir folder;
+    WriteFile(folder.fsPath() / "prefs.db", "first garbage, long enough to be a header or not");
+    { SettingsStore store(folder.path()); }
+    WriteFile(folder.fsPath() / "prefs.db", "second garbage, equally not a database at all..");
+    { SettingsStore store(folder.path()); }
+    EXPECT_EQ(AsideFiles(folder.fsPath()).size(), 2u);
 }
 
 TEST(SettingsStoreRecoveryTest, UnreadableRowIsSkippedWithAnErrorAndTheRestLoads) {
-    test::TempFolder folder;
+    testing_support::TempDir folder;
     {
-        SettingsStore store(folder.String());
+        SettingsStore store(folder.path());
         store.SetInt("good", 3);
         store.Save();
     }
-    RunSql(folder.Path() / "prefs.db",
+    RunSql(folder.fsPath() / "prefs.db",
            "INSERT INTO prefs (key, type, value) VALUES ('bad', 9, 'x'), ('mixed', 1, 'text');");
     LogCapture log;
-    SettingsStore store(folder.String());
+    SettingsStore store(folder.path());
     EXPECT_EQ(store.GetInt("good"), 3);
     EXPECT_FALSE(store.HasKey("bad"));
     EXPECT_EQ(store.GetInt("mixed"), 0);
     EXPECT_TRUE(log.containsPart("ignoring the unreadable value of key \"bad\""));
-    EXPECT_TRUE(AsideFiles(folder.Path()).empty());
+    EXPECT_TRUE(AsideFiles(folder.fsPath()).empty());
 }
 
 TEST(SettingsStoreRecoveryTest, UnusableFolderKeepsSettingsInMemoryWithALoggedError) {
-    test::TempFolder folder;
-    WriteFile(folder.Path() / "not-a-folder", "x");
-    const std::string dataDir = (folder.Path() / "not-a-folder" / "data").string();
+    testing_support::TempDir folder;
+    WriteFile(folder.fsPath() / "not-a-folder", "x");
+    const std::string dataDir = (folder.fsPath() / "not-a-folder" / "data").string();
     LogCapture log;
     SettingsStore store(dataDir);
     EXPECT_FALSE(store.IsPersistent());
@@ -128,7 +128,7 @@ TEST(SettingsStoreRecoveryTest, UnusableFolderKeepsSettingsInMemoryWithALoggedEr
     store.SetInt("coins", 4);
     EXPECT_EQ(store.GetInt("coins"), 4);
     EXPECT_FALSE(store.Save());
-    EXPECT_EQ(ReadFile(folder.Path() / "not-a-folder"), "x");
+    EXPECT_EQ(ReadFile(folder.fsPath() / "not-a-folder"), "x");
 }
 
 }  // namespace

@@ -7,14 +7,14 @@
 #include <map>
 
 #include "engine/store/SettingsStore.h"
-#include "tests/engine/store/TempFolder.h"
+#include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {
 
 class SettingsStoreTest : public ::testing::Test {
 protected:
-    test::TempFolder folder;
+    testing_support::TempDir folder;
 };
 
 struct TypedRead {
@@ -41,8 +41,8 @@ TEST_F(SettingsStoreTest, ReadsDefaultsForMissingKeysAndOtherTypes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test::TempFolder caseFolder;
-        SettingsStore store(caseFolder.String());
+        testing_support::TempDir caseFolder;
+        SettingsStore store(caseFolder.path());
         c.write(store);
         EXPECT_EQ(store.GetInt("k"), c.expectedInt);
         EXPECT_EQ(store.GetFloat("k"), c.expectedFloat);
@@ -51,7 +51,7 @@ TEST_F(SettingsStoreTest, ReadsDefaultsForMissingKeysAndOtherTypes) {
 }
 
 TEST_F(SettingsStoreTest, ExplicitDefaultsOnlyApplyWhenTheTypeIsMissing) {
-    SettingsStore store(folder.String());
+    SettingsStore store(folder.path());
     store.SetInt("i", 0);
     EXPECT_EQ(store.GetInt("i", 9), 0);
     EXPECT_EQ(store.GetFloat("i", 1.25f), 1.25f);
@@ -60,7 +60,7 @@ TEST_F(SettingsStoreTest, ExplicitDefaultsOnlyApplyWhenTheTypeIsMissing) {
 }
 
 TEST_F(SettingsStoreTest, HasDeleteAndDeleteAll) {
-    SettingsStore store(folder.String());
+    SettingsStore store(folder.path());
     store.SetInt("a", 1);
     store.SetString("b", "x");
     EXPECT_TRUE(store.HasKey("a"));
@@ -75,7 +75,7 @@ TEST_F(SettingsStoreTest, HasDeleteAndDeleteAll) {
 }
 
 TEST_F(SettingsStoreTest, ForEachListsTheLiveKeysWithTheirTypedValues) {
-    SettingsStore store(folder.String());
+    SettingsStore store(folder.path());
     store.SetInt("coins", 5);
     store.SetFloat("volume", 0.5f);
     store.SetString("name", "kid");
@@ -92,7 +92,7 @@ TEST_F(SettingsStoreTest, SavedValuesSurviveReopeningWithTheirTypes) {
     const std::string oddKey = "it's \"odd\"; DROP TABLE prefs; --\n\xc3\xa9";
     const std::string binary("a\0b", 3);
     {
-        SettingsStore store(folder.String());
+        SettingsStore store(folder.path());
         EXPECT_TRUE(store.IsPersistent());
         store.SetInt("coins", -123456);
         store.SetFloat("volume", 0.3f);
@@ -104,7 +104,7 @@ TEST_F(SettingsStoreTest, SavedValuesSurviveReopeningWithTheirTypes) {
         ASSERT_TRUE(store.Save());
         EXPECT_FALSE(store.HasUnsavedChanges());
     }
-    SettingsStore reopened(folder.String());
+    SettingsStore reopened(folder.path());
     EXPECT_EQ(reopened.GetInt("coins"), 50);
     EXPECT_EQ(reopened.GetFloat("volume"), 0.3f);
     EXPECT_EQ(reopened.GetString(oddKey), binary);
@@ -114,14 +114,14 @@ TEST_F(SettingsStoreTest, SavedValuesSurviveReopeningWithTheirTypes) {
 
 TEST_F(SettingsStoreTest, DeleteAllThenSaveClearsTheFileButKeepsLaterWrites) {
     {
-        SettingsStore store(folder.String());
+        SettingsStore store(folder.path());
         store.SetInt("old", 1);
         store.Save();
         store.DeleteAll();
         store.SetInt("new", 2);
         store.Save();
     }
-    SettingsStore reopened(folder.String());
+    SettingsStore reopened(folder.path());
     EXPECT_FALSE(reopened.HasKey("old"));
     EXPECT_EQ(reopened.GetInt("new"), 2);
 }
@@ -133,7 +133,7 @@ TEST_F(SettingsStoreTest, SavedValuesSurviveTheProcessBeingKilledRightAfterSave)
     ASSERT_GE(child, 0);
     if (child == 0) {
         close(ready[0]);
-        SettingsStore store(folder.String());
+        SettingsStore store(folder.path());
         store.SetInt("coins", 777);
         store.SetFloat("speed", 88.5f);
         store.SetString("car3", "painted");
@@ -152,15 +152,15 @@ TEST_F(SettingsStoreTest, SavedValuesSurviveTheProcessBeingKilledRightAfterSave)
     ASSERT_TRUE(WIFSIGNALED(status));
     ASSERT_EQ(ok, 'y');
 
-    SettingsStore reopened(folder.String());
+    SettingsStore reopened(folder.path());
     EXPECT_EQ(reopened.GetInt("coins"), 777);
     EXPECT_EQ(reopened.GetFloat("speed"), 88.5f);
     EXPECT_EQ(reopened.GetString("car3"), "painted");
 }
 
 TEST_F(SettingsStoreTest, DestroyingTheStoreSavesPendingChanges) {
-    { SettingsStore(folder.String()).SetInt("quit", 1); }
-    EXPECT_EQ(SettingsStore(folder.String()).GetInt("quit"), 1);
+    { SettingsStore(folder.path()).SetInt("quit", 1); }
+    EXPECT_EQ(SettingsStore(folder.path()).GetInt("quit"), 1);
 }
 
 }  // namespace

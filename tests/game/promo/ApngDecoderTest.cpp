@@ -15,6 +15,7 @@
 #include "game/promo/ScanlineFilter.h"
 #include "tests/game/promo/ApngTestFiles.h"
 #include "tests/game/promo/PngOracle.h"
+#include "tests/support/TempDir.h"
 
 namespace promo::test {
 namespace {
@@ -145,11 +146,11 @@ TEST(FrameFileNames, DeriveFromTheAdvertNameAndRefuseAnythingButPlainNames) {
     EXPECT_TRUE(IsPlainFileName("IAS_1a_animated.png"));
     EXPECT_TRUE(IsPlainFileName("IAS_1a..png"));
 
-    TempDir dir;
-    ApngConversionResult result = ConvertApngToFrameFiles(ValidApng(), "../escape.png", dir.path());
+    testing_support::TempDir dir;
+    ApngConversionResult result = ConvertApngToFrameFiles(ValidApng(), "../escape.png", dir.fsPath());
     EXPECT_FALSE(result.ok());
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
-    EXPECT_FALSE(std::filesystem::exists(dir.path().parent_path() / "escape_frame_1.png"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.fsPath()));
+    EXPECT_FALSE(std::filesystem::exists(dir.fsPath().parent_path() / "escape_frame_1.png"));
 }
 
 struct BadInput {
@@ -343,23 +344,23 @@ std::vector<BadInput> BadInputs() {
 
 TEST(ApngConversion, BadFilesEndWithAnErrorAndLeaveNoFrameFiles) {
     for (const auto& bad : BadInputs()) {
-        TempDir dir;
+        testing_support::TempDir dir;
         ApngConversionResult result =
-            ConvertApngToFrameFiles(bad.file(), "IAS_bad.png", dir.path(), bad.limits);
+            ConvertApngToFrameFiles(bad.file(), "IAS_bad.png", dir.fsPath(), bad.limits);
         EXPECT_FALSE(result.ok()) << bad.name;
         EXPECT_NE(result.error.find(bad.errorPart), std::string::npos)
             << bad.name << ": " << result.error;
-        EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << bad.name;
+        EXPECT_TRUE(std::filesystem::is_empty(dir.fsPath())) << bad.name;
     }
 }
 
 // A frame whose data ends early (but as a complete stream) draws the rows it has.
 TEST(ApngConversion, ShortFrameDataDrawsOnlyItsWholeRows) {
-    TempDir dir;
+    testing_support::TempDir dir;
     Bytes file = Join({kSignature, HeaderChunk(8, 6, 6), AnimationControl(1),
                        FrameControl(0, Frame(0, 0, 8, 6)), Chunk("IDAT", RgbaStream(8, 4)),
                        Chunk("IEND", {})});
-    ApngConversionResult result = ConvertApngToFrameFiles(file, "IAS_short.png", dir.path());
+    ApngConversionResult result = ConvertApngToFrameFiles(file, "IAS_short.png", dir.fsPath());
     ASSERT_TRUE(result.ok()) << result.error;
     auto image = DecodeRgba(result.frameFiles[0]);
     ASSERT_TRUE(image);
@@ -385,9 +386,9 @@ TEST(PngFrameFile, WritesTrnsOnlyWhereTheColourTypeAllowsIt) {
         image.trns = c.trns;
         image.frames = {Frame(0, 0, 4, 3)};
         image.frames[0].pixels = PatternPixels(4, 3, promo::BytesPerPixel(c.colorType), 4, 2);
-        TempDir dir;
+        testing_support::TempDir dir;
         ApngConversionResult result =
-            ConvertApngToFrameFiles(BuildApng(image), "IAS_t.png", dir.path());
+            ConvertApngToFrameFiles(BuildApng(image), "IAS_t.png", dir.fsPath());
         ASSERT_TRUE(result.ok()) << result.error;
         Bytes frame = ReadFile(result.frameFiles[0]);
         std::vector<std::string> expected = {"IHDR"};
@@ -423,8 +424,8 @@ TEST(PngFrameFile, ZlibHeaderDescribesTheStreamWritten) {
     Bytes file = Join({kSignature, HeaderChunk(width, height, 6), AnimationControl(1),
                        FrameControl(0, Frame(0, 0, width, height)), Chunk("IDAT", small),
                        Chunk("IEND", {})});
-    TempDir dir;
-    ApngConversionResult result = ConvertApngToFrameFiles(file, "IAS_w.png", dir.path());
+    testing_support::TempDir dir;
+    ApngConversionResult result = ConvertApngToFrameFiles(file, "IAS_w.png", dir.fsPath());
     ASSERT_TRUE(result.ok()) << result.error;
     Bytes idat = ChunkData(ReadFile(result.frameFiles[0]), "IDAT");
     ASSERT_GE(idat.size(), 6u);
@@ -449,9 +450,9 @@ TEST(ApngConversion, PaletteFrameBlendedOverReplacesWithTranslucentEntries) {
     image.frames = {Frame(0, 0, 4, 2), Frame(1, 0, 3, 2, 0, 1)};
     image.frames[0].pixels = Bytes(8, 0);
     image.frames[1].pixels = {1, 2, 1, 2, 1, 2};
-    TempDir dir;
+    testing_support::TempDir dir;
     ApngConversionResult result =
-        ConvertApngToFrameFiles(BuildApng(image), "IAS_p.png", dir.path());
+        ConvertApngToFrameFiles(BuildApng(image), "IAS_p.png", dir.fsPath());
     ASSERT_TRUE(result.ok()) << result.error;
     auto second = DecodeRgba(result.frameFiles[1]);
     ASSERT_TRUE(second);
@@ -468,10 +469,10 @@ TEST(ApngConversion, PaletteFrameBlendedOverReplacesWithTranslucentEntries) {
 }
 
 TEST(ApngFramesCommand, WritesEveryFramePrintsTheCountAndFailsOnABadFile) {
-    TempDir dir;
-    auto in = dir.path() / "IAS_1a_animated.png";
+    testing_support::TempDir dir;
+    auto in = dir.fsPath() / "IAS_1a_animated.png";
     WriteFile(in, ValidApng());
-    auto out = dir.path() / "frames";
+    auto out = dir.fsPath() / "frames";
     ::testing::internal::CaptureStdout();
     int code = RunApngFramesCommand(in.string(), out.string());
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "apng-frames: 2 frames\n");
@@ -479,14 +480,14 @@ TEST(ApngFramesCommand, WritesEveryFramePrintsTheCountAndFailsOnABadFile) {
     EXPECT_TRUE(DecodeRgba(out / "IAS_1a_animated_frame_1.png"));
     EXPECT_TRUE(DecodeRgba(out / "IAS_1a_animated_frame_2.png"));
 
-    auto still = dir.path() / "still.png";
+    auto still = dir.fsPath() / "still.png";
     WriteFile(still, BuildStillPng(2, 2, 6, Bytes(16, 1)));
     engine::LogCapture log;
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(RunApngFramesCommand(still.string(), out.string()), 1);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     EXPECT_TRUE(log.contains("Invalid PNG! fcTL information missing before image data chunk!"));
-    EXPECT_EQ(RunApngFramesCommand((dir.path() / "missing.png").string(), out.string()), 1);
+    EXPECT_EQ(RunApngFramesCommand((dir.fsPath() / "missing.png").string(), out.string()), 1);
 }
 
 }  // namespace

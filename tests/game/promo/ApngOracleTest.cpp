@@ -8,6 +8,7 @@
 #include "game/promo/ApngConversion.h"
 #include "tests/game/promo/ApngTestFiles.h"
 #include "tests/game/promo/PngOracle.h"
+#include "tests/support/TempDir.h"
 
 namespace promo::test {
 namespace {
@@ -149,11 +150,11 @@ protected:
 
     void ExpectMatchesApngdis(const std::filesystem::path& apng, const std::string& label,
                               int referenceFramesToSkip = 0) {
-        auto reference = ApngdisFrames(apng, dir_.path() / ("apngdis_" + label));
+        auto reference = ApngdisFrames(apng, dir_.fsPath() / ("apngdis_" + label));
         ASSERT_TRUE(reference) << label << ": apngdis failed";
         ASSERT_GE(reference->size(), size_t(referenceFramesToSkip));
         reference->erase(reference->begin(), reference->begin() + referenceFramesToSkip);
-        auto outDir = dir_.path() / ("ours_" + label);
+        auto outDir = dir_.fsPath() / ("ours_" + label);
         std::filesystem::create_directories(outDir);
         ApngConversionResult result =
             ConvertApngToFrameFiles(ReadFile(apng), "IAS_" + label + ".png", outDir);
@@ -169,7 +170,7 @@ protected:
     void ExpectMatchesStills(const std::filesystem::path& apng,
                              const std::vector<std::filesystem::path>& stills,
                              const std::string& label) {
-        auto outDir = dir_.path() / ("stills_" + label);
+        auto outDir = dir_.fsPath() / ("stills_" + label);
         std::filesystem::create_directories(outDir);
         ApngConversionResult result =
             ConvertApngToFrameFiles(ReadFile(apng), "IAS_" + label + ".png", outDir);
@@ -183,12 +184,12 @@ protected:
         }
     }
 
-    TempDir dir_;
+    testing_support::TempDir dir_;
 };
 
 TEST_F(ApngOracleTest, ChunkBuiltFilesMatchApngdisFrameByFrame) {
     for (const auto& c : ChunkBuiltCases()) {
-        auto path = dir_.path() / (c.name + ".png");
+        auto path = dir_.fsPath() / (c.name + ".png");
         WriteFile(path, BuildApng(c.make()));
         ExpectMatchesApngdis(path, c.name, c.referenceFramesToSkip);
     }
@@ -232,8 +233,8 @@ TEST_F(ApngOracleTest, ApngasmFilesMatchApngdisAndTheirSourceStills) {
                                         {"asm_few_colours", 2, 2, "-z0", true},
                                         {"asm_grey_keep_type", 0, 256, "-kc -z0", true}};
     for (const auto& c : cases) {
-        auto stills = WriteMovingSquareStills(dir_.path(), c);
-        auto apng = dir_.path() / (c.name + ".png");
+        auto stills = WriteMovingSquareStills(dir_.fsPath(), c);
+        auto apng = dir_.fsPath() / (c.name + ".png");
         ASSERT_TRUE(RunApngasm(apng, stills, c.options)) << c.name;
         if (c.compareWithApngdis) ExpectMatchesApngdis(apng, c.name);
         ExpectMatchesStills(apng, stills, c.name);
@@ -247,8 +248,8 @@ TEST_F(ApngOracleTest, ApngasmFilesMatchApngdisAndTheirSourceStills) {
 TEST_F(ApngOracleTest, PaletteFramesBlendedOverKeepTheirOwnTranslucentColour) {
     if (!HaveTool("apngasm")) GTEST_SKIP() << "apngasm is not installed";
     AssembledCase c{"asm_rgba_to_palette", 6, 256, "-z0", false};
-    auto stills = WriteMovingSquareStills(dir_.path(), c);
-    auto apng = dir_.path() / (c.name + ".png");
+    auto stills = WriteMovingSquareStills(dir_.fsPath(), c);
+    auto apng = dir_.fsPath() / (c.name + ".png");
     ASSERT_TRUE(RunApngasm(apng, stills, c.options));
     Bytes file = ReadFile(apng);
     ASSERT_GT(file.size(), 25u);

@@ -98,15 +98,4 @@ bool RunApngasm(const std::filesystem::path& output,
     return std::system(command.c_str()) == 0;
 }
 
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "promo-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    if (!std::getenv("PROMO_KEEP_TEMP")) std::filesystem::remove_all(path_, ec);
-}
-
 }  // namespace promo::test

@@ -29,16 +29,5 @@ std::optional<std::vector<RgbaImage>> ApngdisFrames(const std::filesystem::path&
 bool RunApngasm(const std::filesystem::path& output,
                 const std::vector<std::filesystem::path>& frames, const std::string& options);
 
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 }  // namespace promo::test
