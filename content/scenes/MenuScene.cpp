@@ -2,6 +2,7 @@
 // under the menu camera, and the menu's panels with a button for every handler.
 #include <string>
 
+#include "content/scenes/PromoSlots.h"
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/Scenes.h"
 #include "content/scenes/UiKit.h"
@@ -183,6 +184,10 @@ void BuildMenuScene(engine::World&) {
                                 {{-40, -112}, {260, 40}, {1, 1}}, 22, {1, 0.8f, 0.2f, 1})
                        ->gameObject();
     menu->lock2->SetActive(false);
+    using promo::IASAdSize;
+    PromoSlot(mp, "PromoSquare0", IASAdSize::Square, 0, {{-40, -176}, {170, 170}, {1, 1}});
+    PromoSlot(mp, "PromoSquare1", IASAdSize::Square, 1, {{-230, -176}, {170, 170}, {1, 1}});
+    PromoSlot(mp, "PromoTall0", IASAdSize::Tall, 0, {{-40, -366}, {120, 240}, {1, 1}});
 
     // Car selection (paging and purchase arrive with the garage shop).
     GameObject* selectCar =
