@@ -11,7 +11,7 @@
 #include "content/scenes/UiKit.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/Resources.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
@@ -84,7 +84,7 @@ void makeParkedCarsDrivable() {
             if (auto* controller = car->GetComponent<engine::RCC_CarControllerV3>())
                 controller->setEnabled(false);
         }
-        engine::World::current().DestroyImmediate(spot);
+        engine::DestroyImmediate(spot);
     }
 }
 
