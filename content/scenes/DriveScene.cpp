@@ -10,7 +10,7 @@
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/Scenes.h"
 #include "engine/audio/AudioClips.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/Resources.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/rewind/TimeRewindManager.h"
@@ -77,7 +77,7 @@ void makeParkedCarsDrivable(engine::World& world) {
             if (auto* controller = car->GetComponent<engine::RCC_CarControllerV3>())
                 controller->setEnabled(false);
         }
-        world.DestroyImmediate(spot);
+        engine::DestroyImmediate(spot);
     }
 }
 
