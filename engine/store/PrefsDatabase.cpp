@@ -152,6 +152,7 @@ PrefsDatabase::OpenResult PrefsDatabase::OpenForWriting(bool loadRows, std::stri
                           " could not switch to write-ahead logging");
     journal = {};
     if (!RunOnce("PRAGMA synchronous=NORMAL")) return Classify(sqlite3_errcode(db_), reason);
+    newFile_ = !hasTable;
     if (!hasTable &&
         !RunOnce(
             "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"))

@@ -37,6 +37,8 @@ public:
     StringKeyMap<PrefValue> TakeLoaded() { return std::move(loaded_); }
     // Tries again to open the file for writing; loads nothing. True when it is writable.
     bool ReopenForWriting();
+    // The last opening made the file new (there was none, or it was moved aside).
+    bool IsNewFile() const { return newFile_; }
     // One transaction; false (with LastError set, nothing logged) when it could not be written.
     bool Write(const PrefsChanges& changes);
 
@@ -61,6 +63,7 @@ private:
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;  // kept open only when it can write
     std::string lastError_;
+    bool newFile_ = false;
     StringKeyMap<PrefValue> loaded_;
     SqliteStatement upsert_;
     SqliteStatement deleteOne_;

@@ -46,13 +46,13 @@ void SettingsStore::ReportNotSaving(const std::string& reason) {
                     " saved values in play) and saving will be tried again");
 }
 
-// After a time without a writable file, the file is written whole: it may be a new one,
-// or older than what was read, so every value in play goes in (nothing is deleted that
-// was not deleted in this run).
+// When the file comes back as a new one (the old one went away while it could not be
+// written), every value in play goes in, not only the changes.
 bool SettingsStore::EnsureWritable() {
     if (database_->IsWritable()) return true;
     if (!database_->ReopenForWriting()) return false;
-    for (const auto& [key, value] : values_) MarkDirty(key);
+    if (database_->IsNewFile())
+        for (const auto& [key, value] : values_) MarkDirty(key);
     return true;
 }
 

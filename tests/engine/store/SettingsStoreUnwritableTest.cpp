@@ -64,6 +64,12 @@ TEST(SettingsStoreUnwritableTest, SavedValuesStayInPlayAndSavingResumes) {
          [](const fs::path& folder) {
              fs::permissions(folder / "prefs.db", fs::perms::owner_read | fs::perms::owner_write);
          }},
+        {"read-only file that is then deleted", Privileges::Drop,
+         [](const fs::path& folder) { fs::permissions(folder / "prefs.db", fs::perms::owner_read); },
+         [](const fs::path& folder) {
+             for (const char* name : {"prefs.db", "prefs.db-wal", "prefs.db-shm"})
+                 fs::remove(folder / name);
+         }},
         {"full disk", Privileges::Keep,
          [](const fs::path&) {
              ::signal(SIGXFSZ, SIG_IGN);
