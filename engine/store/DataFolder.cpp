@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <ctime>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -296,7 +296,8 @@ int DataFolder::RemoveLeftoverTempFiles() const {
     }
     if (removed > 0)
         Debug::Log(std::string(kLogPrefix) + "removed " + std::to_string(removed) +
-                   " leftover temporary file" + (removed == 1 ? "" : "s") + " of interrupted writes");
+                   " leftover temporary file" + (removed == 1 ? "" : "s") +
+                   " of interrupted writes");
     return removed;
 }
 

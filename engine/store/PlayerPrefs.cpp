@@ -117,8 +117,7 @@ int PlayerPrefs::GetIntInRange(std::string_view key, int min, int max, int defau
     return defaultValue;
 }
 
-float PlayerPrefs::GetFloatInRange(std::string_view key, float min, float max,
-                                   float defaultValue) {
+float PlayerPrefs::GetFloatInRange(std::string_view key, float min, float max, float defaultValue) {
     auto* store = ForReading();
     const PrefValue* value = store ? store->Value(key) : nullptr;
     if (!value) return defaultValue;

@@ -124,9 +124,9 @@ PrefsDatabase::OpenResult PrefsDatabase::OpenForWriting(bool loadRows, std::stri
     reason = check.reason;
     if (check.state == SqliteFileState::Blocked) return OpenResult::Unavailable;
     if (check.state == SqliteFileState::NotADatabase) return OpenResult::Unreadable;
-    int code = sqlite3_open_v2(file_.c_str(), &db_,
-                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
-                               nullptr);
+    int code =
+        sqlite3_open_v2(file_.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (code != SQLITE_OK) return Classify(code, reason);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 2000);
@@ -196,9 +196,10 @@ void PrefsDatabase::LoadReadOnly() {
     // commits needs that lock file; the main file alone is the last way in.
     std::error_code ec;
     fs::path wal = WithSuffix(file_, "-wal");
-    bool walHasCommits = DataFolder::KindOf(wal) == DataFolder::EntryKind::File &&
-                         fs::file_size(wal, ec) > 0 && !ec;
-    std::vector<bool> ways = walHasCommits ? std::vector<bool>{false, true} : std::vector<bool>{true};
+    bool walHasCommits =
+        DataFolder::KindOf(wal) == DataFolder::EntryKind::File && fs::file_size(wal, ec) > 0 && !ec;
+    std::vector<bool> ways =
+        walHasCommits ? std::vector<bool>{false, true} : std::vector<bool>{true};
     for (bool immutable : ways) {
         if (OpenReader(immutable) && CheckContents(hasTable, reason) == OpenResult::Ok) {
             readable = true;

@@ -29,8 +29,8 @@ std::optional<PngSize> ReadPngSize(const std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> PlayerPrefs::GetPicture(std::string_view key,
-                                                                 int maxWidth, int maxHeight) {
+std::optional<std::vector<std::uint8_t>> PlayerPrefs::GetPicture(std::string_view key, int maxWidth,
+                                                                 int maxHeight) {
     if (!HasKey(key)) return std::nullopt;
     auto bytes = Base64::Decode(GetString(key));
     std::optional<PngSize> size = bytes ? ReadPngSize(*bytes) : std::nullopt;

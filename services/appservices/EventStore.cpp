@@ -113,10 +113,10 @@ bool EventStore::OpenOnce(std::string& reason, bool& unreadable) {
         unreadable = check.state == engine::SqliteFileState::NotADatabase;
         return false;
     }
-    int code = sqlite3_open_v2(file_.c_str(), &db_,
-                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX |
-                                   SQLITE_OPEN_NOFOLLOW,
-                               nullptr);
+    int code = sqlite3_open_v2(
+        file_.c_str(), &db_,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+        nullptr);
     if (code == SQLITE_OK) {
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, 5000);
@@ -146,8 +146,8 @@ void EventStore::MoveAside(const std::string& reason) {
             engine::DataFolder::EntryKind::File)
             fs::rename(file_.string() + suffix, aside->string() + suffix, ignored);
     }
-    engine::Debug::LogError(std::string(kLogPrefix) + file_.string() + " is unreadable (" +
-                            reason + "); kept as " + aside->string() + ", starting a new one");
+    engine::Debug::LogError(std::string(kLogPrefix) + file_.string() + " is unreadable (" + reason +
+                            "); kept as " + aside->string() + ", starting a new one");
 }
 
 bool EventStore::WriteBatch(const std::vector<EventRecord>& batch) {

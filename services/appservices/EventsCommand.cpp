@@ -28,8 +28,8 @@ std::string TimeText(sqlite3_int64 ms) {
 // terminal.
 std::string Column(sqlite3_stmt* row, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
-    return engine::PrintableText(
-        std::string_view(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(row, column))));
+    return engine::PrintableText(std::string_view(
+        text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(row, column))));
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ std::string RunInChild(const std::function<std::string()>& check, Privileges pri
     int status = 0;
     ::waitpid(child, &status, 0);
     if (report == "ok" && WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
-    if (report.empty()) return "the child ended without a report (status " + std::to_string(status) + ")";
+    if (report.empty())
+        return "the child ended without a report (status " + std::to_string(status) + ")";
     return report;
 }
 

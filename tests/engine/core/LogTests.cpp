@@ -19,14 +19,21 @@ TEST(LogTest, PrintableTextEscapesWhatATerminalWouldObey) {
         {"NUL inside", std::string("before\0after", 12), "before\\x00after"},
         {"line breaks and tabs", "a\nb\r\tc", "a\\x0ab\\x0d\\x09c"},
         {"DEL", "x\x7fy", "x\\x7fy"},
-        {"C1 control (CSI)", "\xc2\x9b" "2J", "\\u009b2J"},
-        {"UTF-8 kept", "Bücher \xe2\x82\xac \xf0\x9f\x9a\x97", "Bücher \xe2\x82\xac \xf0\x9f\x9a\x97"},
+        {"C1 control (CSI)",
+         "\xc2\x9b"
+         "2J",
+         "\\u009b2J"},
+        {"UTF-8 kept", "Bücher \xe2\x82\xac \xf0\x9f\x9a\x97",
+         "Bücher \xe2\x82\xac \xf0\x9f\x9a\x97"},
         {"lone continuation byte", "a\x80z", "a\\x80z"},
         {"overlong slash", "\xc0\xaf", "\\xc0\\xaf"},
         {"surrogate half", "\xed\xa0\x80", "\\xed\\xa0\\x80"},
         {"beyond U+10FFFF", "\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
         {"cut short at the end", "ok\xe2\x82", "ok\\xe2\\x82"},
-        {"raw CSI byte", "\x9b" "31m", "\\x9b31m"},
+        {"raw CSI byte",
+         "\x9b"
+         "31m",
+         "\\x9b31m"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

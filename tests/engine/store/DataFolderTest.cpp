@@ -180,7 +180,8 @@ TEST_F(DataFolderTest, ForeignEntriesAreNeverFollowedReadOrOverwritten) {
          [](const fs::path& at, const fs::path& outside) {
              fs::create_symlink(outside / "nothing", at);
          }},
-        {"pipe", [](const fs::path& at, const fs::path&) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
+        {"pipe",
+         [](const fs::path& at, const fs::path&) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -230,7 +231,8 @@ TEST_F(DataFolderTest, LeftoversOfInterruptedWritesAreRemovedAndNothingElse) {
                                                  ".installation_id.tmp-short", "installation_id",
                                                  "notes.tmp-abcdef"}));
     EXPECT_TRUE(fs::exists(outside.fsPath() / "target"));
-    EXPECT_TRUE(log.contains("Data folder: removed 3 leftover temporary files of interrupted writes"));
+    EXPECT_TRUE(
+        log.contains("Data folder: removed 3 leftover temporary files of interrupted writes"));
 }
 
 TEST_F(DataFolderTest, LocatingDoesNotCreateTheFolder) {

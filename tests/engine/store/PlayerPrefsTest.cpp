@@ -82,24 +82,25 @@ TEST_F(PlayerPrefsTest, RangedReadsFallBackToTheDefaultAndSayOnce) {
         int expected;
     };
     const std::vector<Case> ints = {
-        {"inside", 7, 0, 16, 0, 7},
-        {"lowest", 0, 0, 16, 3, 0},
-        {"highest", 16, 0, 16, 3, 16},
-        {"one above", 17, 0, 16, 0, 0},
-        {"negative", -1, 0, 16, 0, 0},
-        {"largest int", 2147483647, 0, 16, 0, 0},
-        {"a float", 2.0f, 0, 16, 1, 1},
-        {"a text", std::string("5"), 0, 16, 1, 1},
+        {"inside", 7, 0, 16, 0, 7},     {"lowest", 0, 0, 16, 3, 0},
+        {"highest", 16, 0, 16, 3, 16},  {"one above", 17, 0, 16, 0, 0},
+        {"negative", -1, 0, 16, 0, 0},  {"largest int", 2147483647, 0, 16, 0, 0},
+        {"a float", 2.0f, 0, 16, 1, 1}, {"a text", std::string("5"), 0, 16, 1, 1},
     };
     SettingsStore store(folder.path());
     PlayerPrefs::Use(&store);
     for (const auto& c : ints) {
         SCOPED_TRACE(c.name);
-        std::visit([&](const auto& v) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, int>) store.SetInt("car", v);
-            else if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>) store.SetFloat("car", v);
-            else store.SetString("car", v);
-        }, c.stored);
+        std::visit(
+            [&](const auto& v) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, int>)
+                    store.SetInt("car", v);
+                else if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>)
+                    store.SetFloat("car", v);
+                else
+                    store.SetString("car", v);
+            },
+            c.stored);
         PlayerPrefs::Use(&store);  // a new run: every key may be reported again
         LogCapture log;
         EXPECT_EQ(PlayerPrefs::GetIntInRange("car", c.min, c.max, c.fallback), c.expected);
@@ -122,8 +123,12 @@ TEST_F(PlayerPrefsTest, RangedFloatReadsRefuseWhatIsNotFiniteOrOutside) {
     };
     const float inf = std::numeric_limits<float>::infinity();
     const std::vector<Case> cases = {
-        {"half a tank", 60, 60},  {"empty", 0, 0},       {"full", 120, 120},
-        {"overfull", 120.5f, 120}, {"negative", -1, 120}, {"infinite", inf, 120},
+        {"half a tank", 60, 60},
+        {"empty", 0, 0},
+        {"full", 120, 120},
+        {"overfull", 120.5f, 120},
+        {"negative", -1, 120},
+        {"infinite", inf, 120},
         {"not a number", std::numeric_limits<float>::quiet_NaN(), 120},
     };
     SettingsStore store(folder.path());
@@ -136,8 +141,8 @@ TEST_F(PlayerPrefsTest, RangedFloatReadsRefuseWhatIsNotFiniteOrOutside) {
 }
 
 std::string PngHeaderBase64(std::uint32_t width, std::uint32_t height) {
-    std::vector<std::uint8_t> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13,
-                                       'I',  'H', 'D', 'R'};
+    std::vector<std::uint8_t> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+                                       0,    0,   0,   13,  'I',  'H',  'D',  'R'};
     for (std::uint32_t v : {width, height})
         for (int shift : {24, 16, 8, 0}) bytes.push_back(static_cast<std::uint8_t>(v >> shift));
     bytes.insert(bytes.end(), {8, 2, 0, 0, 0, 0, 0, 0, 0});

@@ -1,13 +1,12 @@
 // Saved values reach the disk as the game goes: within a second of a change,
 // and at once when the app is paused, loses focus or quits.
-#include "engine/store/SettingsAutoSave.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "engine/core/GameObject.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/store/SettingsAutoSave.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine {
@@ -17,7 +16,7 @@ class SettingsAutoSaveTest : public testing_support::TestWorld {
 protected:
     void SetUp() override {
         TestWorld::SetUp();
-        keeper = world().CreateObject("SettingsAutoSave");
+        keeper = GameObject::Create("SettingsAutoSave");
         keeper->AddComponent<SettingsAutoSave>(
             [this](SettingsAutoSave& s) { s.clock = [this] { return now; }; });
     }
@@ -59,7 +58,7 @@ TEST_F(SettingsAutoSaveTest, LeavingTheAppSavesAtOnceEvenWithinTheSecond) {
         {"paused or minimised", [](World& w, GameObject*) { w.SendPause(true); }},
         {"focus lost", [](World& w, GameObject*) { w.SendFocus(false); }},
         {"quit", [](World& w, GameObject*) { w.SendQuit(); }},
-        {"the saver goes away", [](World& w, GameObject* keeper) { w.DestroyImmediate(keeper); }},
+        {"the saver goes away", [](World&, GameObject* keeper) { DestroyImmediate(keeper); }},
     };
     int value = 10;
     for (const auto& c : cases) {

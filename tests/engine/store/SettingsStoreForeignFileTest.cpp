@@ -78,7 +78,8 @@ TEST(SettingsStoreForeignFileTest, LinksAreMovedAsideAndTheirTargetsLeftAlone) {
              return outside / "log.txt";
          }},
     };
-    const bool devNullJournalBefore = fs::exists("/dev/null-journal") || fs::exists("/dev/null-wal");
+    const bool devNullJournalBefore =
+        fs::exists("/dev/null-journal") || fs::exists("/dev/null-wal");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         testing_support::TempDir folder, outside;
@@ -145,9 +146,9 @@ TEST(SettingsStoreForeignFileTest, ValuesBeyondTheirTypeReadAsMissingAndStayInTh
         EXPECT_TRUE(log.containsPart(std::string("ignoring the value of key \"") + c.key + "\""));
         EXPECT_TRUE(log.containsPart(c.logged));
         // Reading changed nothing: the row is as it was, for whoever wants to look at it.
-        EXPECT_EQ(QueryOne(file, std::string("SELECT count(*) FROM prefs WHERE key = '") + c.key +
-                                     "'"),
-                  "1");
+        EXPECT_EQ(
+            QueryOne(file, std::string("SELECT count(*) FROM prefs WHERE key = '") + c.key + "'"),
+            "1");
     }
 }
 

@@ -20,8 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::Privileges;
 
-#define CHECK_THAT(condition)                                      \
-    do {                                                           \
+#define CHECK_THAT(condition)                                        \
+    do {                                                             \
         if (!(condition)) return std::string("failed: " #condition); \
     } while (0)
 
@@ -45,7 +45,7 @@ void SaveProgress(const testing_support::TempDir& folder) {
 struct Unwritable {
     const char* name;
     Privileges privileges;
-    std::function<void(const fs::path& folder)> block;   // in the child
+    std::function<void(const fs::path& folder)> block;    // in the child
     std::function<void(const fs::path& folder)> unblock;  // in the child
 };
 
@@ -60,12 +60,16 @@ TEST(SettingsStoreUnwritableTest, SavedValuesStayInPlayAndSavingResumes) {
     const std::vector<Unwritable> cases = {
         {"read-only folder", Privileges::Drop, setMode(readOnly), setMode(readWrite)},
         {"read-only file", Privileges::Drop,
-         [](const fs::path& folder) { fs::permissions(folder / "prefs.db", fs::perms::owner_read); },
+         [](const fs::path& folder) {
+             fs::permissions(folder / "prefs.db", fs::perms::owner_read);
+         },
          [](const fs::path& folder) {
              fs::permissions(folder / "prefs.db", fs::perms::owner_read | fs::perms::owner_write);
          }},
         {"read-only file that is then deleted", Privileges::Drop,
-         [](const fs::path& folder) { fs::permissions(folder / "prefs.db", fs::perms::owner_read); },
+         [](const fs::path& folder) {
+             fs::permissions(folder / "prefs.db", fs::perms::owner_read);
+         },
          [](const fs::path& folder) {
              for (const char* name : {"prefs.db", "prefs.db-wal", "prefs.db-shm"})
                  fs::remove(folder / name);

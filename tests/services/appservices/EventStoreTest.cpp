@@ -58,7 +58,7 @@ TEST(EventStoreTest, ParametersAreJsonEvenForBrokenText) {
 }
 
 std::vector<std::filesystem::path> EntriesStartingWith(const std::string& folder,
-                                                      const std::string& prefix) {
+                                                       const std::string& prefix) {
     std::vector<std::filesystem::path> found;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         if (entry.path().filename().string().starts_with(prefix)) found.push_back(entry.path());
@@ -93,8 +93,8 @@ TEST(EventStoreTest, ALinkIsNeverFollowed) {
     for (const char* target : {"outside.db", "dangling", "/dev/null"}) {
         SCOPED_TRACE(target);
         testing_support::TempDir dir, outside;
-        std::filesystem::path to = target[0] == '/' ? std::filesystem::path(target)
-                                                    : outside.fsPath() / target;
+        std::filesystem::path to =
+            target[0] == '/' ? std::filesystem::path(target) : outside.fsPath() / target;
         if (std::string(target) == "outside.db") std::ofstream(to) << "keep";
         std::filesystem::create_symlink(to, dir.file("events.db"));
         engine::LogCapture log;
