@@ -38,6 +38,15 @@ bool ApngChunkParser::SetError(std::string message) {
     return false;
 }
 
+// What reached IEND must make frame files a viewer can show.
+StepResult ApngChunkParser::Finish() {
+    if (frameData_.empty())
+        return Fail("Invalid PNG! The animation has no frame: no fcTL before IEND.");
+    if (imageMetaData_.colorType == 3 && imageMetaData_.colorPaletteBytes.empty())
+        return Fail("Invalid PNG! A palette image without a PLTE chunk.");
+    return StepResult::Finished;
+}
+
 StepResult ApngChunkParser::RunToEnd() {
     StepResult result = StepResult::Paused;
     while (result == StepResult::Paused) result = Step();
@@ -70,7 +79,7 @@ StepResult ApngChunkParser::Step() {
             return StepResult::Paused;
         }
         pausedAtFrameControl_ = false;
-        if (type == "IEND") return StepResult::Finished;
+        if (type == "IEND") return Finish();
         if (!HandleChunk(type, data)) return StepResult::Failed;
     }
 }

@@ -31,6 +31,7 @@ private:
     enum class Run { None, Idat, Fdat };
 
     StepResult Fail(std::string message);
+    StepResult Finish();
     bool ReadChunk(std::span<const uint8_t>& data, std::string& type);
     bool CloseRun();
     bool HandleChunk(const std::string& type, std::span<const uint8_t> data);
