@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -33,8 +32,6 @@
 #include "engine/store/SettingsAutoSave.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/vehicle/RCC_CarControllerV3.h"
-#include "game/drive/SelectCar.h"
 #include "services/appservices/AppServices.h"
 #include "services/native/DisplayInfo.h"
 #include "services/native/QuartoNativeLibrary.h"
@@ -117,15 +114,6 @@ void AddSettingsAutoSave() {
     engine::GameObject* saver = engine::GameObject::Create("SettingsAutoSave");
     saver->AddComponent<engine::SettingsAutoSave>();
     engine::DontDestroyOnLoad(saver);
-}
-
-// The car the player drives (or left), moving or not: its body's speed now.
-std::optional<DrivenCarState> DrivenCar() {
-    engine::GameObject* moveOn = engine::GameObject::Find("MoveOn");
-    auto* spawner = moveOn ? moveOn->GetComponent<SelectCar>() : nullptr;
-    if (!spawner || !spawner->car) return std::nullopt;
-    return DrivenCarState{spawner->car->transform().position(),
-                          spawner->car->velocity().length() * 3.6f, spawner->inCar};
 }
 
 void PrintError(const std::string& text) {
@@ -212,7 +200,7 @@ int GameApp::Run() {
     engine::PlayerPrefs::Save();
     if (!o.stateOut.empty()) {
         StateInputs in = CaptureStateInputs(world, impl_->store.get());
-        in.car = DrivenCar();
+        in.car = CaptureDrivenCar();
         if (!WriteStateDump(o.stateOut, StateDumpJson(in))) status = 1;
     }
     // Everything the services were handed goes to disk before the process ends.
