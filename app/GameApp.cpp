@@ -146,7 +146,8 @@ int GameApp::Run() {
     if (!impl_->addSystems()) return 1;
     scenes::RegisterScenes(world);
     if (o.scene >= 0 && world.NameOf(o.scene).empty()) {
-        PrintError("--scene " + std::to_string(o.scene) + ": there is no such scene (scenes are 0 to " +
+        PrintError("--scene " + std::to_string(o.scene) +
+                   ": there is no such scene (scenes are 0 to " +
                    std::to_string(world.sceneCountInBuildSettings() - 1) + ")");
         std::fputs(UsageText(), stderr);
         return 2;
@@ -187,7 +188,8 @@ int GameApp::Run() {
         if (frames == 1 && o.scene >= 0 && o.scene != 0) world.LoadScene(o.scene);
     }
     if (auto signal = QuitSignals::Received())
-        engine::Debug::Log(std::string("citydrive: ") + QuitSignals::Name(*signal) + " received; quitting");
+        engine::Debug::Log(std::string("citydrive: ") + QuitSignals::Name(*signal) +
+                           " received; quitting");
 
     int status = 0;
     if (!o.screenshot.empty() && impl_->render) {

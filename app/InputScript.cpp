@@ -88,7 +88,8 @@ void ParseKey(const Words& w, InputEvent& e, InputScript::KeyNameCheck isKeyName
     e.kind = w[2] == "down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
     e.name = Join(w.begin() + 3, w.end());
     if (!isKeyName(e.name))
-        throw LineError{"unknown key '" + e.name + "' (keys are named as \"a\", \"space\", \"left shift\")"};
+        throw LineError{"unknown key '" + e.name +
+                        "' (keys are named as \"a\", \"space\", \"left shift\")"};
 }
 
 void ParseTap(const Words& w, InputEvent& e) {

@@ -10,10 +10,10 @@
 #include <system_error>
 #include <variant>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/store/SettingsStore.h"
 #include "game/core/Config.h"

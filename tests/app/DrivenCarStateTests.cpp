@@ -24,8 +24,8 @@ TEST_F(DrivenCarStateTest, AnEmptyCarThatCameToRestReportsNoSpeed) {
     auto parked = CaptureDrivenCar();
     ASSERT_TRUE(parked);
     EXPECT_FALSE(parked->driverInCar);
-    EXPECT_LT(parked->speedKmh, 1) << "the controller's figure is stale: "
-                                   << spawner->currentCar->speed;
+    EXPECT_LT(parked->speedKmh, 1)
+        << "the controller's figure is stale: " << spawner->currentCar->speed;
     EXPECT_EQ(parked->position, spawner->car->transform().position());
 }
 

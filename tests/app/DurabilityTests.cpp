@@ -79,7 +79,8 @@ TEST_P(DurabilityTest, ASavedValueSurvivesAKillOrASignalAfterItChanged) {
                 EXPECT_EQ(ended.signal, SIGKILL);
             } else {
                 EXPECT_EQ(ended.exitCode, 0) << "not the normal quit path:\n" << ended.err;
-                EXPECT_NE(ended.err.find("SIG" + std::string(sigabbrev_np(c.signal)) + " received; quitting"),
+                EXPECT_NE(ended.err.find("SIG" + std::string(sigabbrev_np(c.signal)) +
+                                         " received; quitting"),
                           std::string::npos)
                     << ended.err;
                 EXPECT_NE(ended.out.find("citydrive: scene 4 (Garages) after"), std::string::npos);

@@ -103,7 +103,7 @@ TEST_F(InputScriptPlayerTest, TapAtACanvasPointHitsTheButtonThereAtAnyWindowSize
 }
 
 TEST_F(InputScriptPlayerTest, TapAtAPointIsAlsoATouchForGameCode) {
-    Screen::setSize(1920, 1080);  // scale 1.5
+    Screen::setSize(1920, 1080);            // scale 1.5
     auto player = Play("0 tap 100 200\n");  // 200 from the top: 520 canvas units up
     Step(player);
     ASSERT_EQ(input_->touches().size(), 1u);

@@ -64,7 +64,9 @@ TEST(InputScriptParse, EmptyTextIsAnEmptyScript) {
 }
 
 TEST(InputScriptParse, AByteOrderMarkIsSkippedAndTheCanvasCornersAreIn) {
-    auto events = ParseOk("\xEF\xBB\xBF" "1 tap 0 0\n2 tap 1280 720\n3 key down [1]\n");
+    auto events = ParseOk(
+        "\xEF\xBB\xBF"
+        "1 tap 0 0\n2 tap 1280 720\n3 key down [1]\n");
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0].from, engine::Vec2(0, 720));
     EXPECT_EQ(events[1].from, engine::Vec2(1280, 0));
@@ -101,12 +103,16 @@ TEST(InputScriptParse, TheFirstMalformedLineIsReportedWithItsNumber) {
         {"1 tap 640 inf", "line 1: y 'inf' is not a number"},
         {"1 tap -1 0", "line 1: the point -1 0 is outside the canvas (0..1280, 0..720)"},
         {"1 tap 1280.5 0", "line 1: the point 1280.5 0 is outside the canvas (0..1280, 0..720)"},
-        {"1 swipe 0 0 0 721 0.1", "line 1: the point 0 721 is outside the canvas (0..1280, 0..720)"},
+        {"1 swipe 0 0 0 721 0.1",
+         "line 1: the point 0 721 is outside the canvas (0..1280, 0..720)"},
         {"1 key down jump",
          "line 1: unknown key 'jump' (keys are named as \"a\", \"space\", \"left shift\")"},
         {"1 key up Space",
          "line 1: unknown key 'Space' (keys are named as \"a\", \"space\", \"left shift\")"},
-        {"\xEF\xBB\xBF\xEF\xBB\xBF" "1 tap A", "line 1: seconds '\xEF\xBB\xBF" "1' is not a number"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF"
+         "1 tap A",
+         "line 1: seconds '\xEF\xBB\xBF"
+         "1' is not a number"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -2,9 +2,10 @@
 // Runs a real program (the game itself, for tests of what a player or a shell
 // sees): no shell in between, its output collected, and a way to wait for a
 // line on its error stream and then signal it.
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 namespace testing_support {
