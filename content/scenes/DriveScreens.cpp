@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/scenes/DriveScene.h"
+#include "content/scenes/PromoSlots.h"
 #include "content/scenes/UiKit.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -142,6 +143,10 @@ PausePanel BuildPausePanel(engine::Transform& canvas, const DriveControllers& c)
              Call(c.reload, &restart::RestartLevel),
              uikit::kButtonDark}});
     out.respawn = &buttons[1]->gameObject();
+    PromoSlot(p, "PromoSquare0", promo::IASAdSize::Square, 0,
+              {.position = {-420, 0}, .size = {200, 200}});
+    PromoSlot(p, "PromoTall0", promo::IASAdSize::Tall, 0,
+              {.position = {420, 0}, .size = {150, 300}});
     out.menu = &buttons[2]->gameObject();
     out.menu->SetActive(false);
 
