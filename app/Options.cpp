@@ -26,6 +26,8 @@ const char* UsageText() {
            "  --input FILE           play timed input from FILE\n"
            "  --state-out FILE       write the final game state as JSON when the program ends\n"
            "  --seed N               seed the game's random numbers\n"
+           "  --promo-server URL     the cross-promotion server (https; ./run starts a local one)\n"
+           "  --promo-ca FILE        trust this certificate for the cross-promotion server\n"
            "  --quiet                do not echo the log to stderr\n"
            "  --events               print the stored analytics events and exit\n"
            "  --apng-frames IN DIR   write every frame of the animated PNG IN into DIR and exit\n"
@@ -76,6 +78,14 @@ ParseResult ParseOptions(int argc, char** argv) {
                 else
                     r.error = "--seed needs a whole number";
             }
+        } else if (a == "--promo-server") {
+            if ((v = need(i, "--promo-server"))) {
+                o.promoServer = v;
+                if (o.promoServer.rfind("https://", 0) != 0)
+                    r.error = "--promo-server needs an https address";
+            }
+        } else if (a == "--promo-ca") {
+            if ((v = need(i, "--promo-ca"))) o.promoCertificate = v;
         } else if (a == "--quiet") {
             o.quiet = true;
         } else if (a == "--events") {
