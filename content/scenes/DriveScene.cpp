@@ -4,11 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "content/city/CityLevel.h"
 #include "content/city/OpenWorldScene.h"
 #include "content/city/ParkedCarSpot.h"
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/Scenes.h"
 #include "content/scenes/UiKit.h"
+#include "content/traffic/TrafficScene.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -43,7 +45,6 @@
 #include "game/drive/tricks.h"
 #include "game/drive/valueProgress.h"
 #include "game/racing/CarsPositions.h"
-#include "game/traffic/TrafficLaneManager.h"
 
 using engine::GameObject;
 using engine::Vec2;
@@ -113,7 +114,7 @@ void BuildDriveScene(engine::World& world) {
     GameObject* rewind = GameObject::Create("TimeRewindManager");
     auto* rewindManager = rewind->AddComponent<engine::TimeRewindManager>();
     rewindManager->Time_Scale = 1.25f;
-    GameObject::Create("TrafficLaneManager")->AddComponent<TrafficLaneManager>();
+    traffic::BuildLaneTraffic(world, city::CityLevel());
     GameObject* race = GameObject::Create("CarsPositions");
     auto* racing = race->AddComponent<CarsPositions>();
     auto* waterPoints = [] {
