@@ -28,6 +28,7 @@ const char* UsageText() {
            "  --events               print the stored analytics events and exit\n"
            "  --apng-frames IN DIR   write every frame of the animated PNG IN into DIR and exit\n"
            "  --vehicle-test [CAR]   drive a car on the test strip and print its figures\n"
+           "  --traffic-bench N      simulate N lane vehicles for 30 s and print the traffic's cost\n"
            "  --check-level          validate the generated city data and exit\n"
            "  --help                 print this text\n";
 }
@@ -85,6 +86,9 @@ ParseResult ParseOptions(int argc, char** argv) {
                 if (!parseInt(argv[++i], o.vehicleTestCar) || o.vehicleTestCar < 0)
                     r.error = "--vehicle-test takes a car index";
             }
+        } else if (a == "--traffic-bench") {
+            if ((v = need(i, "--traffic-bench")) && (!parseInt(v, o.trafficBench) || o.trafficBench < 1))
+                r.error = "--traffic-bench needs a number of vehicles";
         } else if (a == "--apng-frames") {
             if (i + 2 >= argc) {
                 r.error = "--apng-frames needs an input file and an output folder";

@@ -123,6 +123,9 @@ GameObject* BuildTrafficVehicle(int index) {
     for (auto* wheel : root->GetComponentsInChildren<engine::RCC_WheelCollider>(true))
         wheel->setEnabled(false);
     root->AddComponent<carID>([&](carID& c) { c.id = index; });
+    // Spawning scales a template's mass by AveragePlayerMass / 6000: at the default
+    // 1000 kg a traffic car weighs what its model does.
+    if (auto* body = root->GetComponent<engine::Rigidbody>()) body->mass = spec.mass * 6.0f;
 
     auto* horn = root->AddComponent<engine::AudioSource>([](engine::AudioSource& a) {
         a.playOnAwake = false;

@@ -13,6 +13,7 @@ struct JointLaneData;
 
 class LaneBezierHandler {
 public:
+    float CachedLength = 0;   // 0: not measured yet (first: the simulation reads it most)
     engine::Vec3 StartPoint;  // the lane's start (where the handler sits)
     engine::Vec3 EndPoint;    // the lane's end
     bool HasEndPoint = true;
@@ -21,7 +22,6 @@ public:
     bool IsIntersection = false;
     bool WaitForClearIntersection = false;
     bool DontWaitForThisLane = false;
-    float CachedLength = 0;  // 0: not measured yet
     std::array<engine::Vec3, 4> CachedPoints{};
     std::array<engine::Quat, 6> CachedDir{};
 

@@ -46,17 +46,19 @@ struct AIVehicleLaneData {
     BlockageType LastBlockageReason = BlockageType::None;
 };
 
+// The simulation's hot fields come first and the curve last, so the passes over
+// many lanes touch as little memory as they can.
 struct TrafficLaneData {
-    engine::Vec3 StartLane, EndLane;
-    LaneBezierHandler Bezier;
-    int JointLaneCount = 0;
     int RoadID = 0;
+    int JointLaneCount = 0;
     bool WaitForClearIntersection = false;
     bool DontWaitForThisLane = false;
-    std::vector<JointLaneData> JointLanes;
     int TotalActiveAIVehicles = 0;
     int TotalInactiveAIVehicles = 0;
     std::vector<AIVehicleLaneData> ActiveAIVehicles;  // in insertion order
+    std::vector<JointLaneData> JointLanes;
+    LaneBezierHandler Bezier;
+    engine::Vec3 StartLane, EndLane;
 };
 
 struct TrafficRoadData {

@@ -1,6 +1,6 @@
 #include "game/traffic/TrafficLaneManager.h"
 
-#include <chrono>
+#include <algorithm>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -84,6 +84,13 @@ void TrafficLaneManager::SetActiveMap(int MapID) {
     }
     CachedActiveMap = MapID;
     ActiveMapTrafficData = &TrafficData[std::size_t(MapID)];
+    const std::size_t roads = ActiveMapTrafficData->RoadData.size();
+    roadVehicles_.assign(roads, 0);
+    roadWaitingLaneVehicles_.assign(roads, 0);
+    roadBlockingLaneVehicles_.assign(roads, 0);
+    for (const TrafficRoadData& road : ActiveMapTrafficData->RoadData)
+        for (const TrafficLaneData& lane : road.Lanes)
+            countOnLane(lane, int(lane.ActiveAIVehicles.size()));
     ResetAllClosedRoads();
 }
 
@@ -138,6 +145,8 @@ engine::Routine TrafficLaneManager::DespawnTask() {
         if (i % 20 == 0) co_await engine::NextFrame{};
     }
     CarObjects.clear();
+    for (auto* counts : {&roadVehicles_, &roadWaitingLaneVehicles_, &roadBlockingLaneVehicles_})
+        std::fill(counts->begin(), counts->end(), 0);
     CalcMode0Count = CalcMode1Count = CalcMode2Count = CalcMode3Count = 0;
     if (ActiveMapTrafficData)
         for (TrafficRoadData& road : ActiveMapTrafficData->RoadData)
@@ -146,6 +155,14 @@ engine::Routine TrafficLaneManager::DespawnTask() {
                 lane.TotalActiveAIVehicles = 0;
                 lane.TotalInactiveAIVehicles = 0;
             }
+}
+
+void TrafficLaneManager::countOnLane(const TrafficLaneData& lane, int change) {
+    if (lane.RoadID < 0 || lane.RoadID >= int(roadVehicles_.size())) return;
+    const auto r = std::size_t(lane.RoadID);
+    roadVehicles_[r] += change;
+    if (lane.WaitForClearIntersection) roadWaitingLaneVehicles_[r] += change;
+    if (!lane.DontWaitForThisLane) roadBlockingLaneVehicles_[r] += change;
 }
 
 TrafficLaneData& TrafficLaneManager::GetLane(const JointLaneData& LaneData) {

@@ -140,6 +140,17 @@ private:
 
     double& frameStepSeconds();
 
+    bool roadHasVehicles(std::size_t road) const {
+        return road < roadVehicles_.size() && roadVehicles_[road] > 0;
+    }
+    void countOnLane(const TrafficLaneData& lane, int change);
+
     std::vector<engine::Vec3> monitoredPositions_;
+    // Vehicles on each road of the active map, so the passes skip empty roads
+    // without touching their lanes (a large city has tens of thousands).
+    std::vector<int> roadVehicles_;
+    // Per road: vehicles on its lanes that wait for a clear junction, and on its
+    // lanes that do not say "don't wait for this lane" (the junction rules' questions).
+    std::vector<int> roadWaitingLaneVehicles_, roadBlockingLaneVehicles_;
     std::uint64_t stepFrame_ = ~0ull;
 };

@@ -113,6 +113,7 @@ void TrafficLaneManager::SpawnRandomTrafficVehicle(int ForceRoad, int ForceLane)
     int vehicleId = int(CarObjects.size());
     lane.ActiveAIVehicles.emplace_back(vehicleId, progress, 1.0f, 4);
     ++lane.TotalActiveAIVehicles;
+    countOnLane(lane, +1);
     ++TotalAIVehicles;
     CarObjects.emplace_back(obj, ref->Wheels, ref->HornAudio.get(), ref->Rigidbody.get(),
                             ref->CarHandlerScript.get());
@@ -143,7 +144,10 @@ void TrafficLaneManager::Update() {
     if (UpdateMovementOn != UpdateModes::Update && UpdateCalculationsOn != UpdateModes::Update)
         return;
     const float dt = engine::Time::deltaTime();
-    for (TrafficRoadData& road : ActiveMapTrafficData->RoadData) {
+    auto& roads = ActiveMapTrafficData->RoadData;
+    for (std::size_t r = 0; r < roads.size(); ++r) {
+        if (!roadHasVehicles(r)) continue;
+        TrafficRoadData& road = roads[r];
         if (UpdateCalculationsOn == UpdateModes::Update) UpdateAIMovement(road, dt);
         if (UpdateMovementOn == UpdateModes::Update) placementPass(road);
     }
@@ -154,7 +158,10 @@ void TrafficLaneManager::FixedUpdate() {
     StepClock clock(frameStepSeconds());
     refreshMonitoredPositions();
     const float dt = engine::Time::fixedDeltaTime();
-    for (TrafficRoadData& road : ActiveMapTrafficData->RoadData) {
+    auto& roads = ActiveMapTrafficData->RoadData;
+    for (std::size_t r = 0; r < roads.size(); ++r) {
+        if (!roadHasVehicles(r)) continue;
+        TrafficRoadData& road = roads[r];
         if (UpdateCalculationsOn == UpdateModes::FixedUpdate) UpdateAIMovement(road, dt);
         for (TrafficLaneData& lane : road.Lanes) {
             bool roadDone = false;
@@ -225,8 +232,10 @@ void TrafficLaneManager::UpdateAIMovement(TrafficRoadData& CurRoad, float DeltaT
                 if (AICarHandler* ai = R.CarHandler.get()) ai->TrafficAIUpdate();
             }
 
-            // 2. A vehicle off its lane: re-classified now and then, recycled when far.
-            if (!R.IsOnRoad) {
+            // 2. A vehicle off its lane: re-classified now and then, recycled when far. A
+            // far vehicle is always on its lane (switched off, nothing can hit it), so
+            // the far ones do not read their record here.
+            if (V.CalculationMode < 3 && !R.IsOnRoad) {
                 if (V.TimeUntilNextDistanceCheck <= 0) {
                     Vec3 at = R.CarHandler ? R.CarHandler->transform().position()
                                            : R.LastTargetPosition;
@@ -249,11 +258,12 @@ void TrafficLaneManager::UpdateAIMovement(TrafficRoadData& CurRoad, float DeltaT
             }
 
             // 3. Where the vehicle belongs on its lane now.
-            R.Speed = V.VehicleSpeed;
-            Vec3 T = R.LastTargetPosition;
-            if (V.CalculationMode < 3 || V.TimeUntilNextDistanceCheck <= 0)
-                T = L.Bezier.GetPosition(V.VehicleProgress, V.CalculationMode < 3);
-            if (R.IsOnRoad && V.TimeUntilNextDistanceCheck <= 0)
+            const bool far = V.CalculationMode >= 3;
+            if (!far) R.Speed = V.VehicleSpeed;
+            Vec3 T;
+            if (!far || V.TimeUntilNextDistanceCheck <= 0)
+                T = L.Bezier.GetPosition(V.VehicleProgress, !far);
+            if (V.TimeUntilNextDistanceCheck <= 0 && (far || R.IsOnRoad))
                 V.TimeUntilNextDistanceCheck = UpdateAICalculationMode(V, L, T);
 
             // 4. Is the way ahead free?
@@ -311,8 +321,10 @@ void TrafficLaneManager::UpdateAIMovement(TrafficRoadData& CurRoad, float DeltaT
                         AIVehicleLaneData moved(V.VehicleID, 0, V.VehicleSpeed, V.CalculationMode);
                         L.ActiveAIVehicles.erase(L.ActiveAIVehicles.begin() + vi);
                         --L.TotalActiveAIVehicles;
+                        countOnLane(L, -1);
                         J.ActiveAIVehicles.push_back(moved);
                         ++J.TotalActiveAIVehicles;
+                        countOnLane(J, +1);
                         continue;
                     }
                 }
@@ -345,6 +357,7 @@ void TrafficLaneManager::leaveLaneNetwork(TrafficLaneData& lane, int index) {
     if (entry.CalculationMode <= 3) --ModeCounter(*this, entry.CalculationMode);
     lane.ActiveAIVehicles.erase(lane.ActiveAIVehicles.begin() + index);
     --lane.TotalActiveAIVehicles;
+    countOnLane(lane, -1);
 }
 
 // --- calculation modes ---
@@ -374,11 +387,12 @@ void TrafficLaneManager::setFarHidden(VehicleTrafficData& car, bool hidden) {
 
 float TrafficLaneManager::UpdateAICalculationMode(AIVehicleLaneData& LaneData,
                                                   TrafficLaneData& CurLane, Vec3 Position) {
-    VehicleTrafficData& car = CarObjects[std::size_t(LaneData.VehicleID)];
     float d2 = std::numeric_limits<float>::infinity();
     for (Vec3 p : monitoredPositions_) d2 = std::min(d2, (Position - p).sqrLength());
     const float s = CachedGraphicsTier == 0 ? 0.333f : 1.0f;
     int mode = d2 >= 40000 * s ? 3 : d2 >= 20000 * s ? 2 : d2 >= 1000 * s ? 1 : 0;
+    if (mode == 3 && LaneData.CalculationMode == 3) return 0.5f;
+    VehicleTrafficData& car = CarObjects[std::size_t(LaneData.VehicleID)];
     const bool onLane = car.IsOnRoad;
 
     if (mode == LaneData.CalculationMode) {
@@ -598,14 +612,12 @@ bool TrafficLaneManager::CanJoinLane(TrafficLaneData& NewLane,
         BlockageType b = IsVehicleInProgress(NewLane, 0, 0, 1.0f);
         return b == BlockageType::None || b == BlockageType::PlayerSiren;
     }
+    // The junction rules, answered from the per-road counts instead of a walk over its lanes.
+    const auto r = std::size_t(NewLane.RoadID);
     if (NewLane.WaitForClearIntersection) {
-        for (const TrafficLaneData& other : road.Lanes)
-            if (&other != &NewLane && !other.DontWaitForThisLane && !other.ActiveAIVehicles.empty())
-                return false;
-        return true;
+        const int own = NewLane.DontWaitForThisLane ? 0 : int(NewLane.ActiveAIVehicles.size());
+        return roadBlockingLaneVehicles_[r] - own == 0;
     }
     if (NewLane.DontWaitForThisLane) return true;
-    for (const TrafficLaneData& other : road.Lanes)
-        if (other.WaitForClearIntersection && !other.ActiveAIVehicles.empty()) return false;
-    return true;
+    return roadWaitingLaneVehicles_[r] == 0;
 }
