@@ -32,6 +32,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/vehicle/RCC_CarControllerV3.h"
 #include "game/drive/SelectCar.h"
+#include "game/promo/IAS_Manager.h"
 #include "services/appservices/AppServices.h"
 #include "services/native/DisplayInfo.h"
 #include "services/native/QuartoNativeLibrary.h"
@@ -116,6 +117,12 @@ int GameApp::Run() {
     engine::Application::setPersistentDataPath(dataDir);
     engine::Application::setHeadless(o.headless);
     if (o.seed) engine::Random::InitState(*o.seed);
+    if (!o.promoServer.empty()) {
+        std::string server = o.promoServer;
+        while (server.ends_with('/')) server.pop_back();
+        promo::IAS_Manager::serverBaseAddress = server;
+    }
+    if (!o.promoCertificate.empty()) promo::IAS_Manager::serverCertificateFile = o.promoCertificate;
 
     impl_->store = std::make_unique<engine::SettingsStore>(dataDir);
     engine::PlayerPrefs::Use(impl_->store.get());

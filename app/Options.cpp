@@ -24,11 +24,14 @@ const char* UsageText() {
            "  --input FILE           play timed input from FILE\n"
            "  --state-out FILE       write the final game state as JSON when the program ends\n"
            "  --seed N               seed the game's random numbers\n"
+           "  --promo-server URL     the cross-promotion server (https; ./run starts a local one)\n"
+           "  --promo-ca FILE        trust this certificate for the cross-promotion server\n"
            "  --quiet                do not echo the log to stderr\n"
            "  --events               print the stored analytics events and exit\n"
            "  --apng-frames IN DIR   write every frame of the animated PNG IN into DIR and exit\n"
            "  --vehicle-test [CAR]   drive a car on the test strip and print its figures\n"
-           "  --traffic-bench N      simulate N lane vehicles for 30 s and print the traffic's cost\n"
+           "  --traffic-bench N      simulate N lane vehicles for 30 s and print the traffic's "
+           "cost\n"
            "  --check-level          validate the generated city data and exit\n"
            "  --help                 print this text\n";
 }
@@ -74,6 +77,14 @@ ParseResult ParseOptions(int argc, char** argv) {
                 else
                     r.error = "--seed needs a whole number";
             }
+        } else if (a == "--promo-server") {
+            if ((v = need(i, "--promo-server"))) {
+                o.promoServer = v;
+                if (o.promoServer.rfind("https://", 0) != 0)
+                    r.error = "--promo-server needs an https address";
+            }
+        } else if (a == "--promo-ca") {
+            if ((v = need(i, "--promo-ca"))) o.promoCertificate = v;
         } else if (a == "--quiet") {
             o.quiet = true;
         } else if (a == "--events") {
@@ -87,7 +98,8 @@ ParseResult ParseOptions(int argc, char** argv) {
                     r.error = "--vehicle-test takes a car index";
             }
         } else if (a == "--traffic-bench") {
-            if ((v = need(i, "--traffic-bench")) && (!parseInt(v, o.trafficBench) || o.trafficBench < 1))
+            if ((v = need(i, "--traffic-bench")) &&
+                (!parseInt(v, o.trafficBench) || o.trafficBench < 1))
                 r.error = "--traffic-bench needs a number of vehicles";
         } else if (a == "--apng-frames") {
             if (i + 2 >= argc) {

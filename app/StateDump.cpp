@@ -78,7 +78,8 @@ json TrafficJson(const std::optional<TrafficState>& traffic) {
     json vehicles = json::array();
     for (const TrafficVehicleState& v : traffic->vehicles)
         vehicles.push_back(
-            {{"position", {FloatJson(v.position.x), FloatJson(v.position.y), FloatJson(v.position.z)}},
+            {{"position",
+              {FloatJson(v.position.x), FloatJson(v.position.y), FloatJson(v.position.z)}},
              {"road", v.road},
              {"lane", v.lane},
              {"mode", v.mode},
@@ -98,7 +99,8 @@ std::optional<TrafficState> CaptureTraffic() {
         for (std::size_t r = 0; r < map->RoadData.size(); ++r)
             for (const TrafficLaneData& lane : map->RoadData[r].Lanes) {
                 for (const AIVehicleLaneData& entry : lane.ActiveAIVehicles) {
-                    const VehicleTrafficData& car = manager->CarObjects[std::size_t(entry.VehicleID)];
+                    const VehicleTrafficData& car =
+                        manager->CarObjects[std::size_t(entry.VehicleID)];
                     TrafficVehicleState v;
                     engine::GameObject* obj = car.VehicleObj.get();
                     // Far vehicles are switched off: they are where their lane slot is.

@@ -64,11 +64,13 @@ TrafficBenchCity BuildTrafficBenchCity(engine::World& world, int vehicles,
     // The probe drives east along the middle row of junctions, on its lane.
     const float z = float(settings.rows / 2) * settings.spacing - settings.laneOffset;
     out.routeStart = {settings.spacing * 0.5f, 0.5f, z};
-    out.routeEnd = {float(settings.columns - 1) * settings.spacing - settings.spacing * 0.5f, 0.5f, z};
+    out.routeEnd = {float(settings.columns - 1) * settings.spacing - settings.spacing * 0.5f, 0.5f,
+                    z};
     MoveProbe(out, 0);
     out.manager->SetActiveMap(0);
     out.manager->AddMonitoredTransform(out.probe->transform());
-    for (int attempt = 0; out.manager->TotalAIVehicles < vehicles && attempt < vehicles * 30; ++attempt)
+    for (int attempt = 0; out.manager->TotalAIVehicles < vehicles && attempt < vehicles * 30;
+         ++attempt)
         out.manager->SpawnRandomTrafficVehicle();
     out.spawned = out.manager->TotalAIVehicles;
     return out;
@@ -78,7 +80,8 @@ void MoveProbe(const TrafficBenchCity& city, float seconds) {
     const float length = std::max(engine::Distance(city.routeStart, city.routeEnd), 1.0f);
     float along = std::fmod(seconds * kProbeSpeed, 2 * length);
     if (along > length) along = 2 * length - along;
-    city.probe->transform().setPosition(engine::Lerp(city.routeStart, city.routeEnd, along / length));
+    city.probe->transform().setPosition(
+        engine::Lerp(city.routeStart, city.routeEnd, along / length));
 }
 
 int RunTrafficBenchCommand(int vehicles) {
@@ -100,7 +103,8 @@ int RunTrafficBenchCommand(int vehicles) {
     mean /= double(ms.size());
     std::vector<double> sorted = ms;
     std::sort(sorted.begin(), sorted.end());
-    const double p99 = sorted[std::min(sorted.size() - 1, std::size_t(double(sorted.size()) * 0.99))];
+    const double p99 =
+        sorted[std::min(sorted.size() - 1, std::size_t(double(sorted.size()) * 0.99))];
     int blocked = 0;
     if (const MapTrafficData* map = city.manager->ActiveMapTrafficData)
         for (const TrafficRoadData& road : map->RoadData)
@@ -108,9 +112,11 @@ int RunTrafficBenchCommand(int vehicles) {
                 for (const AIVehicleLaneData& v : lane.ActiveAIVehicles)
                     if (v.LastBlockageReason != BlockageType::None) ++blocked;
     const TrafficLaneManager& m = *city.manager;
-    std::printf("traffic-bench: %d vehicles, mean %.3f ms/frame, p99 %.3f ms/frame, modes %d/%d/%d/%d, blocked %d\n",
-                city.spawned, mean, p99, m.CalcMode0Count, m.CalcMode1Count, m.CalcMode2Count,
-                m.CalcMode3Count, blocked);
+    std::printf(
+        "traffic-bench: %d vehicles, mean %.3f ms/frame, p99 %.3f ms/frame, modes %d/%d/%d/%d, "
+        "blocked %d\n",
+        city.spawned, mean, p99, m.CalcMode0Count, m.CalcMode1Count, m.CalcMode2Count,
+        m.CalcMode3Count, blocked);
     std::fflush(stdout);
     return city.spawned == vehicles ? 0 : 1;
 }

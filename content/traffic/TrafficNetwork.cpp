@@ -78,11 +78,10 @@ MapTrafficData BuildMap(const city::MapLevelData& level, std::vector<JunctionPla
             for (const city::JointLaneData& j : level.RoadData[r].Lanes[l].JointLanes) {
                 if (j.RoadID < 0 || j.RoadID >= int(where.size()) || j.LaneID < 0 ||
                     j.LaneID >= int(where[std::size_t(j.RoadID)].size())) {
-                    engine::Debug::LogError("Traffic: lane " + std::to_string(l) + " of road " +
-                                            std::to_string(r) + " continues into road " +
-                                            std::to_string(j.RoadID) + " lane " +
-                                            std::to_string(j.LaneID) +
-                                            ", which does not exist; that link is left out");
+                    engine::Debug::LogError(
+                        "Traffic: lane " + std::to_string(l) + " of road " + std::to_string(r) +
+                        " continues into road " + std::to_string(j.RoadID) + " lane " +
+                        std::to_string(j.LaneID) + ", which does not exist; that link is left out");
                     continue;
                 }
                 lane.JointLanes.push_back(where[std::size_t(j.RoadID)][std::size_t(j.LaneID)]);

@@ -127,13 +127,11 @@ GameObject* BuildTrafficVehicle(int index) {
     // 1000 kg a traffic car weighs what its model does.
     if (auto* body = root->GetComponent<engine::Rigidbody>()) body->mass = spec.mass * 6.0f;
 
-    auto* horn = root->AddComponent<engine::AudioSource>([](engine::AudioSource& a) {
-        a.playOnAwake = false;
-    });
+    auto* horn = root->AddComponent<engine::AudioSource>(
+        [](engine::AudioSource& a) { a.playOnAwake = false; });
     horn->setClip(engine::AudioClips::Has("horn") ? engine::AudioClips::Load("horn") : nullptr);
-    auto* burning = root->AddComponent<engine::AudioSource>([](engine::AudioSource& a) {
-        a.playOnAwake = false;
-    });
+    auto* burning = root->AddComponent<engine::AudioSource>(
+        [](engine::AudioSource& a) { a.playOnAwake = false; });
     burning->setClip(engine::AudioClips::Load("trafficBurning"));
     burning->setLoop(true);
 
@@ -193,7 +191,8 @@ void BuildSignalHeads(GameObject* parent, TrafficLaneManager& manager, const Jun
                 for (const Approach& a : approaches)
                     known = known || engine::Distance(a.start, lane.StartLane) < 1.0f;
                 if (!known)
-                    approaches.push_back({lane.StartLane, lane.Bezier.CachedDir[0] * Vec3::forward()});
+                    approaches.push_back(
+                        {lane.StartLane, lane.Bezier.CachedDir[0] * Vec3::forward()});
             }
         for (const Approach& a : approaches) {
             Vec3 facing = a.facing;

@@ -203,15 +203,18 @@ void AICarHandler::UpdateVehicle() {
 
     for (const auto& w : c.WheelTransforms)
         if (GameObject* wheel = w.get())
-            wheel->transform().setLocalRotation(wheel->transform().localRotation() *
-                                                Quat::AngleAxis(in.Speed * 70 * step, Vec3::right()));
-    const float frontYaw = c.FrontWheelsInitalRotations.empty() ? 0 : c.FrontWheelsInitalRotations[0].y;
+            wheel->transform().setLocalRotation(
+                wheel->transform().localRotation() *
+                Quat::AngleAxis(in.Speed * 70 * step, Vec3::right()));
+    const float frontYaw =
+        c.FrontWheelsInitalRotations.empty() ? 0 : c.FrontWheelsInitalRotations[0].y;
     for (std::size_t i = 0; i < c.WheelTransforms.size() && i < 2; ++i) {
         if (i == 1 && c.WheelTransforms.size() <= 2) break;
         GameObject* wheel = c.WheelTransforms[i].get();
         if (!wheel) continue;
         engine::Transform& wt = wheel->transform();
-        Quat target = Quat::Euler(wt.localEulerAngles().x, frontYaw + in.InputHorizontal * c.MaxSteer, 0);
+        Quat target =
+            Quat::Euler(wt.localEulerAngles().x, frontYaw + in.InputHorizontal * c.MaxSteer, 0);
         wt.setLocalRotation(Quat::Slerp(wt.localRotation(), target, step * 5));
     }
 
@@ -259,7 +262,8 @@ void AICarHandler::UpdateRaycasts() {
 
 void AICarHandler::TrafficAIFixedUpdate() {
     TrafficLaneManager* manager = TrafficLaneManager::Instance.get();
-    if (!manager || manager->TrafficActionWhenHit != ActionWhenHit::SmartAIDynamicallyRejoin) return;
+    if (!manager || manager->TrafficActionWhenHit != ActionWhenHit::SmartAIDynamicallyRejoin)
+        return;
     engine::Rigidbody* body = SelfRigidbody.get();
     if (body) {
         LastVelocity = body->velocity();
@@ -320,7 +324,8 @@ void AICarHandler::CalculateAntiRoll() {
         if (groundedL)
             body->AddForceAtPosition(left->transform().up() * -force, left->transform().position());
         if (groundedR)
-            body->AddForceAtPosition(right->transform().up() * force, right->transform().position());
+            body->AddForceAtPosition(right->transform().up() * force,
+                                     right->transform().position());
     }
 }
 
@@ -391,7 +396,8 @@ engine::Routine AICarHandler::GeneratePath(Vec3 Destination) {
         int count = 0;
         for (int a = 0; a < 360; a += 30) {
             const Vec3 dir = Quat::AngleAxis(float(a), Vec3::up()) * F;
-            if (engine::Physics::Raycast(E + dir * 2 + Vec3{0, 5, 0}, Vec3::down(), hit, 50, road)) {
+            if (engine::Physics::Raycast(E + dir * 2 + Vec3{0, 5, 0}, Vec3::down(), hit, 50,
+                                         road)) {
                 Vec3 near;
                 if (!Sample(hit.point, 1, near)) {
                     offSum += hit.point;
@@ -429,7 +435,8 @@ engine::Routine AICarHandler::GeneratePath(Vec3 Destination) {
     if (engine::Physics::Raycast(Destination + Vec3{0, 3, 0}, Vec3::down(), hit, 50))
         placed.push_back(hit.point);
     else
-        engine::Debug::LogError("Failed to raycast final point. Final point not added to path list!");
+        engine::Debug::LogError(
+            "Failed to raycast final point. Final point not added to path list!");
 
     // 7: drive it, and work out the next one from wherever the car is by then.
     PathData.GeneratedPath = std::move(placed);

@@ -46,7 +46,8 @@ void AICarHandler::Setup(engine::Rigidbody* NewRigidbody, VehicleTrafficData* Ne
     SelfVehicleData = NewVehicleData;
     HazardsActiveTransform = NewHazardsOnTransform;
     HazardsDisabledTrasform = NewHazardsOffTransform;
-    if (NewHazardsOffTransform) HazardsActivePos = NewHazardsOffTransform->transform().localPosition();
+    if (NewHazardsOffTransform)
+        HazardsActivePos = NewHazardsOffTransform->transform().localPosition();
     TimeSinceLastImpact = 0;
     Config.FrontWheelsInitalRotations.clear();
     for (const auto& w : Config.FrontWheels)
@@ -110,7 +111,8 @@ void AICarHandler::handleCollision(const engine::Collision* collision) {
             collision->contacts.empty() ? transform().position() : collision->contacts[0].point;
         if (v >= 10) manager->ActivateSparkAt(point);
         if (v >= 30)
-            manager->PlayHitSound(manager->BigHitSound, engine::Clamp(v / 40.0f, 0.3f, 2.0f), point);
+            manager->PlayHitSound(manager->BigHitSound, engine::Clamp(v / 40.0f, 0.3f, 2.0f),
+                                  point);
         else
             manager->PlayHitSound(manager->SmallHitSound, engine::Clamp(v / 15.0f, 0.3f, 1.0f),
                                   point);
@@ -129,10 +131,12 @@ void AICarHandler::handleCollision(const engine::Collision* collision) {
 void AICarHandler::DetachVehicleFromRails() {
     if (IsDestroyed) return;
     TrafficLaneManager* manager = TrafficLaneManager::Instance.get();
-    ActionWhenHit action = manager ? manager->TrafficActionWhenHit : ActionWhenHit::NothingIgnoreCollisions;
+    ActionWhenHit action =
+        manager ? manager->TrafficActionWhenHit : ActionWhenHit::NothingIgnoreCollisions;
     engine::Rigidbody* body = SelfRigidbody.get();
     switch (action) {
-        case ActionWhenHit::NothingIgnoreCollisions: return;
+        case ActionWhenHit::NothingIgnoreCollisions:
+            return;
         case ActionWhenHit::StopBecomePhysical:
             SetWheelCollidersActive(true);
             if (SelfVehicleData) SelfVehicleData->IsOnRoad = false;
@@ -258,8 +262,8 @@ void AICarHandler::UpdateVehicleStatus() {
     const float h = VehicleHealth;
     if (h <= 0.75f && !manager->SmokeParticlesTemplate.empty()) {
         if (!SmokeParticles)
-            if (GameObject* go = Spawn(manager->SmokeParticlesTemplate, transform(), {0, 0, 2.75f},
-                                       {0, 180, 0}))
+            if (GameObject* go =
+                    Spawn(manager->SmokeParticlesTemplate, transform(), {0, 0, 2.75f}, {0, 180, 0}))
                 SmokeParticles = go->GetComponentInChildren<engine::ParticleSystem>(true);
         if (engine::ParticleSystem* smoke = SmokeParticles.get()) {
             smoke->emission.rateOverTime = (1 - h) * 2;

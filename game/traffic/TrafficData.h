@@ -36,10 +36,10 @@ struct AIVehicleLaneData {
           VehicleProgress(InVehicleProgress),
           VehicleSpeed(InSpeed),
           CalculationMode(InCalculationMode) {}
-    int VehicleID = 0;           // index into CarObjects
-    float VehicleProgress = 0;   // curve parameter 0..1
-    float VehicleSpeed = 0;      // 0 stopped .. 1 cruising (15 m/s)
-    int CalculationMode = 4;     // 0 near .. 3 far; 4 not classified yet
+    int VehicleID = 0;          // index into CarObjects
+    float VehicleProgress = 0;  // curve parameter 0..1
+    float VehicleSpeed = 0;     // 0 stopped .. 1 cruising (15 m/s)
+    int CalculationMode = 4;    // 0 near .. 3 far; 4 not classified yet
     float TimeUntilNextProgressCheck = 0;
     float TimeUntilNextDistanceCheck = 0;
     float TimeUntilHornCanBeUsedAgain = 0;
@@ -62,7 +62,7 @@ struct TrafficLaneData {
 };
 
 struct TrafficRoadData {
-    std::string RoadObj;      // name of the road's scene object
+    std::string RoadObj;  // name of the road's scene object
     int LaneCount = 0;
     int IntersectionID = -1;  // -1 or below: an ordinary road; else the intersection it belongs to
     bool RoadClosed = false;
@@ -77,7 +77,8 @@ struct MapTrafficData {
 // One spawned vehicle.
 struct VehicleTrafficData {
     VehicleTrafficData() = default;
-    VehicleTrafficData(engine::GameObject* InObj, std::vector<engine::Ref<engine::GameObject>> InWheels,
+    VehicleTrafficData(engine::GameObject* InObj,
+                       std::vector<engine::Ref<engine::GameObject>> InWheels,
                        engine::AudioSource* InHornAudio, engine::Rigidbody* InRigidbody,
                        AICarHandler* InCarHandler);
 

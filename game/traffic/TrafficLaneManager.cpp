@@ -25,10 +25,14 @@ constexpr int kGraphicsTier = 1;
 
 const char* BlockageName(BlockageType type) {
     switch (type) {
-        case BlockageType::Player: return "Player";
-        case BlockageType::AI: return "AI";
-        case BlockageType::PlayerSiren: return "PlayerSiren";
-        case BlockageType::None: return "None";
+        case BlockageType::Player:
+            return "Player";
+        case BlockageType::AI:
+            return "AI";
+        case BlockageType::PlayerSiren:
+            return "PlayerSiren";
+        case BlockageType::None:
+            return "None";
     }
     return "None";
 }
@@ -36,8 +40,7 @@ const char* BlockageName(BlockageType type) {
 VehicleTrafficData::VehicleTrafficData(GameObject* InObj,
                                        std::vector<engine::Ref<GameObject>> InWheels,
                                        engine::AudioSource* InHornAudio,
-                                       engine::Rigidbody* InRigidbody,
-                                       AICarHandler* InCarHandler)
+                                       engine::Rigidbody* InRigidbody, AICarHandler* InCarHandler)
     : VehicleObj(InObj),
       VehicleRigidbody(InRigidbody),
       Wheels(std::move(InWheels)),
@@ -63,8 +66,7 @@ void TrafficLaneManager::OnDestroy() {
 void TrafficLaneManager::CreateSparkPool() {
     if (HitParticle.empty()) return;  // no spark effect in this scene
     for (int i = 0; i < 5; ++i)
-        SparkPool.emplace_back(
-            world().Instantiate(HitParticle, Vec3{}, engine::Quat::identity()));
+        SparkPool.emplace_back(world().Instantiate(HitParticle, Vec3{}, engine::Quat::identity()));
 }
 
 void TrafficLaneManager::ActivateSparkAt(Vec3 InPos) {

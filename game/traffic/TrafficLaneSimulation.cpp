@@ -44,10 +44,14 @@ float YawOf(Quat q) {
 
 int& ModeCounter(TrafficLaneManager& m, int mode) {
     switch (mode) {
-        case 0: return m.CalcMode0Count;
-        case 1: return m.CalcMode1Count;
-        case 2: return m.CalcMode2Count;
-        default: return m.CalcMode3Count;
+        case 0:
+            return m.CalcMode0Count;
+        case 1:
+            return m.CalcMode1Count;
+        case 2:
+            return m.CalcMode2Count;
+        default:
+            return m.CalcMode3Count;
     }
 }
 
@@ -139,8 +143,7 @@ void TrafficLaneManager::Update() {
     refreshMonitoredPositions();
     RaycastsThisFrame = 0;
     float k = CachedGraphicsTier != 0 ? 2.0f : 1.75f;
-    MaxRaycastsPerFrame =
-        int(float((CalcMode0Count + CalcMode1Count + CalcMode2Count) / 5) * k);
+    MaxRaycastsPerFrame = int(float((CalcMode0Count + CalcMode1Count + CalcMode2Count) / 5) * k);
     if (UpdateMovementOn != UpdateModes::Update && UpdateCalculationsOn != UpdateModes::Update)
         return;
     const float dt = engine::Time::deltaTime();
@@ -237,8 +240,8 @@ void TrafficLaneManager::UpdateAIMovement(TrafficRoadData& CurRoad, float DeltaT
             // the far ones do not read their record here.
             if (V.CalculationMode < 3 && !R.IsOnRoad) {
                 if (V.TimeUntilNextDistanceCheck <= 0) {
-                    Vec3 at = R.CarHandler ? R.CarHandler->transform().position()
-                                           : R.LastTargetPosition;
+                    Vec3 at =
+                        R.CarHandler ? R.CarHandler->transform().position() : R.LastTargetPosition;
                     float delay = UpdateAICalculationMode(V, L, at);
                     if (V.CalculationMode < 3) {
                         V.TimeUntilNextDistanceCheck = delay;
@@ -268,8 +271,7 @@ void TrafficLaneManager::UpdateAIMovement(TrafficRoadData& CurRoad, float DeltaT
 
             // 4. Is the way ahead free?
             if (V.TimeUntilNextProgressCheck <= 0) {
-                BlockageType b =
-                    IsVehicleInProgress(L, V.VehicleProgress, V.CalculationMode, 1.0f);
+                BlockageType b = IsVehicleInProgress(L, V.VehicleProgress, V.CalculationMode, 1.0f);
                 if (V.VehicleProgress < 1 && b == BlockageType::None) {
                     if (V.VehicleSpeed < 1) V.VehicleSpeed += DeltaTime;
                 } else {
@@ -397,13 +399,16 @@ float TrafficLaneManager::UpdateAICalculationMode(AIVehicleLaneData& LaneData,
 
     if (mode == LaneData.CalculationMode) {
         switch (mode) {
-            case 3: return 0.5f;
+            case 3:
+                return 0.5f;
             case 2:
                 if (!onLane) return 3.0f;
                 AlignToRoad(car, CurLane, LaneData, Position, 1.0f, false);
                 return 0.2f;
-            case 1: return onLane ? 0.05f : 3.0f;
-            default: return 5.0f;
+            case 1:
+                return onLane ? 0.05f : 3.0f;
+            default:
+                return 5.0f;
         }
     }
 
@@ -493,15 +498,15 @@ void TrafficLaneManager::AlignToRoad(VehicleTrafficData& CurCarData, TrafficLane
             if (!overBudget)
                 cast = true;
             else
-                cast = R.TimeSinceLastValidRaycast >
-                       (RaycastsThisFrame > 0 ? 6.0f : 5.0f) * DeltaTime;
+                cast =
+                    R.TimeSinceLastValidRaycast > (RaycastsThisFrame > 0 ? 6.0f : 5.0f) * DeltaTime;
         }
         engine::RaycastHit hit;
         bool hitGround = false;
         if (cast) {
             ++RaycastsThisFrame;
-            hitGround = engine::Physics::Raycast(W + Vec3{0, 10, 0}, Vec3::down(), hit, 30.0f,
-                                                 RoadLayer);
+            hitGround =
+                engine::Physics::Raycast(W + Vec3{0, 10, 0}, Vec3::down(), hit, 30.0f, RoadLayer);
         }
         if (hitGround) {
             if (onLane) up = hit.normal;
@@ -538,8 +543,7 @@ void TrafficLaneManager::AlignToRoad(VehicleTrafficData& CurCarData, TrafficLane
 // --- blockage and joining ---
 
 BlockageType TrafficLaneManager::GetTrafficBlockState(const TrafficLaneData& SelectedLane,
-                                                      float MinProgress,
-                                                      float MaxProgress) const {
+                                                      float MinProgress, float MaxProgress) const {
     for (const AIVehicleLaneData& e : SelectedLane.ActiveAIVehicles) {
         if (!(e.VehicleProgress > MinProgress && e.VehicleProgress < MaxProgress)) continue;
         if (!StopForOffRoadCars && !CarObjects[std::size_t(e.VehicleID)].IsOnRoad) continue;
@@ -600,12 +604,11 @@ BlockageType TrafficLaneManager::IsVehicleInProgress(TrafficLaneData& SelectedLa
 }
 
 bool TrafficLaneManager::CanJoinLane(TrafficLaneData& NewLane,
-                                     const AIVehicleLaneData& CurVehicleLaneData,
-                                     float CarDistance, bool IsRoadChange) {
+                                     const AIVehicleLaneData& CurVehicleLaneData, float CarDistance,
+                                     bool IsRoadChange) {
     if (!IsRoadChange)
         return IsVehicleInProgress(NewLane, CurVehicleLaneData.VehicleProgress - 2 * CarDistance,
-                                   CurVehicleLaneData.CalculationMode,
-                                   1.0f) == BlockageType::None;
+                                   CurVehicleLaneData.CalculationMode, 1.0f) == BlockageType::None;
     TrafficRoadData& road = ActiveMapTrafficData->RoadData[std::size_t(NewLane.RoadID)];
     if (road.RoadClosed) return false;
     if (road.IntersectionID < 0) {

@@ -13,9 +13,9 @@ public:
     int IntersectionID = -1;
     // Road ids of the active map, one list per phase.
     std::vector<std::vector<int>> PhaseRoads;
-    float GreenTime = 12;      // s each phase is green
-    float ClearanceTime = 3;   // s of all red after each green
-    float CycleOffset = 0;     // s into the cycle at the start, so junctions do not switch together
+    float GreenTime = 12;     // s each phase is green
+    float ClearanceTime = 3;  // s of all red after each green
+    float CycleOffset = 0;    // s into the cycle at the start, so junctions do not switch together
     // The lamps of each phase: shown when it is green, or when it is red.
     std::vector<std::vector<engine::Ref<engine::GameObject>>> GreenLamps, RedLamps;
 

@@ -136,7 +136,8 @@ struct DamageCase {
     float burningVolume;
 };
 
-class DamageStageTest : public AICarHandlerTest, public ::testing::WithParamInterface<DamageCase> {};
+class DamageStageTest : public AICarHandlerTest,
+                        public ::testing::WithParamInterface<DamageCase> {};
 
 TEST_P(DamageStageTest, HealthDecidesSmokeAndFire) {
     const DamageCase& c = GetParam();
@@ -196,7 +197,8 @@ TEST_F(AICarHandlerTest, TheLookAheadFanSlowsReversesAndSteers) {
     h.RaycastHitDistance = {-1, -1, 6, -1};
     h.Inputs.Speed = 20;
     h.AIInputCalculation(at, at + h.transform().forward() * 40, distance);
-    EXPECT_NEAR(h.Inputs.RaycastSpeedAdjustment, 0.1f, 1e-4f) << "0 from the ray, at least 0.1 forward";
+    EXPECT_NEAR(h.Inputs.RaycastSpeedAdjustment, 0.1f, 1e-4f)
+        << "0 from the ray, at least 0.1 forward";
     for (int i = 0; i < 110 && !h.Inputs.WantToReverse; ++i) {
         Frame();
         h.AIInputCalculation(at, at + h.transform().forward() * 40, distance);
@@ -227,7 +229,8 @@ TEST_F(AICarHandlerTest, TheLookAheadFanSlowsReversesAndSteers) {
 TEST_F(AICarHandlerTest, TheFanTakesTurnsAndSeesWhatIsAhead) {
     AICarHandler& h = OneVehicle(ActionWhenHit::SmartAIDynamicallyRejoin);
     GameObject* block = GameObject::Create("Block");
-    block->transform().setPosition(h.transform().position() + h.transform().forward() * 9 + Vec3{0, 1, 0});
+    block->transform().setPosition(h.transform().position() + h.transform().forward() * 9 +
+                                   Vec3{0, 1, 0});
     block->AddComponent<engine::BoxCollider>()->size = {2, 2, 2};
     for (int i = 0; i < 4; ++i) h.UpdateRaycasts();
     ASSERT_EQ(h.RaycastHitDistance.size(), 4u);
@@ -267,4 +270,3 @@ TEST_F(AICarHandlerTest, AnOffLaneCarFarFromThePlayerIsRecycledOntoItsLane) {
     EXPECT_FLOAT_EQ(h.VehicleHealth, 1.0f);
     EXPECT_EQ(entry->CalculationMode, 3);
 }
-

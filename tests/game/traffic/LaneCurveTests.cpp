@@ -89,7 +89,8 @@ class LaneDirectionTest : public ::testing::TestWithParam<DirectionCase> {};
 
 TEST_P(LaneDirectionTest, RoundsToTheNearestStoredRotationHalvesToEven) {
     LaneBezierHandler lane = Curve({});
-    for (int i = 0; i < 6; ++i) lane.CachedDir[std::size_t(i)] = engine::Quat::Euler(0, 10.0f * float(i), 0);
+    for (int i = 0; i < 6; ++i)
+        lane.CachedDir[std::size_t(i)] = engine::Quat::Euler(0, 10.0f * float(i), 0);
     const DirectionCase& c = GetParam();
     EXPECT_NEAR(lane.GetDirection(c.t).eulerAngles().y, 10.0f * float(c.stored), 0.01f)
         << "t = " << c.t;

@@ -24,7 +24,7 @@ TEST_F(LaneManagerTest, TheFirstManagerStaysTheInstance) {
     TrafficLaneManager* first = manager;
     GameObject::Create("Second")->AddComponent<TrafficLaneManager>();
     EXPECT_EQ(TrafficLaneManager::Instance.get(), first);
-    engine::World::current().DestroyImmediate(&first->gameObject());
+    engine::DestroyImmediate(&first->gameObject());
     EXPECT_FALSE(TrafficLaneManager::Instance);
 }
 

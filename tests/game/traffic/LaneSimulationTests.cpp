@@ -23,7 +23,8 @@ struct PlayerCase {
     BlockageType expected;
 };
 
-class PlayerAheadTest : public LaneSimulationTest, public ::testing::WithParamInterface<PlayerCase> {};
+class PlayerAheadTest : public LaneSimulationTest,
+                        public ::testing::WithParamInterface<PlayerCase> {};
 
 TEST_P(PlayerAheadTest, OnlyAPlayerInsideTheGapAheadStopsTheVehicle) {
     const PlayerCase& c = GetParam();
@@ -153,8 +154,7 @@ TEST_F(LaneSimulationTest, AJunctionWithLightsLetsTrafficInOnlyOnGreen) {
     city::LaneLevelData north = Lane({0, 0, -6}, {0, 0, 6});
     north.JointLanes = {{2, 0}};
     city::LaneLevelData east = Lane({-6, 0, 3}, {6, 0, 3});
-    Build({Road({approach}), Road({north, east}, 0), Road({Lane({0, 0, 6}, {0, 0, 300})})},
-          true);
+    Build({Road({approach}), Road({north, east}, 0), Road({Lane({0, 0, 6}, {0, 0, 300})})}, true);
     auto* signal = world().FindObjectOfType<TrafficSignal>();
     ASSERT_NE(signal, nullptr);
     ASSERT_EQ(signal->PhaseRoads.size(), 2u) << "the junction is split by crossing direction";
@@ -167,7 +167,8 @@ TEST_F(LaneSimulationTest, AJunctionWithLightsLetsTrafficInOnlyOnGreen) {
     int northPhase = -1;
     for (std::size_t p = 0; p < signal->PhaseRoads.size(); ++p)
         if (manager->ActiveMapTrafficData->RoadData[std::size_t(signal->PhaseRoads[p][0])]
-                .Lanes[0].StartLane.x == 0)
+                .Lanes[0]
+                .StartLane.x == 0)
             northPhase = int(p);
     ASSERT_GE(northPhase, 0);
     bool sawRedWait = false;
@@ -206,7 +207,8 @@ TEST_P(ModeTest, DistanceSetsTheModeAndTheBody) {
     EXPECT_FALSE(body->useGravity);
     EXPECT_EQ(body->detectCollisions, c.collisions);
     EXPECT_EQ(body->interpolation == engine::RigidbodyInterpolation::Interpolate, c.interpolated);
-    EXPECT_FALSE(Handler(v.VehicleID).CacheIsWheelColliderActive) << "on its lane it rides no wheels";
+    EXPECT_FALSE(Handler(v.VehicleID).CacheIsWheelColliderActive)
+        << "on its lane it rides no wheels";
     EXPECT_EQ(car.VehicleObj->activeSelf(), c.shown);
     int counts[4] = {manager->CalcMode0Count, manager->CalcMode1Count, manager->CalcMode2Count,
                      manager->CalcMode3Count};
@@ -250,7 +252,9 @@ TEST_F(LaneSimulationTest, AVehicleSitsOnTheRoadSurfaceWhereverItIs) {
     Build({Road({Lane({0, 0, 0}, {0, 0, 100})})});
     GameObject* platform = GameObject::Create("Platform");
     platform->transform().setPosition({0, 0.5f, 60});
-    platform->AddComponent<engine::BoxCollider>([](engine::BoxCollider& b) { b.size = {10, 1, 30}; });
+    platform->AddComponent<engine::BoxCollider>([](engine::BoxCollider& b) {
+        b.size = {10, 1, 30};
+    });
     AIVehicleLaneData& v = Spawn(0, 0, 0.55f);
     Player({20, 0, 60});
     RunSeconds(0.5f);
