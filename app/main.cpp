@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
     if (o.trafficBench > 0) return traffic::RunTrafficBenchCommand(o.trafficBench);
     if (!o.apngIn.empty()) return promo::RunApngFramesCommand(o.apngIn, o.apngOut);
     if (o.events) {
-        auto folder = engine::DataFolder::Resolve(o.dataDir);
+        // Reading the events creates nothing, not even the folder.
+        auto folder = engine::DataFolder::Locate(o.dataDir);
         return folder ? services::RunEventsCommand(folder->Root().string()) : 1;
     }
     GameApp app(o);

@@ -239,47 +239,53 @@ void RegisterTrafficResources(engine::World& world) {
     });
 }
 
-TrafficLaneManager* BuildLaneTraffic(engine::World& world, const city::LevelData& level,
-                                     const LaneTrafficOptions& options) {
+void ConfigureLaneTraffic(TrafficLaneManager& m, engine::World& world, const city::LevelData& level,
+                          const LaneTrafficOptions& options) {
     RegisterTrafficResources(world);
     TrafficNetwork network = BuildTrafficNetwork(level.TrafficData);
-    GameObject* root = GameObject::Create("TrafficLaneManager");
-    GameObject* hitSource = Child(root, "HitSource");
-    auto* hitAudio = hitSource->AddComponent<engine::AudioSource>(
-        [](engine::AudioSource& a) { a.playOnAwake = false; });
-    auto* manager = root->AddComponent<TrafficLaneManager>([&](TrafficLaneManager& m) {
-        m.TrafficActionWhenHit = ActionWhenHit::SmartAIDynamicallyRejoin;
-        m.TrafficData = std::move(network.maps);
-        m.MapCount = int(m.TrafficData.size());
-        for (int i = 0; i < content::kTrafficCarCount; ++i)
-            m.CarTemplates.push_back("TrafficVehicle" + std::to_string(i));
-        m.RoadLayer = 1 << 0;
-        m.PlayerLayer = 1 << kPlayerCarLayer;
-        m.AILayer = 1 << kTrafficCarLayer;
-        m.ObstacleLayer = engine::Layers::kDefaultRaycastLayers;
-        m.HitParticle = kSpark;
-        m.SmokeParticlesTemplate = kSmoke;
-        m.FireParticlesTemplate = kFire;
-        m.ExplosionParticlesTemplate = kExplosion;
-        m.HitSource = hitAudio;
-        m.BigHitSound = engine::AudioClips::Load("trafficBigHit");
-        m.SmallHitSound = engine::AudioClips::Load("trafficSmallHit");
-        m.BurntMaterial = engine::Material::Create({0.09f, 0.08f, 0.08f});
-    });
-    if (options.signals && !manager->TrafficData.empty()) {
-        GameObject* signals = Child(root, "TrafficSignals");
-        for (std::size_t j = 0; j < network.junctions.size(); ++j) {
-            const JunctionPlan& plan = network.junctions[j];
-            if (plan.PhaseRoads.size() < 2) continue;  // one crossing direction: nothing to share
-            GameObject* go = Child(signals, "Junction" + std::to_string(plan.IntersectionID));
-            auto* signal = go->AddComponent<TrafficSignal>([&](TrafficSignal& s) {
-                s.IntersectionID = plan.IntersectionID;
-                s.PhaseRoads = plan.PhaseRoads;
-                s.CycleOffset = float((plan.IntersectionID * 7) % 30);
-            });
-            BuildSignalHeads(go, *manager, plan, *signal);
-        }
+    GameObject* root = &m.gameObject();
+    if (!m.HitSource) {
+        GameObject* hitSource = Child(root, "HitSource");
+        m.HitSource = hitSource->AddComponent<engine::AudioSource>(
+            [](engine::AudioSource& a) { a.playOnAwake = false; });
     }
+    m.TrafficActionWhenHit = ActionWhenHit::SmartAIDynamicallyRejoin;
+    m.TrafficData = std::move(network.maps);
+    m.MapCount = int(m.TrafficData.size());
+    m.CarTemplates.clear();
+    for (int i = 0; i < content::kTrafficCarCount; ++i)
+        m.CarTemplates.push_back("TrafficVehicle" + std::to_string(i));
+    m.RoadLayer = 1 << 0;
+    m.PlayerLayer = 1 << kPlayerCarLayer;
+    m.AILayer = 1 << kTrafficCarLayer;
+    m.ObstacleLayer = engine::Layers::kDefaultRaycastLayers;
+    m.HitParticle = kSpark;
+    m.SmokeParticlesTemplate = kSmoke;
+    m.FireParticlesTemplate = kFire;
+    m.ExplosionParticlesTemplate = kExplosion;
+    m.BigHitSound = engine::AudioClips::Load("trafficBigHit");
+    m.SmallHitSound = engine::AudioClips::Load("trafficSmallHit");
+    m.BurntMaterial = engine::Material::Create({0.09f, 0.08f, 0.08f});
+    m.EnsureSparkPool();
+    if (!options.signals || m.TrafficData.empty()) return;
+    GameObject* signals = Child(root, "TrafficSignals");
+    for (const JunctionPlan& plan : network.junctions) {
+        if (plan.PhaseRoads.size() < 2) continue;  // one crossing direction: nothing to share
+        GameObject* go = Child(signals, "Junction" + std::to_string(plan.IntersectionID));
+        auto* signal = go->AddComponent<TrafficSignal>([&](TrafficSignal& s) {
+            s.IntersectionID = plan.IntersectionID;
+            s.PhaseRoads = plan.PhaseRoads;
+            s.CycleOffset = float((plan.IntersectionID * 7) % 30);
+        });
+        BuildSignalHeads(go, m, plan, *signal);
+    }
+}
+
+TrafficLaneManager* BuildLaneTraffic(engine::World& world, const city::LevelData& level,
+                                     const LaneTrafficOptions& options) {
+    engine::BuildScope scope;  // configured before it wakes
+    auto* manager = GameObject::Create("TrafficLaneManager")->AddComponent<TrafficLaneManager>();
+    ConfigureLaneTraffic(*manager, world, level, options);
     return manager;
 }
 

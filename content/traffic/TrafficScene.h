@@ -18,7 +18,12 @@ struct LaneTrafficOptions {
     bool signals = true;  // traffic lights at the junctions
 };
 
-// The object "TrafficLaneManager" with its network, templates and settings.
+// Gives a lane manager the level's network, the traffic templates, effects and
+// settings, and the junctions their lights.
+void ConfigureLaneTraffic(TrafficLaneManager& manager, engine::World& world,
+                          const city::LevelData& level, const LaneTrafficOptions& options = {});
+
+// The object "TrafficLaneManager", configured as above.
 TrafficLaneManager* BuildLaneTraffic(engine::World& world, const city::LevelData& level,
                                      const LaneTrafficOptions& options = {});
 

@@ -56,7 +56,12 @@ SparkData::SparkData(GameObject* InObj) : Obj(InObj) {
 void TrafficLaneManager::Awake() {
     if (!Instance) Instance = this;
     CachedGraphicsTier = kGraphicsTier;
+    awake_ = true;
     CreateSparkPool();
+}
+
+void TrafficLaneManager::EnsureSparkPool() {
+    if (awake_ && SparkPool.empty()) CreateSparkPool();
 }
 
 void TrafficLaneManager::OnDestroy() {

@@ -89,6 +89,8 @@ public:
 
     // --- simple services ---
     void CreateSparkPool();
+    // Fills the pool of a manager that woke before it was given its spark effect.
+    void EnsureSparkPool();
     void ActivateSparkAt(engine::Vec3 InPos);
     void SetActiveMap(int MapID);
     void ResetAllClosedRoads();
@@ -153,4 +155,5 @@ private:
     // lanes that do not say "don't wait for this lane" (the junction rules' questions).
     std::vector<int> roadWaitingLaneVehicles_, roadBlockingLaneVehicles_;
     std::uint64_t stepFrame_ = ~0ull;
+    bool awake_ = false;
 };
