@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/core/Log.h"
+
 namespace {
 bool parseInt(std::string_view s, int& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -37,8 +39,9 @@ const char* UsageText() {
 ParseResult ParseOptions(int argc, char** argv) {
     ParseResult r;
     Options& o = r.options;
+    // An empty value is refused too: "--data-dir ''" must not quietly mean the default.
     auto need = [&](int& i, const char* opt) -> const char* {
-        if (i + 1 >= argc) {
+        if (i + 1 >= argc || argv[i + 1][0] == '\0') {
             r.error = std::string(opt) + " needs a value";
             return nullptr;
         }
@@ -91,19 +94,24 @@ ParseResult ParseOptions(int argc, char** argv) {
             o.checkLevel = true;
         } else if (a == "--vehicle-test") {
             o.vehicleTest = true;
-            if (i + 1 < argc && argv[i + 1][0] != '-') {
-                if (!parseInt(argv[++i], o.vehicleTestCar) || o.vehicleTestCar < 0)
-                    r.error = "--vehicle-test takes a car index";
+            // The car is optional: a following number (negative ones too, which the
+            // command then reports as out of range) is the car, an option is not.
+            int car = 0;
+            if (i + 1 < argc && parseInt(argv[i + 1], car)) {
+                o.vehicleTestCar = car;
+                ++i;
+            } else if (i + 1 < argc && argv[i + 1][0] != '-') {
+                r.error = "--vehicle-test takes a car index";
             }
         } else if (a == "--apng-frames") {
-            if (i + 2 >= argc) {
+            if (i + 2 >= argc || !*argv[i + 1] || !*argv[i + 2]) {
                 r.error = "--apng-frames needs an input file and an output folder";
             } else {
                 o.apngIn = argv[++i];
                 o.apngOut = argv[++i];
             }
         } else {
-            r.error = "unknown option: " + std::string(a);
+            r.error = "unknown option: " + engine::PrintableText(a);
         }
     }
     return r;

@@ -1,5 +1,6 @@
 // Animated advert conversion, whole process against apngdis on the same file: a 60-frame
-// 320x320 RGBA APNG. Goal: our process at most 0.25x the time of apngdis.
+// 320x320 RGBA APNG, side by side in one run. Goal: our process at most 0.05x the time of
+// apngdis (the command writes frames on several threads; the game converts one at a time).
 //   build/bench/bench_promo            (Release build)
 // The program also runs the conversion itself when called as
 //   bench_promo --apng-frames IN.png OUTDIR
@@ -202,7 +203,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (g_oursSeconds > 0 && g_apngdisSeconds > 0)
-        std::printf("apng-frames %.3f s, apngdis %.3f s (best runs): ratio %.3f (goal <= 0.25)\n",
+        std::printf("apng-frames %.3f s, apngdis %.3f s (best runs): ratio %.3f (goal <= 0.05)\n",
                     g_oursSeconds, g_apngdisSeconds, g_oursSeconds / g_apngdisSeconds);
     std::error_code ec;
     fs::remove_all(g_work, ec);
