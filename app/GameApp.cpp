@@ -159,6 +159,7 @@ int GameApp::Run() {
 
     impl_->store = std::make_unique<engine::SettingsStore>(dataDir);
     engine::PlayerPrefs::Use(impl_->store.get());
+    services::AppServices::Start(dataDir);
 
     services::QuartoNativeLibrary::Register();
     impl_->world = std::make_unique<engine::World>();
@@ -235,7 +236,7 @@ int GameApp::Run() {
         if (!WriteStateDump(o.stateOut, StateDumpJson(in))) status = 1;
     }
     // Everything the services were handed goes to disk before the process ends.
-    services::AppServices::Shutdown();
+    services::AppServices::Stop();
 
     const auto& scene = world.activeScene();
     std::printf(
