@@ -103,20 +103,24 @@ void AutoplayTour::buildSteps() {
                                         Config::mapNumber == 0;
                              },
                              [] { return "no car at district 0 of the open world"; }});
-    steps_.emplace_back(Step{"drive",
-                             [this, start] {
-                                 *start = spawner()->firstCar->transform().position();
-                                 hold("up", true);
-                             },
-                             [this, start] {
-                                 if (engine::Time::unscaledTime() - stepStart_ < 10) return false;
-                                 hold("up", false);
-                                 SelectCar* s = spawner();
-                                 return s && s->firstCar &&
-                                        engine::Distance(s->firstCar->transform().position(),
-                                                         *start) > 50;
-                             },
-                             [] { return "the car did not get 50 m from the start in 10 s"; }, 12});
+    steps_.emplace_back(
+        Step{"drive",
+             [this, start] {
+                 *start = spawner()->firstCar->transform().position();
+                 hold("up", true);
+             },
+             [this, start] {
+                 SelectCar* s = spawner();
+                 bool away = s && s->firstCar &&
+                             engine::Distance(s->firstCar->transform().position(), *start) > 50;
+                 if (!away) return false;
+                 // Like a player, brake to a stop before getting out.
+                 hold("up", false);
+                 bool rolling = s->currentCar && std::fabs(s->currentCar->speed) > 2;
+                 hold("down", rolling);
+                 return !rolling;
+             },
+             [] { return "the car did not get 50 m from the start and stop"; }, 12});
     steps_.emplace_back(Step{"leave the car", [this] { hold("e", true); },
                              [this] {
                                  hold("e", false);

@@ -38,8 +38,11 @@ void PhysicsWorld::FixedStep(float dt) {
     m.stepping = true;
     m.scene.SyncFromTransforms();
     auto wheels = m.wheels;  // a wheel's hooks may add or drop wheels
+    // Every contact first, so an anti-roll bar sees both of its wheels' travel.
     for (auto& w : wheels)
-        if (w && w->isActiveAndEnabled()) w->Simulate(*this, dt);
+        if (w && w->isActiveAndEnabled()) w->UpdateContact(*this, dt);
+    for (auto& w : wheels)
+        if (w && w->isActiveAndEnabled()) w->ApplyForces(*this, dt);
     m.scene.Step(dt);
     m.scene.WriteBackPoses();
     m.stepping = false;

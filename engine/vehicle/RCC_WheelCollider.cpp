@@ -28,17 +28,17 @@ void RCC_WheelCollider::FixedUpdate() {
     if (!wheelCollider->GetGroundHit(wheelHit)) wheelHit = {};
     totalSlip = std::fabs(wheelHit.forwardSlip) + std::fabs(wheelHit.sidewaysSlip);
     Rigidbody* body = wheelCollider->attachedRigidbody();
-    RefreshDrift(body ? body->velocity().length() : 0.0f);
+    bool rearSliding = false;
+    if (RCC_CarControllerV3* car = carController())
+        for (auto* rear : {car->RearLeftWheelCollider.get(), car->RearRightWheelCollider.get()})
+            rearSliding = rearSliding || (rear && rear->sliding);
+    RefreshDrift(body ? body->velocity().length() : 0.0f, rearSliding);
 }
 
-void RCC_WheelCollider::RefreshDrift(float bodySpeed) {
-    if (noSlip || !isGrounded) {
-        drift = false;
-        return;
-    }
-    bool sliding = std::fabs(wheelHit.sidewaysSlip) > startSlipValue ||
-                   std::fabs(wheelHit.forwardSlip) > 2 * startSlipValue;
-    drift = sliding && bodySpeed > 1.0f;
+void RCC_WheelCollider::RefreshDrift(float bodySpeed, bool rearSliding) {
+    sliding = !noSlip && isGrounded && bodySpeed > 1.0f &&
+              std::fabs(wheelHit.sidewaysSlip) > startSlipValue;
+    drift = sliding && (!canSteer || rearSliding);
 }
 
 void RCC_WheelCollider::LateUpdate() {

@@ -98,12 +98,60 @@ TEST_F(WheelTest, DisabledWheelIsNotGroundedAndCartSinks) {
     EXPECT_LT(cart_->transform().position().y, 0.5f);
 }
 
-TEST(WheelFrictionCurveTest, RisesToTheExtremumThenSettlesOnTheAsymptote) {
-    WheelFrictionCurve c;  // 0.4 -> 1, 0.8 -> 0.5
-    EXPECT_FLOAT_EQ(c.Evaluate(0), 0);
-    EXPECT_FLOAT_EQ(c.Evaluate(0.2f), 0.5f);
-    EXPECT_FLOAT_EQ(c.Evaluate(-0.4f), 1.0f);
-    EXPECT_FLOAT_EQ(c.Evaluate(3.0f), 0.5f);
-    c.stiffness = 2;
-    EXPECT_FLOAT_EQ(c.Evaluate(0.4f), 2.0f);
+// One step from a state set up by hand: the cart moving at `velocity`, each
+// wheel turning at `rimSpeed` (held there by a heavy drivetrain, or locked by
+// its brake), and what the wheel reports as its slips.
+TEST_F(WheelTest, SlipRatioAndSlipAngleOnKnownStates) {
+    struct Case {
+        const char* name;
+        Vec3 velocity;   // m/s, the cart faces +z
+        float rimSpeed;  // m/s, radius times spin
+        bool locked;
+        float slipRatio, slipAngle;
+    };
+    const Case cases[] = {
+        {"rolling", {0, 0, 10}, 10, false, 0, 0},
+        {"spinning", {0, 0, 10}, 13, false, 0.3f, 0},
+        {"braking", {0, 0, 10}, 8, false, -0.2f, 0},
+        {"locked", {0, 0, 10}, 0, true, -1, 0},
+        {"sliding sideways", {3, 0, 10}, 10, false, 0, std::atan(0.3f)},
+        {"reversing", {0, 0, -5}, -5, false, 0, 0},
+        {"locked reversing", {0, 0, -5}, 0, true, 1, 0},
+        // Below 1 m/s slips are measured against 1 m/s, so a car at rest stays calm.
+        {"creeping", {0, 0, 0.5f}, 1, false, 0.5f, 0},
+    };
+    BuildCart();
+    RunSeconds(1);
+    for (const Case& c : cases) {
+        for (auto* w : wheels_) {
+            w->drivetrainInertia = c.locked ? 0.0f : 1e6f;
+            w->brakeTorque = c.locked ? 1e6f : 0.0f;
+            w->setAngularVelocity(c.rimSpeed / w->radius);
+        }
+        body_->setVelocity(c.velocity);
+        body_->setAngularVelocity({});
+        Frame();
+        WheelHit hit;
+        ASSERT_TRUE(wheels_[2]->GetGroundHit(hit)) << c.name;
+        EXPECT_NEAR(hit.forwardSlip, c.slipRatio, 0.02f) << c.name;
+        EXPECT_NEAR(hit.sidewaysSlip, c.slipAngle, 0.01f) << c.name;
+    }
+}
+
+TEST_F(WheelTest, WheelsSpinWithTheGroundAndLockUnderTheBrake) {
+    BuildCart();
+    RunSeconds(1);
+    body_->setVelocity({0, 0, 8});
+    RunSeconds(0.2f);
+    // A free wheel soon rolls at the ground's speed.
+    float v = body_->velocity().z;
+    for (auto* w : wheels_) EXPECT_NEAR(w->angularVelocity() * w->radius, v, 0.05f * v);
+    SetMotor(0, 1e5f);
+    Frame();
+    for (auto* w : wheels_) EXPECT_EQ(w->rpm(), 0.0f);
+    WheelHit hit;
+    ASSERT_TRUE(wheels_[0]->GetGroundHit(hit));
+    EXPECT_LT(hit.forwardForce, -1000.0f);  // a locked tyre slides and drags
+    RunSeconds(3);
+    EXPECT_LT(body_->velocity().length(), 0.05f);
 }
