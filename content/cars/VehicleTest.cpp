@@ -224,7 +224,9 @@ std::string FormatVehicleTest(const VehicleTestResult& r) {
                   "step-independence %.1f %%",
                   r.car, accel, r.topSpeed, r.handbrakeDrift ? "yes" : "no", r.airborne, r.rpmAtTop,
                   r.gears, r.brakingDistance, r.stepIndependence);
-    return line;
+    std::string out = line;
+    if (!r.stayedUpright) out += ", rolled over";
+    return out;
 }
 
 int RunVehicleTestCommand(int car) {
@@ -233,8 +235,9 @@ int RunVehicleTestCommand(int car) {
                      kPlayerCarCount - 1);
         return 2;
     }
-    std::printf("%s\n", FormatVehicleTest(MeasureVehicle(car)).c_str());
-    return 0;
+    VehicleTestResult r = MeasureVehicle(car);
+    std::printf("%s\n", FormatVehicleTest(r).c_str());
+    return r.stayedUpright ? 0 : 1;
 }
 
 }  // namespace content

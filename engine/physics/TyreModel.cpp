@@ -15,10 +15,13 @@ constexpr float kTinySlip = 1e-6f;
 
 // sin(C atan(B u)) with B chosen so the peak sits at u = 1 and C so the curve
 // settles on asymptoteValue / extremumValue far past it.
-SlipCurveShape::SlipCurveShape(const WheelFrictionCurve& curve) {
+float SlipCurveShape::SlidingShare(const WheelFrictionCurve& curve) {
     float sliding = curve.extremumValue > 0 ? curve.asymptoteValue / curve.extremumValue : 0.75f;
-    sliding = std::clamp(sliding, 0.05f, 0.98f);
-    C = 2.0f - 2.0f / kPi * std::asin(sliding);
+    return std::clamp(sliding, 0.05f, 0.98f);
+}
+
+SlipCurveShape::SlipCurveShape(const WheelFrictionCurve& curve) {
+    C = 2.0f - 2.0f / kPi * std::asin(SlidingShare(curve));
     B = std::tan(kPi / (2.0f * C));
 }
 
@@ -44,7 +47,13 @@ float EffectiveTyreLoad(float load, float nominalLoad, float sensitivity) {
 
 Tyre::Tyre(const WheelFrictionCurve& forward, const WheelFrictionCurve& sideways, float load,
            float nominalLoad, float loadSensitivity)
-    : forward_(forward), sideways_(sideways), shapeX_(forward), shapeY_(sideways) {
+    : Tyre(forward, sideways, SlipCurveShape(forward), SlipCurveShape(sideways), load, nominalLoad,
+           loadSensitivity) {}
+
+Tyre::Tyre(const WheelFrictionCurve& forward, const WheelFrictionCurve& sideways,
+           SlipCurveShape forwardShape, SlipCurveShape sidewaysShape, float load,
+           float nominalLoad, float loadSensitivity)
+    : forward_(forward), sideways_(sideways), shapeX_(forwardShape), shapeY_(sidewaysShape) {
     float grip = EffectiveTyreLoad(load, nominalLoad, loadSensitivity);
     peakX_ = std::max(0.0f, forward.peak() * grip);
     peakY_ = std::max(0.0f, sideways.peak() * grip);

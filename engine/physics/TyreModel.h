@@ -21,7 +21,10 @@ struct WheelFrictionCurve {
 // A curve's shape over slip measured in peaks (1 = the peak's slip): 0 at 0, 1 at 1.
 struct SlipCurveShape {
     float B = 1, C = 1;
+    SlipCurveShape() = default;
     explicit SlipCurveShape(const WheelFrictionCurve& curve);
+    // The ratio of sliding to peak friction the shape follows from (it alone sets B and C).
+    static float SlidingShare(const WheelFrictionCurve& curve);
     float value(float normalisedSlip) const;
     float slope(float normalisedSlip) const;
 };
@@ -44,6 +47,10 @@ class Tyre {
 public:
     Tyre(const WheelFrictionCurve& forward, const WheelFrictionCurve& sideways, float load,
          float nominalLoad, float loadSensitivity);
+    // With the curves' shapes worked out already (they change only with the curves).
+    Tyre(const WheelFrictionCurve& forward, const WheelFrictionCurve& sideways,
+         SlipCurveShape forwardShape, SlipCurveShape sidewaysShape, float load, float nominalLoad,
+         float loadSensitivity);
 
     // The force for a slip; it opposes the slip and stays inside the friction ellipse.
     TyreForce Force(TyreSlip slip) const;

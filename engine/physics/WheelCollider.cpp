@@ -52,10 +52,6 @@ float SolveLongitudinal(const Tyre& tyre, float slipAngle, float kappa0, float s
 
 }  // namespace
 
-struct WheelCollider::Frame {
-    Vec3 top, up, forward, right;
-};
-
 void WheelCollider::OnEnable() {
     registeredWith_ = world().GetSystem<PhysicsWorld>();
     if (registeredWith_) registeredWith_->Register(*this);
@@ -109,7 +105,13 @@ WheelCollider::Frame WheelCollider::mountFrame() const {
             steered * Vec3::right()};
 }
 
-void WheelCollider::UpdateContact(PhysicsWorld& physics, float dt) {
+void WheelCollider::SuspensionRay(Vec3& from, Vec3& to) {
+    frame_ = mountFrame();
+    from = frame_.top;
+    to = frame_.top - frame_.up * (suspensionDistance + radius);
+}
+
+void WheelCollider::UpdateContact(PhysicsWorld& physics, float dt, const NearbyObjects* nearby) {
     active_ = false;
     Rigidbody* body = attachedRigidbody();
     if (!body || !body->native() || dt <= 0) {
@@ -121,11 +123,15 @@ void WheelCollider::UpdateContact(PhysicsWorld& physics, float dt) {
         body->WakeUp();
     }
     active_ = true;
-    Frame f = mountFrame();
+    if (!nearby) frame_ = mountFrame();
+    const Frame& f = frame_;
     float reach = suspensionDistance + radius;
     RaycastHit h;
-    if (!physics.Raycast(f.top, -f.up, &h, reach, layerMask, QueryTriggerInteraction::Ignore,
-                         body)) {
+    bool hit = nearby ? physics.RaycastAmong(*nearby, f.top, -f.up, &h, reach, layerMask, body)
+                      : physics.Raycast(f.top, -f.up, &h, reach, layerMask,
+                                        QueryTriggerInteraction::Ignore, body);
+    ground_ = nullptr;
+    if (!hit) {
         grounded_ = false;
         hit_ = {};
         compression_ = travel_ = springLoad_ = 0;
@@ -136,7 +142,8 @@ void WheelCollider::UpdateContact(PhysicsWorld& physics, float dt) {
     compression_ = suspensionDistance > 0 ? Clamp01(travel_ / suspensionDistance) : 1.0f;
     hitDistance_ = h.distance;
     Vec3 groundVelocity;
-    if (h.rigidbody) groundVelocity = h.rigidbody->GetPointVelocity(h.point);
+    ground_ = h.rigidbody.get();
+    if (ground_) groundVelocity = ground_->GetPointVelocity(h.point);
     float closing = -Dot(body->GetPointVelocity(f.top) - groundVelocity, f.up);
     springLoad_ = suspensionForce(travel_, closing);
     grounded_ = true;
@@ -168,7 +175,7 @@ float WheelCollider::antiRollForce() const {
 void WheelCollider::ApplyForces(PhysicsWorld& physics, float dt) {
     if (!active_) return;
     Rigidbody& body = *attachedRigidbody();
-    Frame f = mountFrame();
+    const Frame& f = frame_;
     // The bar twists with the travel difference: it presses this side down
     // and lifts the other, whether this wheel touches the ground or hangs.
     float bar = body.isKinematic ? 0.0f : antiRollForce();
@@ -181,8 +188,8 @@ void WheelCollider::ApplyForces(PhysicsWorld& physics, float dt) {
     hit_.force = load;
     if (body.isKinematic) return;
     body.ApplyForceAtPositionQuietly(f.up * load, hit_.point);
-    float g = std::fabs(physics.gravity().y);
-    applyFriction(body, std::min(load, body.mass * g * kMostLoadShare), dt);
+    float g = std::max(1.0f, std::fabs(physics.gravity().y));
+    applyFriction(body, std::min(load, body.mass * g * kMostLoadShare), g, dt);
 }
 
 void WheelCollider::spinInTheAir(float dt) {
@@ -193,21 +200,27 @@ void WheelCollider::spinInTheAir(float dt) {
     spinAngle_ = std::fmod(spinAngle_ + omega_ * kRad2Deg * dt, 360.0f);
 }
 
-void WheelCollider::applyFriction(Rigidbody& body, float load, float dt) {
+void WheelCollider::applyFriction(Rigidbody& body, float load, float g, float dt) {
     Vec3 n = hit_.normal;
-    Frame f = mountFrame();
+    const Frame& f = frame_;
     Vec3 fwd = (f.forward - n * Dot(f.forward, n)).normalized();
     Vec3 side = Cross(n, fwd);
     Vec3 v = body.GetPointVelocity(hit_.point);
-    if (hit_.collider)
-        if (Rigidbody* ground = hit_.collider->attachedRigidbody())
-            v -= ground->GetPointVelocity(hit_.point);
+    if (ground_) v -= ground_->GetPointVelocity(hit_.point);
     float vx = Dot(v, fwd), vy = Dot(v, side);
-    float g = std::max(1.0f, std::fabs(body.world().GetSystem<PhysicsWorld>()->gravity().y));
     // The share of the car this tyre stops or turns.
     float carried = std::max(load, 0.05f * body.mass * g) / g;
     float groundSpeed = std::max(std::fabs(vx), kSlipSpeedFloor);
-    Tyre tyre(forwardFriction, sidewaysFriction, load, nominalLoad, loadSensitivity);
+    if (float share = SlipCurveShape::SlidingShare(forwardFriction); share != forwardShapeFor_) {
+        forwardShape_ = SlipCurveShape(forwardFriction);
+        forwardShapeFor_ = share;
+    }
+    if (float share = SlipCurveShape::SlidingShare(sidewaysFriction); share != sidewaysShapeFor_) {
+        sidewaysShape_ = SlipCurveShape(sidewaysFriction);
+        sidewaysShapeFor_ = share;
+    }
+    Tyre tyre(forwardFriction, sidewaysFriction, forwardShape_, sidewaysShape_, load, nominalLoad,
+              loadSensitivity);
 
     float slipAngle = std::atan2(vy, groundSpeed);
     float felt = slipAngle;

@@ -35,6 +35,7 @@ struct WheelHit {
 
 class Rigidbody;
 class PhysicsWorld;
+struct NearbyObjects;
 
 class WheelCollider : public Component {
 public:
@@ -83,18 +84,25 @@ public:
     float spinInertia() const;  // the wheel's own and the drivetrain's, kg m^2
 
     // --- used by PhysicsWorld ---
-    void UpdateContact(PhysicsWorld& physics, float dt);
+    // Where this step's suspension ray starts and ends (world space).
+    void SuspensionRay(Vec3& from, Vec3& to);
+    // `nearby`: what lies under the car, gathered for all its wheels (or null).
+    void UpdateContact(PhysicsWorld& physics, float dt, const NearbyObjects* nearby);
     void ApplyForces(PhysicsWorld& physics, float dt);
 
 private:
-    struct Frame;
+    struct Frame {
+        Vec3 top, up, forward, right;
+    };
     Frame mountFrame() const;
     void spinInTheAir(float dt);
     float suspensionForce(float travel, float closingSpeed) const;
     float antiRollForce() const;
-    void applyFriction(Rigidbody& body, float load, float dt);
+    void applyFriction(Rigidbody& body, float load, float g, float dt);
 
     PhysicsWorld* registeredWith_ = nullptr;
+    Frame frame_;                  // the mount this step, worked out once
+    Rigidbody* ground_ = nullptr;  // a moving body the wheel stands on, this step only
     Ref<Rigidbody> body_;
     bool grounded_ = false;
     bool active_ = false;  // simulated this step (the body is awake)
@@ -107,6 +115,9 @@ private:
     float hitDistance_ = 0;
     float relaxedSlipAngle_ = 0;
     float lastForwardForce_ = 0;
+    // The curves' shapes, rebuilt only when a curve's sliding share changes.
+    SlipCurveShape forwardShape_, sidewaysShape_;
+    float forwardShapeFor_ = -1, sidewaysShapeFor_ = -1;
     float peakForward_ = 0;
 };
 

@@ -48,10 +48,6 @@ std::vector<Ref<RCC_CarControllerV3>>& LiveControllers() {
     return live;
 }
 
-bool Works(const RCC_WheelCollider* w) {
-    return w && w->wheelCollider && w->wheelCollider->isActiveAndEnabled();
-}
-
 }  // namespace
 
 std::vector<RCC_CarControllerV3*> RCC_CarControllerV3::ActiveControllers() {
@@ -103,6 +99,28 @@ void RCC_CarControllerV3::FindWheels() {
     };
     pair(FrontLeftWheelCollider.get(), FrontRightWheelCollider.get());
     pair(RearLeftWheelCollider.get(), RearRightWheelCollider.get());
+    if (FrontLeftWheelCollider && RearLeftWheelCollider)
+        wheelbase_ = std::fabs(
+            transform().InverseTransformPoint(FrontLeftWheelCollider->transform().position()).z -
+            transform().InverseTransformPoint(RearLeftWheelCollider->transform().position()).z);
+}
+
+RCC_CarControllerV3::StepWheel RCC_CarControllerV3::resolve(const Ref<RCC_WheelCollider>& r) const {
+    StepWheel w;
+    w.rcc = r.get();
+    w.wheel = w.rcc ? w.rcc->wheelCollider.get() : nullptr;
+    w.works = w.wheel && w.wheel->isActiveAndEnabled();
+    return w;
+}
+
+void RCC_CarControllerV3::resolveWheels() {
+    wheels_.clear();  // keeps its storage
+    for (auto& r : allWheelColliders)
+        if (StepWheel w = resolve(r); w.wheel) wheels_.push_back(w);
+    fl_ = resolve(FrontLeftWheelCollider);
+    fr_ = resolve(FrontRightWheelCollider);
+    rl_ = resolve(RearLeftWheelCollider);
+    rr_ = resolve(RearRightWheelCollider);
 }
 
 void RCC_CarControllerV3::OnEnable() {
@@ -157,6 +175,7 @@ void RCC_CarControllerV3::FixedUpdate() {
     brakeInput = Clamp01(brakeInput);
     handbrakeInput = Clamp01(handbrakeInput);
     steerInput = Clamp(steerInput, -1, 1);
+    resolveWheels();
     RCC_Settings::Handling h = RCC_Settings::Instance().handling();
     ABS = h.ABS;
     TCS = h.TCS;
@@ -184,10 +203,10 @@ void RCC_CarControllerV3::readState(Rigidbody& body, float dt) {
     lastForwardSpeed_ = along;
     yawRate_ = Dot(body.angularVelocity(), up);
     int grounded = 0, drifting = 0;
-    for (auto& w : allWheelColliders)
-        if (Works(w.get()) && w->wheelCollider->isGrounded()) {
+    for (const StepWheel& w : wheels_)
+        if (w.works && w.wheel->isGrounded()) {
             ++grounded;
-            if (w->drift) ++drifting;
+            if (w.rcc->drift) ++drifting;
         }
     isGrounded = grounded > 0;
     groundedAll = grounded == 0;
@@ -200,9 +219,9 @@ void RCC_CarControllerV3::readState(Rigidbody& body, float dt) {
 
 void RCC_CarControllerV3::applyHandling(const RCC_Settings::Handling& h) {
     bool handbrake = handbrakeInput > 0.1f;
-    for (auto& r : allWheelColliders) {
-        if (!r || !r->wheelCollider) continue;
-        WheelCollider& w = *r->wheelCollider;
+    for (const StepWheel& s : wheels_) {
+        RCC_WheelCollider* r = s.rcc;
+        WheelCollider& w = *s.wheel;
         bool front = r->canSteer;
         float grip = r->baseSidewaysStiffness *
                      (front ? frontGrip * h.frontSidewaysGrip : rearGrip * h.rearSidewaysGrip);
@@ -236,10 +255,10 @@ void RCC_CarControllerV3::drive(const RCC_Settings::Handling& h, Pedals p, float
     float spin = 0;
     int driven = 0;
     bool grounded = false;
-    for (auto& r : allWheelColliders)
-        if (Works(r.get()) && r->canPower) {
-            spin += r->wheelCollider->angularVelocity();
-            grounded = grounded || r->isGrounded;
+    for (const StepWheel& w : wheels_)
+        if (w.works && w.rcc->canPower) {
+            spin += w.wheel->angularVelocity();
+            grounded = grounded || w.rcc->isGrounded;
             ++driven;
         }
     Drivetrain::Output out =
@@ -249,21 +268,18 @@ void RCC_CarControllerV3::drive(const RCC_Settings::Handling& h, Pedals p, float
     currentGear = drivetrain_.gear();
     changingGear = drivetrain_.changingGear();
 
-    auto drives = [](const Ref<RCC_WheelCollider>& w) { return w && w->canPower; };
-    bool front = drives(FrontLeftWheelCollider) || drives(FrontRightWheelCollider);
-    bool rear = drives(RearLeftWheelCollider) || drives(RearRightWheelCollider);
+    auto drives = [](const StepWheel& w) { return w.rcc && w.rcc->canPower; };
+    bool front = drives(fl_) || drives(fr_);
+    bool rear = drives(rl_) || drives(rr_);
     float frontShare = front && rear ? Clamp01(frontTorqueShare) : front ? 1.0f : 0.0f;
-    for (auto& r : allWheelColliders)
-        if (r && r->wheelCollider) r->wheelCollider->motorTorque = 0;
-    splitToAxle(FrontLeftWheelCollider.get(), FrontRightWheelCollider.get(),
-                out.torque * frontShare, out.inertia * frontShare, dt);
-    splitToAxle(RearLeftWheelCollider.get(), RearRightWheelCollider.get(),
-                out.torque * (1 - frontShare), out.inertia * (1 - frontShare), dt);
+    for (const StepWheel& w : wheels_) w.wheel->motorTorque = 0;
+    splitToAxle(fl_, fr_, out.torque * frontShare, out.inertia * frontShare, dt);
+    splitToAxle(rl_, rr_, out.torque * (1 - frontShare), out.inertia * (1 - frontShare), dt);
 
     bool handbrake = handbrakeInput > 0.1f;
-    for (auto& r : allWheelColliders) {
-        if (!r || !r->wheelCollider) continue;
-        WheelCollider& w = *r->wheelCollider;
+    for (const StepWheel& s : wheels_) {
+        RCC_WheelCollider* r = s.rcc;
+        WheelCollider& w = *s.wheel;
         if (handbrake && r->canHandbrake) {
             w.motorTorque = 0;  // the clutch is out while the handbrake holds these wheels
             w.drivetrainInertia = 0;
@@ -282,20 +298,20 @@ void RCC_CarControllerV3::drive(const RCC_Settings::Handling& h, Pedals p, float
     }
 }
 
-void RCC_CarControllerV3::splitToAxle(RCC_WheelCollider* left, RCC_WheelCollider* right,
+void RCC_CarControllerV3::splitToAxle(const StepWheel& left, const StepWheel& right,
                                       float torque, float inertia, float dt) {
-    bool l = Works(left) && left->canPower, r = Works(right) && right->canPower;
-    for (RCC_WheelCollider* w : {left, right})
-        if (w && w->wheelCollider) w->wheelCollider->drivetrainInertia = 0;
+    bool l = left.works && left.rcc->canPower, r = right.works && right.rcc->canPower;
+    for (const StepWheel* w : {&left, &right})
+        if (w->wheel) w->wheel->drivetrainInertia = 0;
     if (!l && !r) return;
     if (l != r) {
-        RCC_WheelCollider* only = l ? left : right;
-        only->wheelCollider->motorTorque = torque * only->powerMultiplier;
-        only->wheelCollider->drivetrainInertia = inertia;
+        const StepWheel& only = l ? left : right;
+        only.wheel->motorTorque = torque * only.rcc->powerMultiplier;
+        only.wheel->drivetrainInertia = inertia;
         return;
     }
-    WheelCollider& a = *left->wheelCollider;
-    WheelCollider& b = *right->wheelCollider;
+    WheelCollider& a = *left.wheel;
+    WheelCollider& b = *right.wheel;
     // An open differential splits the torque evenly; a limited-slip one moves
     // some from the faster wheel to the slower, up to its locking torque.
     float transfer = 0;
@@ -305,8 +321,8 @@ void RCC_CarControllerV3::splitToAxle(RCC_WheelCollider* left, RCC_WheelCollider
         float evenOut = (a.angularVelocity() - b.angularVelocity()) * each / (4 * dt);
         transfer = Clamp(evenOut, -capacity, capacity);
     }
-    a.motorTorque = (torque * 0.5f - transfer) * left->powerMultiplier;
-    b.motorTorque = (torque * 0.5f + transfer) * right->powerMultiplier;
+    a.motorTorque = (torque * 0.5f - transfer) * left.rcc->powerMultiplier;
+    b.motorTorque = (torque * 0.5f + transfer) * right.rcc->powerMultiplier;
     a.drivetrainInertia = b.drivetrainInertia = inertia * 0.5f;
 }
 
@@ -318,9 +334,9 @@ void RCC_CarControllerV3::brake(const RCC_Settings::Handling& h, Pedals p) {
         rollOut = Lerp(kRollOutBraking, 1.0f, t * t);
     }
     bool handbrake = handbrakeInput > 0.1f;
-    for (auto& r : allWheelColliders) {
-        if (!r || !r->wheelCollider) continue;
-        WheelCollider& w = *r->wheelCollider;
+    for (const StepWheel& s : wheels_) {
+        RCC_WheelCollider* r = s.rcc;
+        WheelCollider& w = *s.wheel;
         float full = r->canBrake ? brakeTorque * r->brakingMultiplier : 0.0f;
         float pedal = full * p.braking;
         // ABS: the pedal never asks more than the tyre holds, so the wheel keeps turning.
@@ -340,35 +356,28 @@ void RCC_CarControllerV3::brake(const RCC_Settings::Handling& h, Pedals p) {
 }
 
 float RCC_CarControllerV3::wantedYawRate() const {
-    RCC_WheelCollider* front = FrontLeftWheelCollider.get();
-    RCC_WheelCollider* rear = RearLeftWheelCollider.get();
-    if (!Works(front) || !Works(rear)) return 0;
-    float wheelbase = std::fabs(
-        Dot(front->transform().position() - rear->transform().position(), transform().forward()));
-    if (wheelbase < 0.5f) return 0;
+    if (!fl_.works || wheelbase_ < 0.5f) return 0;
     float v = speed / kMsToKmh;
-    float steerRad = front->wheelCollider->steerAngle * kDeg2Rad;
+    float steerRad = fl_.wheel->steerAngle * kDeg2Rad;
     float ratio = v / kCharacteristicSpeed;
-    float wanted = v * std::tan(steerRad) / wheelbase / (1 + ratio * ratio);
+    float wanted = v * std::tan(steerRad) / wheelbase_ / (1 + ratio * ratio);
     float grip = 0.9f * kGravity / std::max(std::fabs(v), 1.0f);
     return Clamp(wanted, -grip, grip);
 }
 
 void RCC_CarControllerV3::stabilise(const RCC_Settings::Handling& h) {
     if (!h.ESP || handbrakeInput > 0.1f || std::fabs(speed) < kEspFrom) return;
-    for (auto& w : allWheelColliders)
-        if (!w || !w->isGrounded) return;
+    for (const StepWheel& w : wheels_)
+        if (!w.rcc->isGrounded) return;
     float wanted = wantedYawRate();
     float error = std::fabs(yawRate_ - wanted) - kEspDeadband;
     if (error <= 0) return;
     bool right = (std::fabs(wanted) > 0.02f ? wanted : yawRate_) > 0;
     bool oversteer = std::fabs(yawRate_) > std::fabs(wanted) || yawRate_ * wanted < 0;
     // Turning too much: brake the outside front; too little: the inside rear.
-    RCC_WheelCollider* w = oversteer
-                               ? (right ? FrontLeftWheelCollider : FrontRightWheelCollider).get()
-                               : (right ? RearRightWheelCollider : RearLeftWheelCollider).get();
-    if (!Works(w)) return;
-    WheelCollider& wc = *w->wheelCollider;
+    const StepWheel& w = oversteer ? (right ? fl_ : fr_) : (right ? rr_ : rl_);
+    if (!w.works) return;
+    WheelCollider& wc = *w.wheel;
     wc.brakeTorque = std::min(brakeTorque, wc.brakeTorque + kEspGain * error);
 }
 
@@ -378,9 +387,8 @@ void RCC_CarControllerV3::steer(const RCC_Settings::Handling& h) {
     float input = steerInput;
     if (h.counterSteering > 0 && std::fabs(speed) > 10)
         input = Clamp(input + driftAngle * h.counterSteering, -1, 1);
-    for (auto& r : allWheelColliders)
-        if (r && r->wheelCollider)
-            r->wheelCollider->steerAngle = r->canSteer ? angle * input * r->steeringMultiplier : 0;
+    for (const StepWheel& w : wheels_)
+        w.wheel->steerAngle = w.rcc->canSteer ? angle * input * w.rcc->steeringMultiplier : 0;
 }
 
 void RCC_CarControllerV3::aerodynamics(Rigidbody& body) {
@@ -396,8 +404,8 @@ void RCC_CarControllerV3::assists(Rigidbody& body, const RCC_Settings::Handling&
     // Slow cars need no help, and a push would keep them from falling asleep.
     if (!isGrounded || body.IsSleeping() || handbrakeInput > 0.1f || std::fabs(speed) < kAssistFrom)
         return;
-    for (auto& w : allWheelColliders)
-        if (w && !w->isGrounded) return;
+    for (const StepWheel& w : wheels_)
+        if (!w.rcc->isGrounded) return;
     Vec3 up = transform().up();
     if (h.steerHelper > 0) {
         // Turns the velocity toward the nose without changing its size; as a

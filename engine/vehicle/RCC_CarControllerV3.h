@@ -116,12 +116,21 @@ private:
     struct Pedals {
         float throttle = 0, braking = 0;
     };
+    // A wheel as this step sees it: the handles resolved once, since nothing
+    // can go away while the step runs.
+    struct StepWheel {
+        RCC_WheelCollider* rcc = nullptr;
+        WheelCollider* wheel = nullptr;
+        bool works = false;  // enabled and in the simulation
+    };
+    void resolveWheels();
+    StepWheel resolve(const Ref<RCC_WheelCollider>& r) const;
     void readState(Rigidbody& body, float dt);
     void applyHandling(const RCC_Settings::Handling& h);
     void chooseDirection(float dt);
     Pedals pedals() const;
     void drive(const RCC_Settings::Handling& h, Pedals p, float dt);
-    void splitToAxle(RCC_WheelCollider* left, RCC_WheelCollider* right, float torque, float inertia,
+    void splitToAxle(const StepWheel& left, const StepWheel& right, float torque, float inertia,
                      float dt);
     void brake(const RCC_Settings::Handling& h, Pedals p);
     void stabilise(const RCC_Settings::Handling& h);
@@ -133,6 +142,9 @@ private:
     void refreshSetup();
 
     Ref<Rigidbody> rigid_;
+    std::vector<StepWheel> wheels_;
+    StepWheel fl_, fr_, rl_, rr_;
+    float wheelbase_ = 0;  // m between the axles
     Drivetrain drivetrain_;
     Drivetrain::Setup setup_;  // the tunables above, as the drivetrain reads them
     float nosRegenerateTimer_ = 0;

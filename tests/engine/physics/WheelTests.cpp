@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/MeshFilter.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/WheelCollider.h"
 #include "tests/engine/physics/PhysicsTestWorld.h"
 
@@ -10,8 +12,8 @@ using namespace engine;
 class WheelTest : public testing_support::PhysicsTestWorld {
 protected:
     // A 1000 kg cart on four wheels, resting 0.6 m above the ground at its base.
-    void BuildCart() {
-        Ground();
+    void BuildCart(bool withGround = true) {
+        if (withGround) Ground();
         cart_ = GameObject::Create("cart");
         cart_->transform().setPosition({0, 0.8f, 0});
         body_ = cart_->AddComponent<Rigidbody>([](Rigidbody& r) { r.mass = 1000; });
@@ -96,6 +98,60 @@ TEST_F(WheelTest, DisabledWheelIsNotGroundedAndCartSinks) {
     RunSeconds(1);
     for (auto* w : wheels_) EXPECT_FALSE(w->isGrounded());
     EXPECT_LT(cart_->transform().position().y, 0.5f);
+}
+
+// A large square of level mesh through `center`, turned by `rotation`.
+// `facingDown` winds its triangles the other way round.
+GameObject* MeshFloor(Vec3 center, Quat rotation, bool trigger = false, bool facingDown = false) {
+    auto mesh = std::make_shared<MeshData>();
+    mesh->positions = {{-40, 0, -40}, {-40, 0, 40}, {40, 0, 40}, {40, 0, -40}};
+    mesh->submeshes = {facingDown ? std::vector<std::uint32_t>{2, 1, 0, 3, 2, 0}
+                                  : std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3}};
+    auto* floor = GameObject::Create("mesh floor");
+    floor->transform().SetPositionAndRotation(center, rotation);
+    floor->AddComponent<MeshFilter>()->mesh = mesh;
+    floor->AddComponent<MeshCollider>([&](MeshCollider& c) { c.isTrigger = trigger; });
+    return floor;
+}
+
+// Wheels find the ground among what was gathered under their car; that must be
+// exactly what a plain raycast from the mount finds, on level meshes as on boxes.
+TEST_F(WheelTest, GroundUnderTheCarIsWhatARaycastFinds) {
+    struct Case {
+        const char* name;
+        bool meshFloor, tilted, facingDown, triggerAbove;
+    };
+    const Case cases[] = {{"box", false, false, false, false},
+                          {"flat mesh", true, false, false, false},
+                          {"tilted mesh", true, true, false, false},
+                          {"mesh wound the other way", true, false, true, false},
+                          {"mesh trigger over the box", false, false, false, true}};
+    for (const Case& c : cases) {
+        TearDown();  // a fresh world for each ground
+        SetUp();
+        if (c.meshFloor)
+            MeshFloor({}, c.tilted ? Quat::Euler(6, 0, 0) : Quat{}, false, c.facingDown);
+        else
+            Ground();
+        if (c.triggerAbove) MeshFloor({0, 0.2f, 0}, {}, true);
+        BuildCart(false);
+        SetMotor(0, 5000);  // parked, also on the slope
+        RunSeconds(1);
+        for (auto* w : wheels_) {
+            WheelHit hit;
+            ASSERT_TRUE(w->GetGroundHit(hit)) << c.name;
+            Vec3 up = w->transform().rotation() * Vec3::up();
+            RaycastHit ray;
+            ASSERT_TRUE(physics().Raycast(w->transform().position(), -up, &ray,
+                                          w->suspensionDistance + w->radius, w->layerMask,
+                                          QueryTriggerInteraction::Ignore, body_))
+                << c.name;
+            EXPECT_LT(Distance(hit.point, ray.point), 0.002f) << c.name;
+            EXPECT_LT(Distance(hit.normal, ray.normal), 1e-3f) << c.name;
+            EXPECT_EQ(hit.collider.get(), ray.collider.get()) << c.name;
+            EXPECT_GT(hit.normal.y, 0.99f) << c.name;  // facing up, toward the wheel
+        }
+    }
 }
 
 // One step from a state set up by hand: the cart moving at `velocity`, each
