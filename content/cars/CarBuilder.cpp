@@ -63,7 +63,7 @@ void AddWheel(GameObject* holder, GameObject* models, const char* name, Vec3 pos
         w.suspensionSpring.damper = s.damper;
         // Tyres: a stiff peak at 10 % slip ratio or 8.5 degrees, sliding a
         // quarter (forward) or a sixth (sideways) below it.
-        w.forwardFriction = {0.1f, s.tyreGrip, s.tyreGrip * 0.75f, 1.0f};
+        w.forwardFriction = {0.1f, s.tyreGrip, s.tyreGrip * 0.75f, s.forwardGrip};
         w.sidewaysFriction = {0.15f, s.tyreGrip, s.tyreGrip * 0.85f,
                               front ? s.frontGrip : s.rearGrip};
         w.nominalLoad = s.mass * kGravity / 4;

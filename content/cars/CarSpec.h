@@ -40,6 +40,7 @@ struct CarSpec {
     float downforce = 0.3f;                   // N per (m/s)^2
     float tyreGrip = 1.05f;                   // the tyres' peak friction coefficient
     float frontGrip = 1.0f, rearGrip = 1.0f;  // sideways share of it per axle
+    float forwardGrip = 1.0f;                 // and the share for driving and braking
     float brakeTorque = 2600;                 // N m per front wheel; the rear ones get 60 %
     float antiRollFront = 20000, antiRollRear = 12000;  // N per m of travel difference
     float steerAngle = 38;

@@ -92,7 +92,7 @@ TEST_F(DrivetrainTest, EngineRevolutionsFollowTheDrivenWheels) {
         EXPECT_GT(checked, 200) << name;
         EXPECT_GT(car->engineRPM, car->minEngineRPM) << name;
         EXPECT_LT(car->engineRPM, car->maxEngineRPM) << name;
-        world().DestroyImmediate(&car->gameObject());
+        engine::DestroyImmediate(&car->gameObject());
     }
 }
 
@@ -142,6 +142,6 @@ TEST_F(DrivetrainTest, EveryCarReleasedOnFlatGroundSleepsWithinThreeSeconds) {
             ++frames;
         }
         EXPECT_TRUE(body->IsSleeping()) << name;
-        world().DestroyImmediate(go);
+        engine::DestroyImmediate(go);
     }
 }

@@ -116,7 +116,7 @@ TEST_F(HandlingTest, AStifferFrontBarMovesLoadAcrossTheFrontAxle) {
         t.front /= samples;
         t.rear /= samples;
         t.roll /= samples;
-        world().DestroyImmediate(&car->gameObject());
+        engine::DestroyImmediate(&car->gameObject());
         return t;
     };
     Transfer soft = steadyTurn(0, 0);
