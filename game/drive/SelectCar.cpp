@@ -127,8 +127,8 @@ void SelectCar::loadPainting(GameObject& carObject) {
     engine::TexturePtr texture;
     if (engine::PlayerPrefs::HasKey(Keys::carPaintSaved(Config::car))) {
         auto painted = engine::Texture2D::Create(2, 2);
-        auto bytes = engine::PlayerPrefs::GetPicture(Keys::carPaint(Config::car),
-                                                     Keys::kPaintCanvasSize, Keys::kPaintCanvasSize);
+        auto bytes = engine::PlayerPrefs::GetPicture(
+            Keys::carPaint(Config::car), Keys::kPaintCanvasSize, Keys::kPaintCanvasSize);
         if (!bytes || !painted->LoadImage(*bytes)) {
             engine::Debug::LogError("SelectCar: the saved painting of car " +
                                     std::to_string(Config::car) +

@@ -51,12 +51,15 @@ TEST_F(SavedValueRangeTest, StartUpAndTheMenuReadEveryValueWithinItsMeaning) {
         {"w2", -3, [] { return GameManager::sec == 0; }},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.key) + " = " + std::visit([](const auto& v) {
-                         if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
-                             return v;
-                         else
-                             return std::to_string(v);
-                     }, c.stored));
+        SCOPED_TRACE(std::string(c.key) + " = " +
+                     std::visit(
+                         [](const auto& v) {
+                             if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
+                                 return v;
+                             else
+                                 return std::to_string(v);
+                         },
+                         c.stored));
         world_.reset();  // a new run
         world_ = std::make_unique<engine::World>();
         world_->setFixedFrameTime(kFrame);
@@ -65,12 +68,14 @@ TEST_F(SavedValueRangeTest, StartUpAndTheMenuReadEveryValueWithinItsMeaning) {
         store().DeleteAll();
         store().SetInt("coins", 900);
         store().SetInt("w1", 2);
-        std::visit([&](const auto& v) {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, int>) store().SetInt(c.key, v);
-            if constexpr (std::is_same_v<T, float>) store().SetFloat(c.key, v);
-            if constexpr (std::is_same_v<T, std::string>) store().SetString(c.key, v);
-        }, c.stored);
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, int>) store().SetInt(c.key, v);
+                if constexpr (std::is_same_v<T, float>) store().SetFloat(c.key, v);
+                if constexpr (std::is_same_v<T, std::string>) store().SetString(c.key, v);
+            },
+            c.stored);
         PlayerPrefs::Use(&store());  // a new run: each key may be reported once again
         engine::LogCapture log;
         Launch();
@@ -88,8 +93,8 @@ TEST_F(SavedValueRangeTest, StartUpAndTheMenuReadEveryValueWithinItsMeaning) {
 class SavedPaintingTest : public DriveFixture {};
 
 std::string PngHeaderBase64(std::uint32_t width, std::uint32_t height) {
-    std::vector<std::uint8_t> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13,
-                                       'I',  'H', 'D', 'R'};
+    std::vector<std::uint8_t> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+                                       0,    0,   0,   13,  'I',  'H',  'D',  'R'};
     for (std::uint32_t v : {width, height})
         for (int shift : {24, 16, 8, 0}) bytes.push_back(static_cast<std::uint8_t>(v >> shift));
     bytes.insert(bytes.end(), {8, 2, 0, 0, 0, 0, 0, 0, 0});
@@ -106,7 +111,8 @@ TEST_F(SavedPaintingTest, APaintingLargerThanTheCanvasIsNeverDecoded) {
         "PlayerPrefs: the saved \"car0\" is a 16384 x 16384 picture, larger than 1024 x 1024"));
     EXPECT_FALSE(log.containsPart("Texture2D.LoadImage")) << "it was handed to the decoder";
     auto* body = spawner->firstCar->transform().Find("Chassis/body");
-    auto texture = body->gameObject().GetComponent<engine::MeshRenderer>()->materials[0]->mainTexture();
+    auto texture =
+        body->gameObject().GetComponent<engine::MeshRenderer>()->materials[0]->mainTexture();
     EXPECT_EQ(texture->width(), 2);
 }
 
