@@ -31,8 +31,11 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/vehicle/RCC_CarControllerV3.h"
+#include "game/ads/AdMob_Manager.h"
 #include "game/drive/SelectCar.h"
 #include "services/appservices/AppServices.h"
+#include "services/ads/MobileAds.h"
+#include "services/native/AndroidSecureSettings.h"
 #include "services/native/DisplayInfo.h"
 #include "services/native/QuartoNativeLibrary.h"
 
@@ -121,6 +124,7 @@ int GameApp::Run() {
     engine::PlayerPrefs::Use(impl_->store.get());
 
     services::QuartoNativeLibrary::Register();
+    services::AndroidSecureSettings::Register();
     impl_->world = std::make_unique<engine::World>();
     engine::World& world = *impl_->world;
     if (o.headless) world.setFixedFrameTime(1.0f / 60.0f);
@@ -173,9 +177,17 @@ int GameApp::Run() {
                                                 : spawner->car->velocity().length() * 3.6f;
                 in.car = DrivenCarState{spawner->car->transform().position(), kmh, spawner->inCar};
             }
+        if (AdMob_Manager* ads = AdMob_Manager::instance.get()) {
+            bool bannerShown = ads->activeBannerRefId >= 0 &&
+                               ads->activeBannerRefId < ads->totalBannerSlots &&
+                               ads->bannerIsVisible[ads->activeBannerRefId];
+            in.ads = {ads->interstitialShown, ads->rewardedShown, ads->rewardedInterstitialShown,
+                      bannerShown};
+        }
         WriteStateDump(o.stateOut, StateDumpJson(in));
     }
     // Everything the services were handed goes to disk before the process ends.
+    services::ads::MobileAds::Reset();
     services::AppServices::Shutdown();
 
     const auto& scene = world.activeScene();

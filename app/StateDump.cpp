@@ -106,6 +106,11 @@ std::string StateDumpJson(const StateInputs& in) {
         {"config", ConfigJson()},
         {"car", CarJson(in.car)},
         {"settings", SettingsJson(in.settings)},
+        {"ads",
+         {{"interstitialShown", in.ads.interstitialShown},
+          {"rewardedShown", in.ads.rewardedShown},
+          {"rewardedInterstitialShown", in.ads.rewardedInterstitialShown},
+          {"bannerVisible", in.ads.bannerVisible}}},
     };
     // Stored strings need not be UTF-8; replace what is not rather than throw at exit.
     return state.dump(2, ' ', false, json::error_handler_t::replace) + "\n";

@@ -6,7 +6,9 @@
 //    "config": {every class-level Config field; currentSpoiler and stopTime as
 //               whether they are set},
 //    "car": {"position": [x, y, z], "speedKmh": 0, "driverInCar": true} or null,
-//    "settings": {every stored key: its int, float or string}}
+//    "settings": {every stored key: its int, float or string},
+//    "ads": {"interstitialShown": 0, "rewardedShown": 0, "rewardedInterstitialShown": 0,
+//            "bannerVisible": false}}   adverts shown over the run; the banner at the end
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -24,12 +26,20 @@ struct DrivenCarState {
     bool driverInCar = false;
 };
 
+struct AdvertState {
+    int interstitialShown = 0;
+    int rewardedShown = 0;
+    int rewardedInterstitialShown = 0;
+    bool bannerVisible = false;
+};
+
 struct StateInputs {
     int sceneIndex = -1;
     std::string sceneName;
     float timeScale = 1;
     std::optional<DrivenCarState> car;                // none: no car in the scene
     const engine::SettingsStore* settings = nullptr;  // none: an empty "settings"
+    AdvertState ads;
 };
 
 // The scene and time scale as they are now; the caller adds the car.

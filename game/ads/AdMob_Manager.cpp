@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/util/Md5.h"
 #include "game/analytics/FirebaseAnalyticsManager.h"
@@ -233,6 +234,11 @@ void AdMob_Manager::Start() {
         engine::Debug::LogError("DPI checks failed! Falling back to default!");
         scrDPI = kDefaultDpi;
     }
+}
+
+void AdMob_Manager::Update() {
+    // A developer's way into test mode and the ad inspector; players never have it.
+    if (isDevelopmentBuild && engine::Input::GetKeyDown(kAdInspectorKey)) OpenAdInspector();
 }
 
 void AdMob_Manager::BuildSlots() {

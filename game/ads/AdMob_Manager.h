@@ -160,8 +160,12 @@ public:
     static ServiceEvent<const InitializationStatus&> OnInitializationComplete;
     static ServiceEvent<> OnAdMobReady;
 
+    // The key that opens the ad inspector in development builds.
+    static constexpr const char* kAdInspectorKey = "f8";
+
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
     // --- start-up and shared operations ---
