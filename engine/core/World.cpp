@@ -16,8 +16,8 @@ double steadySeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
-constexpr int kUpdate = 0, kFixed = 1, kLate = 2;
-constexpr unsigned kListBits[3] = {kHookUpdate, kHookFixedUpdate, kHookLateUpdate};
+// The hook bit that puts a component into each list, in HookList order.
+constexpr unsigned kListBits[] = {kHookUpdate, kHookFixedUpdate, kHookLateUpdate};
 }  // namespace
 
 BuildScope::BuildScope() {
@@ -85,10 +85,10 @@ void World::Frame(float unscaledDt) {
     runStarts();
     runFixedSteps();
     runStarts();
-    runHookList(kUpdate);
+    runHookList(HookList::Update);
     runRoutines();
     for (auto& s : systems_) s->AfterUpdate();
-    runHookList(kLate);
+    runHookList(HookList::LateUpdate);
     MainThread::Drain();
     for (auto& s : systems_) s->Render();
     endOfFrame();
@@ -120,41 +120,43 @@ void World::runFixedSteps() {
     while (clock_.fixedAccumulator >= step - 1e-6) {
         clock_.fixedAccumulator -= step;
         clock_.inFixedStep = true;
-        runHookList(kFixed);
+        runHookList(HookList::FixedUpdate);
         for (auto& s : systems_) s->FixedStep(step);
         clock_.inFixedStep = false;
     }
 }
 
-void World::runHookList(int list) {
-    auto& v = lists_[list];
-    ++listIterating_[list];
+void World::runHookList(HookList list) {
+    HookListState& state = hookList(list);
+    auto& v = state.components;
+    const int slot = static_cast<int>(list);
+    ++state.iterating;
     // Components added during the pass wait for the next one (size taken up front).
     const std::size_t n = v.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = v[i];
         if (!c || !c->started_) continue;
         switch (list) {
-            case kUpdate:
+            case HookList::Update:
                 c->Update();
                 break;
-            case kFixed:
+            case HookList::FixedUpdate:
                 c->FixedUpdate();
                 break;
-            default:
+            case HookList::LateUpdate:
                 c->LateUpdate();
                 break;
         }
     }
-    if (--listIterating_[list] == 0 && listHasHoles_[list]) {
+    if (--state.iterating == 0 && state.hasHoles) {
         std::size_t w = 0;
         for (std::size_t i = 0; i < v.size(); ++i)
             if (v[i]) {
-                v[i]->listIndex_[list] = static_cast<int>(w);
+                v[i]->listIndex_[slot] = static_cast<int>(w);
                 v[w++] = v[i];
             }
         v.resize(w);
-        listHasHoles_[list] = false;
+        state.hasHoles = false;
     }
 }
 
@@ -307,7 +309,7 @@ void World::loadPendingScene() {
 
 // ---------------------------------------------------------------- objects
 
-GameObject* World::CreateObject(std::string name, Transform* parent) {
+GameObject* World::createObject(std::string name, Transform* parent) {
     auto go = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = go.get();
     raw->worldIndex_ = static_cast<int>(objects_.size());
@@ -363,7 +365,7 @@ std::vector<GameObject*> World::AllObjects() const {
     return out;
 }
 
-void World::Destroy(GameObject* object, float delay) {
+void World::destroy(GameObject* object, float delay) {
     if (!object) return;
     if (delay > 0) {
         timedDestroys_.push_back({clock_.time + delay, object, nullptr});
@@ -374,7 +376,7 @@ void World::Destroy(GameObject* object, float delay) {
     destroyQueue_.push_back(object);
 }
 
-void World::Destroy(Component* component, float delay) {
+void World::destroy(Component* component, float delay) {
     if (!component) return;
     if (delay > 0) {
         timedDestroys_.push_back({clock_.time + delay, nullptr, component});
@@ -385,11 +387,11 @@ void World::Destroy(Component* component, float delay) {
     destroyComponentQueue_.push_back(component);
 }
 
-void World::DestroyImmediate(GameObject* object) {
+void World::destroyImmediate(GameObject* object) {
     if (object) destroyNow(*object);
 }
 
-void World::DontDestroyOnLoad(GameObject* object) {
+void World::dontDestroyOnLoad(GameObject* object) {
     if (!object) return;
     if (object->transform().parent()) {
         Debug::LogWarning("DontDestroyOnLoad only works for root objects: " + object->name());
@@ -432,14 +434,14 @@ void World::freeObject(GameObject& go) {
     }
     for (std::size_t i = 0; i < go.components_.size(); ++i) {
         Component& c = *go.components_[i];
-        StopRoutinesOf(c);
+        stopRoutinesOf(c);
         c.destroyRequested_ = true;
         if (c.awoken_) c.OnDestroy();
     }
     for (auto& s : systems_) s->OnObjectDestroyed(go);
     go.transform_.detachFromParent();
     for (auto& c : go.components_) {
-        for (int l = 0; l < 3; ++l) removeFromList(*c, l);
+        for (HookList l : kHookLists) removeFromList(*c, l);
         c->markDead();
     }
     go.markDead();
@@ -452,10 +454,10 @@ void World::freeObject(GameObject& go) {
 void World::destroyComponentNow(Component& c) {
     GameObject& go = *c.owner_;
     if (c.live_) goDead(c);
-    StopRoutinesOf(c);
+    stopRoutinesOf(c);
     if (c.awoken_) c.OnDestroy();
     for (auto& s : systems_) s->OnComponentDestroyed(c);
-    for (int l = 0; l < 3; ++l) removeFromList(c, l);
+    for (HookList l : kHookLists) removeFromList(c, l);
     auto it = std::find_if(go.components_.begin(), go.components_.end(),
                            [&](auto& p) { return p.get() == &c; });
     if (it != go.components_.end()) {
@@ -466,7 +468,7 @@ void World::destroyComponentNow(Component& c) {
 
 // ---------------------------------------------------------------- activation
 
-Component* World::Attach(GameObject& go, std::unique_ptr<Component> c, unsigned hooks,
+Component* World::attach(GameObject& go, std::unique_ptr<Component> c, unsigned hooks,
                          const std::function<void(Component&)>& init) {
     Component* raw = c.get();
     raw->owner_ = &go;
@@ -481,13 +483,13 @@ Component* World::Attach(GameObject& go, std::unique_ptr<Component> c, unsigned 
     return raw;
 }
 
-void World::SetActive(GameObject& go, bool active) {
+void World::setActive(GameObject& go, bool active) {
     if (go.activeSelf_ == active) return;
     go.activeSelf_ = active;
     refreshActive(go, parentIsActive(go));
 }
 
-void World::SetEnabled(Component& c, bool on) {
+void World::setEnabled(Component& c, bool on) {
     if (c.enabled_ == on) return;
     c.enabled_ = on;
     if (!c.awoken_ || !c.owner_->activeInHierarchy_) return;
@@ -532,44 +534,48 @@ void World::activateComponents(GameObject& go) {
 void World::deactivateComponents(GameObject& go) {
     for (std::size_t i = 0; i < go.components_.size(); ++i) {
         Component* c = go.components_[i].get();
-        StopRoutinesOf(*c);
+        stopRoutinesOf(*c);
         if (c->live_) goDead(*c);
     }
 }
 
 void World::goLive(Component& c) {
     c.live_ = true;
-    for (int l = 0; l < 3; ++l)
-        if (c.hooks_ & kListBits[l]) addToList(c, l);
+    for (HookList l : kHookLists)
+        if (c.hooks_ & kListBits[static_cast<int>(l)]) addToList(c, l);
     if (!c.started_) pendingStart_.push_back(&c);
     c.OnEnable();
 }
 
 void World::goDead(Component& c) {
     c.live_ = false;
-    for (int l = 0; l < 3; ++l) removeFromList(c, l);
+    for (HookList l : kHookLists) removeFromList(c, l);
     c.OnDisable();
 }
 
-void World::addToList(Component& c, int list) {
-    if (c.listIndex_[list] >= 0) return;
-    c.listIndex_[list] = static_cast<int>(lists_[list].size());
-    lists_[list].push_back(&c);
+void World::addToList(Component& c, HookList list) {
+    int& index = c.listIndex_[static_cast<int>(list)];
+    if (index >= 0) return;
+    auto& v = hookList(list).components;
+    index = static_cast<int>(v.size());
+    v.push_back(&c);
 }
 
-void World::removeFromList(Component& c, int list) {
-    int i = c.listIndex_[list];
+void World::removeFromList(Component& c, HookList list) {
+    const int slot = static_cast<int>(list);
+    int i = c.listIndex_[slot];
     if (i < 0) return;
-    auto& v = lists_[list];
-    c.listIndex_[list] = -1;
-    if (listIterating_[list] > 0) {
+    HookListState& state = hookList(list);
+    auto& v = state.components;
+    c.listIndex_[slot] = -1;
+    if (state.iterating > 0) {
         v[i] = nullptr;  // compacted when the pass ends
-        listHasHoles_[list] = true;
+        state.hasHoles = true;
     } else {
         // Keep the order: components run in the order they went live.
         v.erase(v.begin() + i);
         for (std::size_t k = i; k < v.size(); ++k)
-            if (v[k]) v[k]->listIndex_[list] = static_cast<int>(k);
+            if (v[k]) v[k]->listIndex_[slot] = static_cast<int>(k);
     }
 }
 
@@ -644,7 +650,7 @@ void World::SendQuit() {
 
 // ---------------------------------------------------------------- routines
 
-RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
+RoutineHandle World::startRoutine(Component& owner, Routine routine) {
     if (!routine.valid()) return {};
     if (!owner.owner_->activeInHierarchy_ || owner.destroyRequested_) {
         Debug::LogWarning("Coroutine couldn't be started because the game object '" +
@@ -666,13 +672,13 @@ RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
     return handle;
 }
 
-void World::StopRoutine(RoutineHandle handle) {
+void World::stopRoutine(RoutineHandle handle) {
     if (!handle) return;
     for (auto& r : routines_)
         if (r->id == handle.id) r->stopped = true;
 }
 
-void World::StopRoutinesOf(Component& owner) {
+void World::stopRoutinesOf(Component& owner) {
     for (auto& r : routines_)
         if (r->owner == &owner) r->stopped = true;
 }

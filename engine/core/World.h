@@ -111,8 +111,7 @@ public:
     int AddSceneLoadedListener(std::function<void(const SceneInfo&)> fn);
     void RemoveSceneLoadedListener(int id);
 
-    // --- objects ---
-    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    // --- objects (created with GameObject::Create, destroyed with engine::Destroy) ---
     GameObject* Find(std::string_view name) const;
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
@@ -133,11 +132,6 @@ public:
                 for (T* t : o->GetComponents<T>()) out.push_back(t);
         return out;
     }
-    void Destroy(GameObject* object, float delay = 0);
-    void Destroy(Component* component, float delay = 0);
-    // Frees at once (tests, and scene unloads); prefer Destroy in game code.
-    void DestroyImmediate(GameObject* object);
-    void DontDestroyOnLoad(GameObject* object);
     std::size_t objectCount() const { return liveObjects_; }
 
     // --- named resources ---
@@ -166,25 +160,52 @@ public:
     };
     Clock& clock() { return clock_; }
 
-    // --- routines (used by Component) ---
-    RoutineHandle StartRoutine(Component& owner, Routine routine);
-    void StopRoutine(RoutineHandle handle);
-    void StopRoutinesOf(Component& owner);
+    // Routines still running (started with Component::StartRoutine).
     std::size_t routineCount() const;
 
-    // --- used by GameObject, Component and Transform ---
-    Component* Attach(GameObject& go, std::unique_ptr<Component> c, unsigned hooks,
+private:
+    // The object model's own entry points: game code reaches them through
+    // GameObject, Component, Transform and the free functions of GameObject.h.
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+    friend class BuildScope;
+    friend void Destroy(GameObject* object, float delay);
+    friend void Destroy(Component* component, float delay);
+    friend void DestroyImmediate(GameObject* object);
+    friend void DontDestroyOnLoad(GameObject* object);
+
+    // The per-frame hook lists a component can be in.
+    enum class HookList { Update, FixedUpdate, LateUpdate };
+    static constexpr int kHookListCount = 3;
+    static constexpr HookList kHookLists[kHookListCount] = {HookList::Update, HookList::FixedUpdate,
+                                                            HookList::LateUpdate};
+    struct HookListState {
+        std::vector<Component*> components;
+        int iterating = 0;
+        bool hasHoles = false;
+    };
+    HookListState& hookList(HookList list) { return lists_[static_cast<int>(list)]; }
+
+    GameObject* createObject(std::string name, Transform* parent);
+    void destroy(GameObject* object, float delay);
+    void destroy(Component* component, float delay);
+    void destroyImmediate(GameObject* object);
+    void dontDestroyOnLoad(GameObject* object);
+    Component* attach(GameObject& go, std::unique_ptr<Component> c, unsigned hooks,
                       const std::function<void(Component&)>& init);
-    void SetActive(GameObject& go, bool active);
-    void SetEnabled(Component& c, bool on);
+    void setActive(GameObject& go, bool active);
+    void setEnabled(Component& c, bool on);
     void onParentChanged(GameObject& go);
     void beginBuild() { ++buildDepth_; }
     void endBuild();
+    RoutineHandle startRoutine(Component& owner, Routine routine);
+    void stopRoutine(RoutineHandle handle);
+    void stopRoutinesOf(Component& owner);
 
-private:
     void runStarts();
     void runFixedSteps();
-    void runHookList(int list);
+    void runHookList(HookList list);
     void runRoutines();
     void endOfFrame();
     void refreshActive(GameObject& go, bool parentActive);
@@ -193,8 +214,8 @@ private:
     void deactivateComponents(GameObject& go);
     void goLive(Component& c);
     void goDead(Component& c);
-    void addToList(Component& c, int list);
-    void removeFromList(Component& c, int list);
+    void addToList(Component& c, HookList list);
+    void removeFromList(Component& c, HookList list);
     void destroyNow(GameObject& go);
     void destroyComponentNow(Component& c);
     void freeObject(GameObject& go);
@@ -212,9 +233,7 @@ private:
     std::size_t liveObjects_ = 0;
     bool objectsHaveHoles_ = false;
 
-    std::vector<Component*> lists_[3];  // update, fixed update, late update
-    int listIterating_[3] = {0, 0, 0};
-    bool listHasHoles_[3] = {false, false, false};
+    HookListState lists_[kHookListCount];
     std::vector<Ref<Component>> pendingStart_;
 
     std::vector<std::unique_ptr<RoutineState>> routines_;

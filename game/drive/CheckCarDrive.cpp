@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/SceneManager.h"
+#include "engine/core/Resources.h"
 #include "engine/physics/Collider.h"
 #include "game/drive/carID.h"
 

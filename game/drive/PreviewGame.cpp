@@ -1,6 +1,6 @@
 #include "game/drive/PreviewGame.h"
 
-#include "engine/core/SceneManager.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/core/Config.h"

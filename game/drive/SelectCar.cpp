@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/MeshFilter.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"

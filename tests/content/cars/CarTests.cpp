@@ -70,7 +70,7 @@ TEST_F(CarTest, EveryCarResourceHasTheHierarchyTheGameLooksFor) {
         auto* c = car->GetComponent<RCC_CarControllerV3>();
         ASSERT_NE(c, nullptr);
         EXPECT_TRUE(c->FrontLeftWheelCollider && c->RearRightWheelCollider) << name;
-        world().DestroyImmediate(car);
+        engine::DestroyImmediate(car);
     }
     EXPECT_FALSE(world().HasResource("car17"));
 }

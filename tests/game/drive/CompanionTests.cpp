@@ -4,7 +4,6 @@
 #include "engine/store/PlayerPrefs.h"
 #include "game/drive/PreviewGame.h"
 #include "game/drive/PreviewManager.h"
-#include "game/drive/pauseUI.h"
 #include "tests/game/drive/DriveFixture.h"
 
 using engine::GameObject;
@@ -64,15 +63,13 @@ TEST_F(CompanionTest, ThePreviewClipsPlayInOrderThenTheGameShows) {
 TEST_F(CompanionTest, InCarButtonsOfThePausePanelFollowTheDriver) {
     Config::freeRide = true;
     BuildScene();
-    GameObject* panel = GameObject::Create("PauseUI");
-    panel->SetActive(false);
-    auto* ui = panel->AddComponent<pauseUI>();
-    ui->select = spawner;
-    ui->stuntMode = GameObject::Create("StuntMode", &panel->transform());
+    GameObject* panel = drive.pausePanel.panel.get();
+    engine::Transform* stuntMode = panel->transform().Find("StuntMode");
+    ASSERT_NE(stuntMode, nullptr);
     panel->SetActive(true);
-    EXPECT_TRUE(ui->stuntMode->activeSelf());
+    EXPECT_TRUE(stuntMode->gameObject().activeSelf());
     panel->SetActive(false);
     spawner->ExitCar();
     panel->SetActive(true);
-    EXPECT_FALSE(ui->stuntMode->activeSelf());
+    EXPECT_FALSE(stuntMode->gameObject().activeSelf());
 }

@@ -1,9 +1,10 @@
 #pragma once
-// A small driving scene for the spawner and in-game controller tests: flat
-// ground, one spawn point, the car resources, the walking drivers, a car
-// spawner on "MoveOn" and an in-game controller on "PauseMenu".
+// The driving scene for the spawner and in-game controller tests: flat ground
+// and one spawn point under the scene's own builders (cameras, walking
+// drivers, controllers, screens and their wiring) and the car resources.
 #include "content/cars/CarResources.h"
-#include "content/scenes/SceneParts.h"
+#include "content/scenes/DriveScene.h"
+#include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
@@ -34,6 +35,9 @@ protected:
         world().AddSystem<engine::PhysicsWorld>();
         input = &world().AddSystem<engine::InputSystem>(world());
         world().AddSystem<engine::AudioSystem>(true);
+        // The one sound the drive plays (the button click); the music loops take long to make.
+        if (!engine::AudioClips::Has("click"))
+            engine::AudioClips::Register("click", engine::AudioClip::GenerateClick());
         engine::RegisterRigidbodyRewind();
         content::RegisterCarResources(world());
         world().RegisterScene(2, "OpenWorld", [](engine::World&) {});
@@ -41,43 +45,26 @@ protected:
             world().RegisterScene(i, "Scene" + std::to_string(i), [](engine::World&) {});
     }
 
-    // Builds the scene; `configure` runs before the objects wake (Config is read at Awake).
+    // Builds the drive on flat ground with one spawn point, through the scene's own
+    // builders; Config is read when the objects wake, at the end of this call.
     void BuildScene() {
         engine::BuildScope scope;
         engine::GameObject* ground = engine::GameObject::Create("Ground");
         ground->transform().setPosition({0, -0.5f, 0});
         ground->AddComponent<engine::BoxCollider>()->size = {600, 1, 600};
         engine::GameObject::Create("Ads")->AddComponent<AdMob_Manager>();
-        engine::GameObject::Create("SlowMotion")->AddComponent<stoptime>();
         spawnPoint = engine::GameObject::Create("SpawnPos0");
         spawnPoint->transform().setPosition({0, 0.6f, 0});
-        engine::GameObject* controls = engine::GameObject::Create("PlayerControl");
-        man = scenes::BuildWalkingDriver("Man", true, &controls->transform());
-        girl = scenes::BuildWalkingDriver("Woman", false, &controls->transform());
-        engine::GameObject* trigger = engine::GameObject::Create("DoorTrigger", &girl->transform());
-        trigger->AddComponent<engine::SphereCollider>([](engine::SphereCollider& c) {
-            c.isTrigger = true;
-            c.radius = 3;
-        });
-        check = trigger->AddComponent<CheckCarDrive>();
-        door = engine::GameObject::Create("GoInCar");
-        door->SetActive(false);
-        check->DoorBtn = door;
-        controls->SetActive(false);
-
-        pause = engine::GameObject::Create("PauseMenu")->AddComponent<pauseMenu>();
+        drive = scenes::BuildDriveGameplay(world());
+        man = drive.cameras.man.get();
+        girl = drive.cameras.girl.get();
+        check = drive.cameras.doorTrigger.get();
+        door = drive.driving.door.get();
+        pause = drive.controllers.pause.get();
+        spawner = drive.controllers.spawner.get();
         refuel = engine::GameObject::Create("Refuel");
         refuel->SetActive(false);
         pause->refuel = refuel;
-        spawner = engine::GameObject::Create("MoveOn")->AddComponent<SelectCar>();
-        spawner->spawnPoses = {spawnPoint};
-        spawner->man = man;
-        spawner->girl = girl;
-        spawner->playerControl = controls;
-        spawner->checkCarDrive = check;
-        spawner->pause = pause;
-        check->moveon = spawner;
-        pause->moveon = spawner;
     }
 
     // A world car of the given kind standing at `position`, already in the door trigger's list.
@@ -99,6 +86,7 @@ protected:
         Frame();
     }
 
+    scenes::DriveScene drive;
     engine::InputSystem* input = nullptr;
     engine::GameObject* spawnPoint = nullptr;
     engine::GameObject* man = nullptr;
