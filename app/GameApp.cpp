@@ -31,7 +31,6 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/vehicle/RCC_CarControllerV3.h"
-#include "game/ads/AdMob_Manager.h"
 #include "game/drive/SelectCar.h"
 #include "services/appservices/AppServices.h"
 #include "services/ads/MobileAds.h"
@@ -177,13 +176,6 @@ int GameApp::Run() {
                                                 : spawner->car->velocity().length() * 3.6f;
                 in.car = DrivenCarState{spawner->car->transform().position(), kmh, spawner->inCar};
             }
-        if (AdMob_Manager* ads = AdMob_Manager::instance.get()) {
-            bool bannerShown = ads->activeBannerRefId >= 0 &&
-                               ads->activeBannerRefId < ads->totalBannerSlots &&
-                               ads->bannerIsVisible[ads->activeBannerRefId];
-            in.ads = {ads->interstitialShown, ads->rewardedShown, ads->rewardedInterstitialShown,
-                      bannerShown};
-        }
         WriteStateDump(o.stateOut, StateDumpJson(in));
     }
     // Everything the services were handed goes to disk before the process ends.

@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/store/SettingsStore.h"
+#include "game/ads/AdMob_Manager.h"
 #include "game/core/Config.h"
 
 using nlohmann::json;
@@ -96,6 +97,14 @@ StateInputs CaptureStateInputs(const engine::World& world, const engine::Setting
     in.sceneName = world.activeScene().name;
     in.timeScale = engine::Time::timeScale();
     in.settings = settings;
+    if (AdMob_Manager* ads = AdMob_Manager::instance.get()) {
+        in.ads.interstitialShown = ads->interstitialShown;
+        in.ads.rewardedShown = ads->rewardedShown;
+        in.ads.rewardedInterstitialShown = ads->rewardedInterstitialShown;
+        int active = ads->activeBannerRefId;
+        in.ads.bannerVisible =
+            active >= 0 && active < ads->totalBannerSlots && ads->bannerIsVisible[active];
+    }
     return in;
 }
 

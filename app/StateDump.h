@@ -42,7 +42,7 @@ struct StateInputs {
     AdvertState ads;
 };
 
-// The scene and time scale as they are now; the caller adds the car.
+// The scene, time scale and adverts as they are now; the caller adds the car.
 StateInputs CaptureStateInputs(const engine::World& world, const engine::SettingsStore* settings);
 // Config's fields are read as they are at the call.
 std::string StateDumpJson(const StateInputs& inputs);
