@@ -43,7 +43,12 @@ void MobileAdsRuntime::Reset() {
     }
     if (!old) return;
     old->worker_->WaitIdle();
-    // The overlay and the executor belong to the world; they go with it.
+    // The overlay and the executor belong to the world: they go with it, or now.
+    if (engine::World::exists() && engine::MainThread::IsMainThread()) {
+        if (engine::GameObject* overlay = old->overlay_.get()) engine::Destroy(overlay);
+        if (engine::Component* executor = old->executor_.get())
+            engine::Destroy(&executor->gameObject());
+    }
     delete old;
 }
 
@@ -170,8 +175,14 @@ bool MobileAdsRuntime::AdapterReady(const std::string& shortName) const {
     return ms >= 0 && (now - initialisedAt_) * 1000.0 >= ms - 1e-6;
 }
 
+bool MobileAdsRuntime::IsExecutor(const engine::Component* component) const {
+    return executor_.get() == component;
+}
+
 void MobileAdsMainThreadExecutor::Update() {
-    MobileAdsRuntime::Get().Pump(engine::Time::realtimeSinceStartupAsDouble());
+    MobileAdsRuntime& sdk = MobileAdsRuntime::Get();
+    // One executor runs the SDK's answers; one left from an earlier SDK only waits to go.
+    if (sdk.IsExecutor(this)) sdk.Pump(engine::Time::realtimeSinceStartupAsDouble());
 }
 
 }  // namespace services::ads

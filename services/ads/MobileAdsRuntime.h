@@ -73,6 +73,7 @@ public:
     engine::Transform* Overlay();
     // Makes sure the executor runs each frame.
     void EnsureExecutor();
+    bool IsExecutor(const engine::Component* component) const;
 
     void Record(AdLoadRecord record);
     std::vector<AdLoadRecord> Records() const;
