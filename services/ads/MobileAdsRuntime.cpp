@@ -59,6 +59,9 @@ void MobileAdsRuntime::Schedule(double delaySeconds, std::function<void()> onMai
     Pending p;
     p.order = nextOrder_++;
     p.delay = std::max(0.0, delaySeconds);
+    // From the world's clock now; a call from another thread counts from the next frame.
+    if (engine::World::exists() && engine::MainThread::IsMainThread())
+        p.due = engine::Time::realtimeSinceStartupAsDouble() + p.delay;
     p.onMain = std::move(onMain);
     p.onWorker = std::move(onWorker);
     pending_.push_back(std::move(p));

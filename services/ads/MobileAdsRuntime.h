@@ -95,7 +95,7 @@ private:
     struct Pending {
         std::uint64_t order = 0;
         double delay = 0;
-        std::optional<double> due;  // set by the first frame that sees it
+        std::optional<double> due;
         std::function<void()> onMain;
         std::function<void()> onWorker;
     };

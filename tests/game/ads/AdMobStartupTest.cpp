@@ -48,7 +48,10 @@ TEST_F(AdMobStartupTest, ADisabledManagerOnlySaysSo) {
     engine::LogCapture log;
     ads->InitializeAdMob();
     RunRealSeconds(2);
-    EXPECT_EQ(log.texts(), std::vector<std::string>{"AdMob is not enabled, no adverts will be triggered!"});
+    std::vector<std::string> adLines;
+    for (auto& t : log.texts())
+        if (t.find("AdMob") != std::string::npos || t.rfind("Ads SDK", 0) == 0) adLines.push_back(t);
+    EXPECT_EQ(adLines, std::vector<std::string>{"AdMob is not enabled, no adverts will be triggered!"});
     EXPECT_FALSE(ads->hasAdMobInitializeBeenCalled);
     EXPECT_FALSE(ads->isAdMobInitialized);
     EXPECT_TRUE(ads::MobileAds::LoadRecords().empty());

@@ -4,48 +4,25 @@
 #include <fstream>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/MainThread.h"
 #include "engine/core/Time.h"
-#include "engine/ui/Button.h"
 #include "game/analytics/FirebaseManager.h"
-#include "game/native/QuartoCore.h"
 #include "services/ads/ConsentInformation.h"
-#include "services/ads/MediationConsent.h"
 #include "services/ads/MobileAds.h"
-#include "services/ads/TestAdPage.h"
 #include "services/appservices/AppServices.h"
-#include "services/native/AndroidSecureSettings.h"
-#include "services/native/NativeRuntime.h"
-#include "services/native/QuartoNativeLibrary.h"
-#include "services/native/ScreenMessages.h"
+#include "tests/game/ads/AdsTestSupport.h"
 
 namespace ads = services::ads;
 
 void AdsFixture::SetUp() {
     TestWorld::SetUp();
-    services::NativeRuntime::Reset();
-    services::QuartoNativeLibrary::Register();
-    services::AndroidSecureSettings::Register();
-    services::ScreenMessages::Reset();
-    QuartoCore::ResetClassState();
-    AdMob_Manager::ResetClassState();
-    FirebaseManager::ResetClassState();
+    ads_testing::ResetAdServices();
     // Unless a test says otherwise, this device needs no consent form.
     ads::ConsentInformation::Update(ads::ConsentStatus::NotRequired, std::nullopt);
-    ads::MediationConsent::Reset();
 }
 
 void AdsFixture::TearDown() {
     TestWorld::TearDown();
-    ads::MobileAds::Reset();
-    services::AppServices::Shutdown();
-    engine::MainThread::Drain();  // answers of this test must not reach the next one
-    AdMob_Manager::ResetClassState();
-    FirebaseManager::ResetClassState();
-    ads::ConsentInformation::Reset();
-    ads::MediationConsent::Reset();
-    AdMob_Manager::isDevelopmentBuild = true;
-    AdMob_Manager::platform = AdMob_Manager::RuntimePlatform::Desktop;
+    ads_testing::StopAdServices();
 }
 
 std::string AdsFixture::Unit(int n) {
@@ -78,17 +55,11 @@ void AdsFixture::StartAds() {
 }
 
 void AdsFixture::RunRealSeconds(double seconds) {
-    double end = engine::Time::realtimeSinceStartupAsDouble() + seconds;
-    while (engine::Time::realtimeSinceStartupAsDouble() < end - 1e-6) Frame();
+    ads_testing::RunRealSeconds(world(), seconds);
 }
 
 bool AdsFixture::RunUntil(const std::function<bool()>& done, double seconds) {
-    double end = engine::Time::realtimeSinceStartupAsDouble() + seconds;
-    while (!done()) {
-        if (engine::Time::realtimeSinceStartupAsDouble() >= end) return false;
-        Frame();
-    }
-    return true;
+    return ads_testing::RunUntil(world(), done, seconds);
 }
 
 void AdsFixture::WriteNetwork(const std::string& json) {
@@ -112,20 +83,13 @@ void AdsFixture::StartAnalytics() {
 }
 
 std::vector<testing_support::EventRow> AdsFixture::Events(const std::string& name) {
-    services::AppServices::WaitIdle();
-    std::vector<testing_support::EventRow> out;
-    for (auto& row : testing_support::RowsOfKind(
-             testing_support::ReadEventRows(dataDir().file("events.db")), "event"))
-        if (row.name == name) out.push_back(row);
-    return out;
+    return ads_testing::Events(dataDir().path(), name);
 }
 
 engine::GameObject* AdsFixture::TestAdPage() {
-    return engine::GameObject::Find(ads::TestAdPage::kObjectName);
+    return ads_testing::TestAdPage();
 }
 
 void AdsFixture::CloseTestAd() {
-    engine::GameObject* close = engine::GameObject::Find(ads::TestAdPage::kCloseButtonName);
-    ASSERT_NE(close, nullptr) << "no test advert is showing";
-    close->GetComponent<engine::ui::Button>()->onClick.Invoke();
+    ASSERT_TRUE(ads_testing::CloseTestAd()) << "no test advert is showing";
 }
