@@ -11,9 +11,9 @@ PlatformAdData AndroidIds() {
     PlatformAdData ids;
     ids.appId = "ca-app-pub-4729165930481172~8145720396";
     // Highest price floor first.
-    ids.interstitialFloorData = {{{"ca-app-pub-4729165930481172/2210584637",
-                                   "ca-app-pub-4729165930481172/6958211043",
-                                   "ca-app-pub-4729165930481172/1384630275"}}};
+    ids.interstitialFloorData = {
+        {{"ca-app-pub-4729165930481172/2210584637", "ca-app-pub-4729165930481172/6958211043",
+          "ca-app-pub-4729165930481172/1384630275"}}};
     ids.bannerFloorData = {{{"ca-app-pub-4729165930481172/5037219864"}}};
     ids.rewardFloorData = {{{"ca-app-pub-4729165930481172/7496302185"}}};
     ids.rewardedInterstitialFloorData = {{{"ca-app-pub-4729165930481172/3862974510"}}};
@@ -23,8 +23,8 @@ PlatformAdData AndroidIds() {
 PlatformAdData OtherStoreIds() {
     PlatformAdData ids;
     ids.appId = "ca-app-pub-4729165930481172~5520947713";
-    ids.interstitialFloorData = {{{"ca-app-pub-4729165930481172/9047315628",
-                                   "ca-app-pub-4729165930481172/4170582936"}}};
+    ids.interstitialFloorData = {
+        {{"ca-app-pub-4729165930481172/9047315628", "ca-app-pub-4729165930481172/4170582936"}}};
     ids.bannerFloorData = {{{"ca-app-pub-4729165930481172/8321650497"}}};
     ids.rewardFloorData = {{{"ca-app-pub-4729165930481172/6603817245"}}};
     ids.rewardedInterstitialFloorData = {{{"ca-app-pub-4729165930481172/2759104386"}}};
@@ -34,8 +34,8 @@ PlatformAdData OtherStoreIds() {
 PlatformAdData IosIds() {
     PlatformAdData ids;
     ids.appId = "ca-app-pub-4729165930481172~3094816275";
-    ids.interstitialFloorData = {{{"ca-app-pub-4729165930481172/7185203946",
-                                   "ca-app-pub-4729165930481172/5640371829"}}};
+    ids.interstitialFloorData = {
+        {{"ca-app-pub-4729165930481172/7185203946", "ca-app-pub-4729165930481172/5640371829"}}};
     ids.bannerFloorData = {{{"ca-app-pub-4729165930481172/1928406735"}}};
     ids.rewardFloorData = {{{"ca-app-pub-4729165930481172/8473150692"}}};
     ids.rewardedInterstitialFloorData = {{{"ca-app-pub-4729165930481172/4316972058"}}};

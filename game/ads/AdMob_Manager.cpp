@@ -107,8 +107,7 @@ std::string AdMob_Manager::Number(float value) {
 
 void AdMob_Manager::SendLoadTime(const char* parameter) {
     FirebaseAnalyticsManager::LogEvent(QuartoEventCategory::QuartoScripts::ADMOB_TTL.ToString(),
-                                       parameter,
-                                       engine::Time::realtimeSinceStartupAsDouble());
+                                       parameter, engine::Time::realtimeSinceStartupAsDouble());
 }
 
 void AdMob_Manager::ReportLoadError(AdKind kind, const LoadAdError& error) {
@@ -142,21 +141,25 @@ void AdMob_Manager::LogInvalidSlot(AdKind kind, int ref) const {
     const char* text = "";
     switch (kind) {
         case AdKind::Interstitial:
-            text = " is an invalid interstitial ref id, increase the size of the interstitialId "
-                   "array to increase how many interstitials can be loaded at once.";
+            text =
+                " is an invalid interstitial ref id, increase the size of the interstitialId "
+                "array to increase how many interstitials can be loaded at once.";
             break;
         case AdKind::Banner:
-            text = " is an invalid banner ad ref id, increase the size of the bannerId array to "
-                   "increase how many banner ads can be loaded at once.";
+            text =
+                " is an invalid banner ad ref id, increase the size of the bannerId array to "
+                "increase how many banner ads can be loaded at once.";
             break;
         case AdKind::Reward:
-            text = " is an invalid reward ad ref id, increase the size of the rewardId array to "
-                   "increase how many reward ads can be loaded at once.";
+            text =
+                " is an invalid reward ad ref id, increase the size of the rewardId array to "
+                "increase how many reward ads can be loaded at once.";
             break;
         case AdKind::RewardedInterstitial:
-            text = " is an invalid rewarded interstitial ad ref id, increase the size of the "
-                   "rewardedIntId array to increase how many rewarded interstitial ads can be "
-                   "loaded at once.";
+            text =
+                " is an invalid rewarded interstitial ad ref id, increase the size of the "
+                "rewardedIntId array to increase how many rewarded interstitial ads can be "
+                "loaded at once.";
             break;
     }
     engine::Debug::LogError(std::to_string(ref) + text);
@@ -213,9 +216,9 @@ void AdMob_Manager::Awake() {
     }
     instance = this;
     if (!isDevelopmentBuild) return;
-    bool testerDevice = !testerDeviceNameFragment.empty() &&
-                        services::SystemFacts::DeviceName().find(testerDeviceNameFragment) !=
-                            std::string::npos;
+    bool testerDevice =
+        !testerDeviceNameFragment.empty() &&
+        services::SystemFacts::DeviceName().find(testerDeviceNameFragment) != std::string::npos;
     if (engine::PlayerPrefs::GetInt(kTestModeKey) == 1 || testerDevice) {
         debugLogging = true;
         enableTestMode = true;
@@ -342,8 +345,8 @@ void AdMob_Manager::InitializeAdMob() {
         configuration.testDeviceIds.push_back(GetTestDeviceId());
     }
     bool tagged = data.tagForChildDirectedTreatment;
-    configuration.childDirected = tagged ? ads::TagForChildDirectedTreatment::True
-                                         : ads::TagForChildDirectedTreatment::False;
+    configuration.childDirected =
+        tagged ? ads::TagForChildDirectedTreatment::True : ads::TagForChildDirectedTreatment::False;
     configuration.underAgeOfConsent =
         tagged ? ads::TagForUnderAgeOfConsent::True : ads::TagForUnderAgeOfConsent::False;
     ads::MobileAds::SetRequestConfiguration(configuration);
@@ -390,9 +393,8 @@ std::string AdMob_Manager::GetTestDeviceId() {
     using services::NativeRuntime;
     std::string error;
     std::string id;
-    auto activity =
-        NativeRuntime::GetStaticObjectField(NativeRuntime::kPlayerClass,
-                                            NativeRuntime::kCurrentActivityField);
+    auto activity = NativeRuntime::GetStaticObjectField(NativeRuntime::kPlayerClass,
+                                                        NativeRuntime::kCurrentActivityField);
     std::optional<services::NativeObject> resolver;
     services::NativeClassHandle secure = nullptr;
     if (!activity)
@@ -513,8 +515,9 @@ float AdMob_Manager::GetPixelToPointFactor() {
     PlatformAdData data = GetPlatformAdData();
     if (data.bannerFloorData.empty() || data.bannerFloorData[0].floorId.empty()) {
         // No banner to measure: points are density-independent pixels here.
-        engine::Debug::LogError("No banner floor to measure the point size with; using the "
-                                "screen density");
+        engine::Debug::LogError(
+            "No banner floor to measure the point size with; using the "
+            "screen density");
         cachedPointScaleFactor = kDefaultDpi / scrDPI;
     } else {
         auto view = BannerView::Create(data.bannerFloorData[0].floorId[0], AdSize::Banner,
@@ -538,8 +541,8 @@ void AdMob_Manager::AdPaidEvent(const std::string& adUnitId, const ResponseInfo*
                                 const AdValue& adValue) {
     std::string micros = std::to_string(adValue.Value);
     DebugLog("AdMob Debug - Paid event " + adUnitId + " (Value: " + micros +
-             ") (adjustedValueMicros: " + micros + ") (Precision: " +
-             AdValue::PrecisionName(adValue.Precision) + ")");
+             ") (adjustedValueMicros: " + micros +
+             ") (Precision: " + AdValue::PrecisionName(adValue.Precision) + ")");
 }
 
 // --- the waterfall ---
@@ -547,8 +550,9 @@ void AdMob_Manager::AdPaidEvent(const std::string& adUnitId, const ResponseInfo*
 void AdMob_Manager::AttemptRetry(AdKind kind, int ref) {
     const std::vector<int>& groups = kind == AdKind::Interstitial ? intFloorGroupAttemptedRetries
                                      : kind == AdKind::Banner     ? bannerFloorGroupAttemptedRetries
-                                     : kind == AdKind::Reward     ? rewardFloorGroupAttemptedRetries
-                                                              : rewardedIntFloorGroupAttemptedRetries;
+                                     : kind == AdKind::Reward
+                                         ? rewardFloorGroupAttemptedRetries
+                                         : rewardedIntFloorGroupAttemptedRetries;
     if (engine::Application::internetReachability() == 0) return;
     if (groups[ref] >= maxAutomaticAdLoadRetries) return;
     StartRoutine(RetryRoutine(kind, ref));

@@ -59,11 +59,12 @@ void AdMob_Manager::LoadBannerAd(int width, int height, int adLayout, bool displ
     LoadBannerAd(AdSize(width, height), static_cast<AdPosition>(adLayout), displayImmediately, 0);
 }
 
-void AdMob_Manager::LoadBannerAd(int width, int height, int xPos, int yPos,
-                                 bool displayImmediately, int bannerRefId) {
+void AdMob_Manager::LoadBannerAd(int width, int height, int xPos, int yPos, bool displayImmediately,
+                                 int bannerRefId) {
     if (width <= 0 || height <= 0) {
         engine::Debug::LogError("A banner of " + std::to_string(width) + "x" +
-                                std::to_string(height) + " cannot be shown; it needs a positive size");
+                                std::to_string(height) +
+                                " cannot be shown; it needs a positive size");
         return;
     }
     LoadBannerAd(AdSize(width, height), xPos, yPos, displayImmediately, bannerRefId);
@@ -91,8 +92,8 @@ void AdMob_Manager::RepeatBannerRequest(int ref, bool displayImmediately) {
                      ref);
 }
 
-void AdMob_Manager::LoadBannerAt(AdSize adSize, std::optional<AdPosition> adPosition,
-                                 IntVector2 xy, bool displayImmediately, int ref) {
+void AdMob_Manager::LoadBannerAt(AdSize adSize, std::optional<AdPosition> adPosition, IntVector2 xy,
+                                 bool displayImmediately, int ref) {
     if (!enableAdMob) return;
     if (adPosition)
         DebugLog("AdMob Debug - LoadBannerAd(" + adSize.ToString() + ", " +
@@ -166,7 +167,8 @@ void AdMob_Manager::LoadBannerAt(AdSize adSize, std::optional<AdPosition> adPosi
         AdPosition position = adPosition.value_or(AdPosition::TopLeft);
         engine::Ref<AdMob_Manager> self = this;
         ads::MobileAdsEventExecutor::ExecuteInUpdate([self, adSize, position, xy, ref] {
-            if (self) self->RequestBanner(adSize, position, xy, position == AdPosition::TopLeft, ref);
+            if (self)
+                self->RequestBanner(adSize, position, xy, position == AdPosition::TopLeft, ref);
         });
         return;
     }
@@ -190,7 +192,8 @@ void AdMob_Manager::RequestBanner(AdSize adSize, AdPosition adPosition, IntVecto
     }
     AdSize actual = adSize;
     if (adSize == AdSize::SmartBanner && !useLegacySmartBanners)
-        actual = AdSize::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(AdSize::FullWidth);
+        actual =
+            AdSize::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(AdSize::FullWidth);
     if (auto& old = adMobBanner[ref]) {
         old->Destroy();
         old = nullptr;

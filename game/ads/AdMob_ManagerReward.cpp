@@ -215,8 +215,9 @@ void AdMob_Manager::LoadRewardedInterstitialAd(bool displayImmediately, int rewa
     if (rewardedIntIsLoading[ref] || rewardedIntIsReady[ref] || rewardedIntIsVisible[ref]) {
         DebugLog("AdMob Debug - Rewarded Interstitial ad already pending/ready!");
         if (displayImmediately) {
-            DebugLog("AdMob Debug - Rewarded interstitial ad wanted force show, so showing "
-                     "rewarded interstitial ad now!");
+            DebugLog(
+                "AdMob Debug - Rewarded interstitial ad wanted force show, so showing "
+                "rewarded interstitial ad now!");
             ShowRewardedInterstitialAd(ref);
         }
         return;
@@ -267,7 +268,8 @@ void AdMob_Manager::RequestRewardedInterstitial(int ref) {
         [self, ref](const LoadAdError& error) { self->RewardedInterstitialFailed(ref, error); });
 }
 
-void AdMob_Manager::RewardedInterstitialLoaded(int ref, std::shared_ptr<RewardedInterstitialAd> ad) {
+void AdMob_Manager::RewardedInterstitialLoaded(int ref,
+                                               std::shared_ptr<RewardedInterstitialAd> ad) {
     adMobRewardedInterstitialAd[ref] = ad;
     engine::Ref<AdMob_Manager> self = this;
     std::weak_ptr<RewardedInterstitialAd> weak = ad;

@@ -89,8 +89,8 @@ void ScheduleLoad(const std::string& format, const std::string& adUnitId, const 
         delay,
         [outcome, name, onMain = std::move(onMain)] {
             if (outcome->error && outcome->error->GetResponseInfo())
-                engine::Debug::Log("Ads SDK: " + name + " " + outcome->adUnitId + " failed: " +
-                                   outcome->error->GetMessage() + " (code " +
+                engine::Debug::Log("Ads SDK: " + name + " " + outcome->adUnitId +
+                                   " failed: " + outcome->error->GetMessage() + " (code " +
                                    std::to_string(outcome->error->GetCode()) + ")");
             else if (!outcome->error)
                 engine::Debug::Log("Ads SDK: " + name + " " + outcome->adUnitId + " filled");

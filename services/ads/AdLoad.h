@@ -16,8 +16,8 @@ namespace services::ads {
 struct LoadOutcome {
     std::string adUnitId;
     AdUnitBehaviour behaviour;
-    ResponseInfo response;               // of a fill
-    std::optional<LoadAdError> error;    // set when the load failed
+    ResponseInfo response;             // of a fill
+    std::optional<LoadAdError> error;  // set when the load failed
 };
 
 // "ca-app-pub-" then 16 digits, "/" and 10 digits.

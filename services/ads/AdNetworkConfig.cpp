@@ -30,8 +30,8 @@ void Read(const json& object, const char* key, T& out, const std::string& source
     else
         ok = it->is_number();
     if (!ok) {
-        Error(source, std::string("\"") + key + "\" has the wrong type; keeping " +
-                          json(out).dump());
+        Error(source,
+              std::string("\"") + key + "\" has the wrong type; keeping " + json(out).dump());
         return;
     }
     out = it->get<T>();
@@ -41,8 +41,8 @@ void ReadNonNegative(const json& object, const char* key, int& out, const std::s
     int value = out;
     Read(object, key, value, source);
     if (value < 0) {
-        Error(source, std::string("\"") + key + "\" must not be negative; keeping " +
-                          std::to_string(out));
+        Error(source,
+              std::string("\"") + key + "\" must not be negative; keeping " + std::to_string(out));
         return;
     }
     out = value;

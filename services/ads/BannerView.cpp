@@ -155,9 +155,8 @@ void BannerView::Draw() {
             widgets::Box(*overlay, kObjectName, {0, 0}, {1, 1}, {0.98f, 0.98f, 0.92f, 1});
         // A banner is only a strip: taps on it do not reach the advert.
         strip->GetComponent<engine::ui::Image>()->raycastTarget = false;
-        auto* label =
-            widgets::Label(strip->transform(), "TestBannerAdText", "Test Ad  " + adUnitId_,
-                           {0.5f, 0.5f}, {1, 1}, 18);
+        auto* label = widgets::Label(strip->transform(), "TestBannerAdText",
+                                     "Test Ad  " + adUnitId_, {0.5f, 0.5f}, {1, 1}, 18);
         label->color = {0.15f, 0.15f, 0.2f, 1};
         label->GetComponent<engine::ui::RectTransform>()->Stretch();
         strip_ = strip;

@@ -49,10 +49,12 @@ void FullScreenAd::Deliver(std::function<void(FullScreenAd&)> event) {
 
 void FullScreenAd::ShowPage(std::function<void(std::optional<Reward>)> rewardCallback) {
     if (!CanShowAd()) {
-        std::string why = destroyed_ ? "The ad has been destroyed." : "The ad has already been shown.";
+        std::string why =
+            destroyed_ ? "The ad has been destroyed." : "The ad has already been shown.";
         std::shared_ptr<FullScreenAd> self = shared_from_this();
         MobileAdsRuntime::Get().Schedule(0, {}, [self, why] {
-            if (self->OnAdFullScreenContentFailed) self->OnAdFullScreenContentFailed(AdError(1, why));
+            if (self->OnAdFullScreenContentFailed)
+                self->OnAdFullScreenContentFailed(AdError(1, why));
         });
         return;
     }
@@ -98,8 +100,8 @@ void FullScreenAd::ShowPage(std::function<void(std::optional<Reward>)> rewardCal
 }
 
 template <class T>
-void FullScreenAd::LoadFormat(Format format, const std::string& adUnitId,
-                              const AdRequest& request, LoadCallback<T> callback) {
+void FullScreenAd::LoadFormat(Format format, const std::string& adUnitId, const AdRequest& request,
+                              LoadCallback<T> callback) {
     // The advert is made on the main thread, then handed to the app on the SDK's thread.
     auto made = std::make_shared<std::shared_ptr<T>>();
     ScheduleLoad(

@@ -15,9 +15,7 @@ enum class AdapterState { NotReady, Ready };
 class AdapterStatus {
 public:
     AdapterStatus(std::string description, int latencyMillis, std::function<AdapterState()> state)
-        : description_(std::move(description)),
-          latency_(latencyMillis),
-          state_(std::move(state)) {}
+        : description_(std::move(description)), latency_(latencyMillis), state_(std::move(state)) {}
 
     AdapterState InitializationState() const { return state_ ? state_() : AdapterState::NotReady; }
     const std::string& Description() const { return description_; }

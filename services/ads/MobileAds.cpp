@@ -23,9 +23,11 @@ void MobileAds::Initialize(std::function<void(const InitializationStatus&)> init
     MobileAdsRuntime& sdk = MobileAdsRuntime::Get();
     AdNetworkConfig network = sdk.Network();
     std::map<std::string, int> readyMs;
-    for (const AdapterInfo& a : kAdapters) readyMs[a.shortName] = network.AdapterReadyMs(a.shortName);
-    engine::Debug::Log("Ads SDK: initialising with the Chartboost, Mintegral and video network "
-                       "adapters");
+    for (const AdapterInfo& a : kAdapters)
+        readyMs[a.shortName] = network.AdapterReadyMs(a.shortName);
+    engine::Debug::Log(
+        "Ads SDK: initialising with the Chartboost, Mintegral and video network "
+        "adapters");
     auto status = std::make_shared<std::optional<InitializationStatus>>();
     sdk.Schedule(
         network.initLatencyMs / 1000.0,

@@ -49,7 +49,8 @@ TestAdPage* TestAdPage::Create(engine::Transform& overlay, Setup setup) {
 void TestAdPage::ShowCountdown() {
     if (!countdown_) return;
     if (rewardEarned_)
-        countdown_->text = "Reward earned: " + Amount(setup_.reward.Amount) + " " + setup_.reward.Type;
+        countdown_->text =
+            "Reward earned: " + Amount(setup_.reward.Amount) + " " + setup_.reward.Type;
     else
         countdown_->text =
             "Reward in " + std::to_string(static_cast<int>(std::ceil(secondsLeft_))) + " s";

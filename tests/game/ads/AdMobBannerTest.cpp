@@ -112,7 +112,8 @@ TEST_P(BannerSecondRequestTest, ASecondRequestShowsMovesOrReloadsByWhatChanged) 
 INSTANTIATE_TEST_SUITE_P(
     Requests, BannerSecondRequestTest,
     ::testing::Values(SecondRequest{"SameSizeAndPlace", AdSize::Banner, AdPosition::Top, 1, false},
-                      SecondRequest{"SameSizeNewPlace", AdSize::Banner, AdPosition::Bottom, 1, true},
+                      SecondRequest{"SameSizeNewPlace", AdSize::Banner, AdPosition::Bottom, 1,
+                                    true},
                       SecondRequest{"NewSize", AdSize::Leaderboard, AdPosition::Top, 2, false}),
     [](const auto& info) { return std::string(info.param.name); });
 

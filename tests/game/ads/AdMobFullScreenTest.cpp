@@ -339,9 +339,11 @@ TEST_F(AdMobFullScreenTest, TheRewardRetryReloadsTheFailedSlotAndKeepsItWanted) 
     ids.rewardFloorData = Slots({{Unit(110)}, {Unit(111)}});
     CreateManager(ids);
     StartAds();
-    ASSERT_TRUE(RunUntil([&] { return Loads("rewarded").size() == 2 && !ads->rewardIsLoading[1]; }));
+    ASSERT_TRUE(
+        RunUntil([&] { return Loads("rewarded").size() == 2 && !ads->rewardIsLoading[1]; }));
     ads->ShowRewardAd(1);
-    ASSERT_TRUE(RunUntil([&] { return Loads("rewarded").size() == 3 && !ads->rewardIsLoading[1]; }));
+    ASSERT_TRUE(
+        RunUntil([&] { return Loads("rewarded").size() == 3 && !ads->rewardIsLoading[1]; }));
     EXPECT_TRUE(ads->rewardWantedVisible[1]);
     WriteNetwork(R"({"latency_ms": 200})");  // the network fills again
     // One floor: every failure ends a floor group, so the first retry waits 20 s.

@@ -50,8 +50,10 @@ TEST_F(AdMobStartupTest, ADisabledManagerOnlySaysSo) {
     RunRealSeconds(2);
     std::vector<std::string> adLines;
     for (auto& t : log.texts())
-        if (t.find("AdMob") != std::string::npos || t.rfind("Ads SDK", 0) == 0) adLines.push_back(t);
-    EXPECT_EQ(adLines, std::vector<std::string>{"AdMob is not enabled, no adverts will be triggered!"});
+        if (t.find("AdMob") != std::string::npos || t.rfind("Ads SDK", 0) == 0)
+            adLines.push_back(t);
+    EXPECT_EQ(adLines,
+              std::vector<std::string>{"AdMob is not enabled, no adverts will be triggered!"});
     EXPECT_FALSE(ads->hasAdMobInitializeBeenCalled);
     EXPECT_FALSE(ads->isAdMobInitialized);
     EXPECT_TRUE(ads::MobileAds::LoadRecords().empty());
@@ -96,15 +98,18 @@ TEST_F(AdMobStartupTest, TheAdapterWaitNamesAnAdapterThatNeverBecomesReady) {
     engine::LogCapture log;
     StartAds();
     engine::Debug::RemoveListener(listener);
-    EXPECT_TRUE(log.contains("AdMob Debug - Waited 2 frames until "
-                             "com.google.ads.mediation.chartboost.ChartboostMediationAdapter was "
-                             "ready!"));
-    EXPECT_TRUE(log.contains("Waited 5 frames but "
-                             "com.google.ads.mediation.mintegral.MintegralMediationAdapter never "
-                             "became ready.."));
-    EXPECT_TRUE(log.contains("AdMob Debug - Waited 0 frames until "
-                             "com.google.ads.mediation.videonetwork.VideoNetworkMediationAdapter "
-                             "was ready!"));
+    EXPECT_TRUE(
+        log.contains("AdMob Debug - Waited 2 frames until "
+                     "com.google.ads.mediation.chartboost.ChartboostMediationAdapter was "
+                     "ready!"));
+    EXPECT_TRUE(
+        log.contains("Waited 5 frames but "
+                     "com.google.ads.mediation.mintegral.MintegralMediationAdapter never "
+                     "became ready.."));
+    EXPECT_TRUE(
+        log.contains("AdMob Debug - Waited 0 frames until "
+                     "com.google.ads.mediation.videonetwork.VideoNetworkMediationAdapter "
+                     "was ready!"));
     EXPECT_EQ(readyFrame, errorFrame + 1);
 }
 
@@ -120,8 +125,9 @@ TEST_F(AdMobStartupTest, TheTestDeviceIdIsTheDigestOfTheDeviceIdOrEmpty) {
     services::QuartoNativeLibrary::Register();
     engine::LogCapture log;
     EXPECT_EQ(ads->GetTestDeviceId(), "");
-    EXPECT_TRUE(log.contains("Failed to get admob device test id: "
-                             "android.provider.Settings$Secure is not available"));
+    EXPECT_TRUE(
+        log.contains("Failed to get admob device test id: "
+                     "android.provider.Settings$Secure is not available"));
 }
 
 TEST_F(AdMobStartupTest, TestModeComesFromTheStoreOrTheDeviceNameOnlyInDevelopmentBuilds) {
@@ -149,7 +155,8 @@ TEST_F(AdMobStartupTest, TestModeComesFromTheStoreOrTheDeviceNameOnlyInDevelopme
             engine::PlayerPrefs::SetInt(AdMob_Manager::kTestModeKey, 1);
         else
             engine::PlayerPrefs::DeleteKey(AdMob_Manager::kTestModeKey);
-        CreateManager(AllKinds(), [&](AdMob_Manager& m) { m.testerDeviceNameFragment = c.fragment; });
+        CreateManager(AllKinds(),
+                      [&](AdMob_Manager& m) { m.testerDeviceNameFragment = c.fragment; });
         EXPECT_EQ(ads->enableTestMode, c.testMode);
         EXPECT_EQ(ads->debugLogging, c.testMode);
         engine::DestroyImmediate(&ads->gameObject());
@@ -230,11 +237,16 @@ TEST_F(AdMobStartupTest, EachPlatformTakesItsOwnIds) {
 
 TEST_F(AdMobStartupTest, ErrorCodesHaveTheirNames) {
     std::pair<int, const char*> names[] = {
-        {0, "ERROR_CODE_INTERNAL_ERROR"},    {1, "ERROR_CODE_INVALID_REQUEST"},
-        {2, "ERROR_CODE_NETWORK_ERROR"},     {3, "ERROR_CODE_NO_FILL"},
-        {4, "ERROR_CODE_4"},                 {8, "ERROR_CODE_APP_ID_MISSING"},
-        {9, "ERROR_CODE_MEDIATION_NO_FILL"}, {10, "ERROR_CODE_REQUEST_ID_MISMATCH"},
-        {11, "ERROR_CODE_INVALID_AD_STRING"}, {-7, "ERROR_CODE_-7"},
+        {0, "ERROR_CODE_INTERNAL_ERROR"},
+        {1, "ERROR_CODE_INVALID_REQUEST"},
+        {2, "ERROR_CODE_NETWORK_ERROR"},
+        {3, "ERROR_CODE_NO_FILL"},
+        {4, "ERROR_CODE_4"},
+        {8, "ERROR_CODE_APP_ID_MISSING"},
+        {9, "ERROR_CODE_MEDIATION_NO_FILL"},
+        {10, "ERROR_CODE_REQUEST_ID_MISMATCH"},
+        {11, "ERROR_CODE_INVALID_AD_STRING"},
+        {-7, "ERROR_CODE_-7"},
     };
     for (auto [code, name] : names) EXPECT_EQ(AdMob_Manager::GetErrorCodeString(code), name);
 }

@@ -40,11 +40,10 @@ std::vector<AdFloorIDs> AdsFixture::Slots(std::vector<std::vector<std::string>> 
 AdMob_Manager* AdsFixture::CreateManager(PlatformAdData ids,
                                          std::function<void(AdMob_Manager&)> configure) {
     engine::BuildScope scope;
-    ads = engine::GameObject::Create("AdMob")->AddComponent<AdMob_Manager>(
-        [&](AdMob_Manager& m) {
-            m.platformAdData.AndroidAdData = ids;
-            if (configure) configure(m);
-        });
+    ads = engine::GameObject::Create("AdMob")->AddComponent<AdMob_Manager>([&](AdMob_Manager& m) {
+        m.platformAdData.AndroidAdData = ids;
+        if (configure) configure(m);
+    });
     return ads;
 }
 

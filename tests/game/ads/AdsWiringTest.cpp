@@ -33,6 +33,7 @@ protected:
             engine::BuildScope scope;
             scenes::BuildStartScene(world());
         }
+        RunFrames(2);  // the start scene hands over to the loading scene; its services stay
         Config::freeRide = true;
         BuildScene();
         RunFrames(2);
@@ -40,7 +41,8 @@ protected:
         ASSERT_NE(ads, nullptr);
         // The menu's first visit runs the consent flow, whose end starts the adverts.
         PersonalisationManager::instance->DoAuthFlow(nullptr, false, "Loading");
-        ASSERT_TRUE(RunUntil(world(), [this] { return ads->intIsReady[0]; }, 3));
+        ASSERT_TRUE(RunUntil(
+            world(), [this] { return ads->intIsReady[0]; }, 3));
     }
     void TearDown() override {
         DriveFixture::TearDown();
@@ -63,8 +65,10 @@ TEST_F(AdsWiringTest, TheFirstRestartShowsTheTestInterstitialAndTheSecondDoesNot
     EXPECT_TRUE(log.contains("AdMob Debug - ShowInterstitialAd(True)"));
     Frame();
     EXPECT_TRUE(ads->interstitialWaitScreen->activeInHierarchy()) << "the wait screen first";
-    ASSERT_TRUE(RunUntil(world(), [] { return TestAdPage() != nullptr; }, 2));
-    const std::string& floor0 = ads->platformAdData.AndroidAdData.interstitialFloorData[0].floorId[0];
+    ASSERT_TRUE(RunUntil(
+        world(), [] { return TestAdPage() != nullptr; }, 2));
+    const std::string& floor0 =
+        ads->platformAdData.AndroidAdData.interstitialFloorData[0].floorId[0];
     auto* unit = TestAdPage()->transform().Find("TestAdUnitId");
     ASSERT_NE(unit, nullptr);
     EXPECT_EQ(unit->gameObject().GetComponent<engine::ui::Text>()->text, floor0);

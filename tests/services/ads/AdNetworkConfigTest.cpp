@@ -17,12 +17,12 @@ TEST(AdNetworkConfigTest, FileEntriesOverrideTheDefaultsAndBrokenValuesKeepThem)
         bool fill;
         int latencyMs;
         int errorCode;
-        int adapterMs;  // mintegral's
+        int adapterMs;      // mintegral's
         const char* error;  // a fragment of the logged error, or none
     } cases[] = {
         {"empty object", "{}", true, 300, 3, 0, nullptr},
-        {"top-level no fill", R"({"fill": false, "latency_ms": 50, "error_code": 9})", false, 50,
-         9, 0, nullptr},
+        {"top-level no fill", R"({"fill": false, "latency_ms": 50, "error_code": 9})", false, 50, 9,
+         0, nullptr},
         {"unit entry", R"({"units": {"ca-app-pub-1111111111111111/0000000001": {"fill": false}}})",
          false, 300, 3, 0, nullptr},
         {"unit entry takes the top level", R"({"latency_ms": 80, "units": {

@@ -234,7 +234,8 @@ TEST_F(MobileAdsTest, ABannerIsDrawnWhereItWasPlacedOnceLoadedAndUnlessHidden) {
         std::function<std::shared_ptr<ads::BannerView>()> make;
         int x, y, width, height;
     } cases[] = {
-        {"top", [] { return ads::BannerView::Create(kUnit, ads::AdSize::Banner, ads::AdPosition::Top); },
+        {"top",
+         [] { return ads::BannerView::Create(kUnit, ads::AdSize::Banner, ads::AdPosition::Top); },
          480, 0, 320, 50},
         {"bottom right",
          [] {
