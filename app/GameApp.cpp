@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "app/AutoplayTour.h"
 #include "app/InputScript.h"
 #include "app/InputScriptPlayer.h"
+#include "app/QuitSignals.h"
 #include "app/StateDump.h"
 #include "content/cars/CarResources.h"
 #include "content/scenes/Scenes.h"
@@ -28,10 +29,10 @@
 #include "engine/rewind/RigidbodyRewindBody.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/store/SettingsAutoSave.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/vehicle/RCC_CarControllerV3.h"
-#include "game/drive/SelectCar.h"
+#include "game/promo/IAS_Manager.h"
 #include "services/ads/MobileAds.h"
 #include "services/appservices/AppServices.h"
 #include "services/native/AndroidSecureSettings.h"
@@ -108,16 +109,41 @@ GameApp::~GameApp() {
     engine::PlayerPrefs::Use(nullptr);
 }
 
+namespace {
+
+// Saved values go to disk as the game goes (SettingsAutoSave), on an object that every
+// scene load keeps.
+void AddSettingsAutoSave() {
+    engine::GameObject* saver = engine::GameObject::Create("SettingsAutoSave");
+    saver->AddComponent<engine::SettingsAutoSave>();
+    engine::DontDestroyOnLoad(saver);
+}
+
+void PrintError(const std::string& text) {
+    std::fprintf(stderr, "citydrive: %s\n", engine::PrintableText(text).c_str());
+}
+
+}  // namespace
+
 int GameApp::Run() {
     Options& o = impl_->options;
     engine::Debug::SetEcho(!o.quiet);
+    QuitSignals::Install();
     auto folder = engine::DataFolder::Resolve(o.dataDir);
     if (!folder) return 1;
     std::string dataDir = folder->Root().string();
+    // Before anything writes there: what interrupted writes of an earlier run left.
+    folder->RemoveLeftoverTempFiles();
     engine::DataFolder::SetCurrent(folder->Root());
     engine::Application::setPersistentDataPath(dataDir);
     engine::Application::setHeadless(o.headless);
     if (o.seed) engine::Random::InitState(*o.seed);
+    if (!o.promoServer.empty()) {
+        std::string server = o.promoServer;
+        while (server.ends_with('/')) server.pop_back();
+        promo::IAS_Manager::serverBaseAddress = server;
+    }
+    if (!o.promoCertificate.empty()) promo::IAS_Manager::serverCertificateFile = o.promoCertificate;
 
     impl_->store = std::make_unique<engine::SettingsStore>(dataDir);
     engine::PlayerPrefs::Use(impl_->store.get());
@@ -129,25 +155,34 @@ int GameApp::Run() {
     if (o.headless) world.setFixedFrameTime(1.0f / 60.0f);
     if (!impl_->addSystems()) return 1;
     scenes::RegisterScenes(world);
+    if (o.scene >= 0 && world.NameOf(o.scene).empty()) {
+        PrintError("--scene " + std::to_string(o.scene) +
+                   ": there is no such scene (scenes are 0 to " +
+                   std::to_string(world.sceneCountInBuildSettings() - 1) + ")");
+        std::fputs(UsageText(), stderr);
+        return 2;
+    }
 
     if (o.autoplay) impl_->tour = std::make_unique<AutoplayTour>(world, *impl_->input, *impl_->ui);
     if (!o.inputFile.empty()) {
         std::string error;
         auto events = InputScript::Load(o.inputFile, error);
         if (!events) {
-            std::fprintf(stderr, "citydrive: %s: %s\n", o.inputFile.c_str(), error.c_str());
+            PrintError(error);
             return 2;
         }
         impl_->script =
             std::make_unique<InputScriptPlayer>(std::move(*events), *impl_->input, *impl_->ui);
     }
+    AddSettingsAutoSave();
     world.LoadScene(0);
     using clock = std::chrono::steady_clock;
     double totalMs = 0, worstMs = 0;
     int frames = 0;
     // The tour ends the run itself; the cap only stops one that hangs.
     const int frameLimit = o.frames >= 0 ? o.frames : (o.autoplay ? 60 * 600 : -1);
-    while (!world.quitRequested() && (frameLimit < 0 || frames < frameLimit)) {
+    while (!world.quitRequested() && !QuitSignals::Received() &&
+           (frameLimit < 0 || frames < frameLimit)) {
         if (impl_->script) impl_->script->Advance(engine::Time::unscaledTime());
         if (impl_->tour) {
             impl_->tour->Advance();
@@ -162,21 +197,23 @@ int GameApp::Run() {
         // Start somewhere else than the menu: once scene 0 has set the run up.
         if (frames == 1 && o.scene >= 0 && o.scene != 0) world.LoadScene(o.scene);
     }
+    if (auto signal = QuitSignals::Received())
+        engine::Debug::Log(std::string("citydrive: ") + QuitSignals::Name(*signal) +
+                           " received; quitting");
+
+    int status = 0;
     if (!o.screenshot.empty() && impl_->render) {
         if (impl_->render->SaveScreenshot(o.screenshot))
             engine::Debug::Log("citydrive: screenshot written to " + o.screenshot);
+        else
+            status = 1;
     }
     world.SendQuit();
     engine::PlayerPrefs::Save();
     if (!o.stateOut.empty()) {
         StateInputs in = CaptureStateInputs(world, impl_->store.get());
-        if (engine::GameObject* moveOn = engine::GameObject::Find("MoveOn"))
-            if (auto* spawner = moveOn->GetComponent<SelectCar>(); spawner && spawner->car) {
-                float kmh = spawner->currentCar ? std::fabs(spawner->currentCar->speed)
-                                                : spawner->car->velocity().length() * 3.6f;
-                in.car = DrivenCarState{spawner->car->transform().position(), kmh, spawner->inCar};
-            }
-        WriteStateDump(o.stateOut, StateDumpJson(in));
+        in.car = CaptureDrivenCar();
+        if (!WriteStateDump(o.stateOut, StateDumpJson(in))) status = 1;
     }
     // Everything the services were handed goes to disk before the process ends.
     services::ads::MobileAds::Reset();
@@ -191,5 +228,5 @@ int GameApp::Run() {
         if (!impl_->tour->finished()) std::printf("autoplay: tour FAILED: it did not finish\n");
         return 1;
     }
-    return 0;
+    return status;
 }

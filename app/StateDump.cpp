@@ -10,12 +10,15 @@
 #include <system_error>
 #include <variant>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/store/SettingsStore.h"
 #include "game/ads/AdMob_Manager.h"
 #include "game/core/Config.h"
+#include "game/drive/SelectCar.h"
 
 using nlohmann::json;
 
@@ -90,6 +93,15 @@ json SettingsJson(const engine::SettingsStore* settings) {
 }
 
 }  // namespace
+
+std::optional<DrivenCarState> CaptureDrivenCar() {
+    engine::GameObject* moveOn = engine::GameObject::Find("MoveOn");
+    auto* spawner = moveOn ? moveOn->GetComponent<SelectCar>() : nullptr;
+    if (!spawner || !spawner->car) return std::nullopt;
+    // The body's speed: the controller's own figure stops changing once nobody drives.
+    return DrivenCarState{spawner->car->transform().position(),
+                          spawner->car->velocity().length() * 3.6f, spawner->inCar};
+}
 
 StateInputs CaptureStateInputs(const engine::World& world, const engine::SettingsStore* settings) {
     StateInputs in;

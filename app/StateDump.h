@@ -44,6 +44,9 @@ struct StateInputs {
 
 // The scene, time scale and adverts as they are now; the caller adds the car.
 StateInputs CaptureStateInputs(const engine::World& world, const engine::SettingsStore* settings);
+// The car the player drives, or left last: where it is and how fast its body moves now.
+// None when the scene has no car spawner or no car.
+std::optional<DrivenCarState> CaptureDrivenCar();
 // Config's fields are read as they are at the call.
 std::string StateDumpJson(const StateInputs& inputs);
 // Replaces the file whole or leaves it as it was (logged) when it cannot be written.

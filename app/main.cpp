@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
     if (o.vehicleTest) return content::RunVehicleTestCommand(o.vehicleTestCar);
     if (!o.apngIn.empty()) return promo::RunApngFramesCommand(o.apngIn, o.apngOut);
     if (o.events) {
-        auto folder = engine::DataFolder::Resolve(o.dataDir);
+        // Reading the events creates nothing, not even the folder.
+        auto folder = engine::DataFolder::Locate(o.dataDir);
         return folder ? services::RunEventsCommand(folder->Root().string()) : 1;
     }
     GameApp app(o);

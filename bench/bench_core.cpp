@@ -3,6 +3,7 @@
 // objects costs the same per object whether a frame destroys 1,000 or 20,000.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -23,9 +24,14 @@ void BM_FrameWith10kComponents(benchmark::State& state) {
     for (auto _ : state) world.Frame();
     state.SetItemsProcessed(state.iterations() * 10000);
 }
+// The fastest repetition is the figure least touched by other load on the machine.
+double fastest(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
 BENCHMARK(BM_FrameWith10kComponents)
-    ->Repetitions(5)
+    ->Repetitions(10)
     ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("min", fastest)
     ->Unit(benchmark::kMicrosecond);
 
 // One frame spawns 1,000 objects with a per-frame component, the next destroys

@@ -3,8 +3,10 @@
 // "Drifting", the walking drivers, the cameras and the driving screens.
 #include "content/scenes/DriveScene.h"
 
+#include <algorithm>
 #include <string>
 
+#include "content/city/CityLevel.h"
 #include "content/city/OpenWorldScene.h"
 #include "content/city/ParkedCarSpot.h"
 #include "content/scenes/SceneParts.h"
@@ -30,6 +32,7 @@
 #include "game/drive/PlayerWalker.h"
 #include "game/drive/SelectCar.h"
 #include "game/drive/WaterPoints.h"
+#include "game/drive/WorldEdge.h"
 #include "game/drive/carID.h"
 #include "game/drive/nitro.h"
 #include "game/drive/pauseMenu.h"
@@ -46,10 +49,88 @@ namespace {
 
 constexpr int kSpawnPointCount = 6;
 
-// The parked cars of the city become drivable: each stands on a root turned
-// -90 degrees about x whose model turns back, so entering (x + 90) gives an
-// upright car and leaving (x - 90) puts the parked object back as it was.
-void makeParkedCarsDrivable(engine::World& world) {
+void wirePauseMenu(const DriveScene& s) {
+    pauseMenu& pause = *s.controllers.pause;
+    pause.controlsUI = s.driving.controls;
+    pause.pauseUI = s.pausePanel.panel;
+    pause.UnWater = s.water.unWater;
+    pause.sfx = s.controllers.sfx;
+    pause.click = engine::AudioClips::Load("click");
+    pause.loadingScreen = s.water.loading;
+    pause.allUI = s.driving.controls;
+    pause.allUI2 = s.driving.canvas;
+    pause.camera = s.cameras.chase;
+    pause.completeRaceUI = s.raceComplete.panel;
+    pause.respBtn = s.pausePanel.respawn;
+    pause.menBtn = s.pausePanel.menu;
+    pause.waterPoints = s.services.waterPoints;
+    pause.timewindManager = s.services.rewind;
+    pause.moveon = s.controllers.spawner;
+    pause.refuel = s.refuel.panel;
+    s.controllers.reload->pause = s.controllers.pause;
+}
+
+void wireSpawner(const DriveScene& s) {
+    SelectCar& spawner = *s.controllers.spawner;
+    for (int i = 0; i < kSpawnPointCount; ++i)
+        spawner.spawnPoses.emplace_back(GameObject::Find("SpawnPos" + std::to_string(i)));
+    spawner.aiSpawner = s.services.race;
+    spawner.cam = s.cameras.chase;
+    spawner.pause = s.controllers.pause;
+    spawner.playerControl = s.cameras.playerControl;
+    spawner.carControl = s.driving.carControl;
+    spawner.man = s.cameras.man;
+    spawner.girl = s.cameras.girl;
+    spawner.playerUI = s.driving.playerUI;
+    spawner.carUI = s.driving.carUI;
+    spawner.playerCamera = s.cameras.orbit;
+    spawner.carCamera = s.cameras.carCamera;
+    spawner.checkCarDrive = s.cameras.doorTrigger;
+    spawner.exampleScene = s.cameras.air;
+    spawner.tricks = s.controllers.tricks;
+    spawner.drift = s.services.drift;
+    spawner.doorToCarMove = s.driving.doorToCarMove;
+    spawner.refuel = s.refuel.panel;
+    CheckCarDrive& door = *s.cameras.doorTrigger;
+    door.DoorBtn = s.driving.door;
+    door.moveon = s.controllers.spawner;
+}
+
+// Every volume tagged "Water" drowns the car or the driver.
+void wireWater(engine::World& world, const DriveScene& s) {
+    for (GameObject* water : world.FindAllWithTag("Water")) {
+        auto* d = water->AddComponent<DrowInWater>();
+        d->moveon = s.controllers.spawner;
+        d->camPlayer = s.cameras.orbit;
+        d->AllUI = s.driving.controls;
+        d->DrownUI = s.water.unWater;
+        d->pause = s.controllers.pause;
+        if (!s.controllers.pause->drowWwater) s.controllers.pause->drowWwater = d;
+    }
+}
+
+// The city's ground is the districts' union; past it (and a little slack for a
+// jump off the edge) a car is off the world.
+void keepInsideTheCity(WorldEdge& edge) {
+    constexpr float kSlack = 20;
+    const auto& districts = city::CityLevel().districts;
+    if (districts.empty()) return;
+    edge.minX = edge.minZ = 1e9f;
+    edge.maxX = edge.maxZ = -1e9f;
+    for (const city::DistrictData& d : districts) {
+        edge.minX = std::min(edge.minX, d.minX - kSlack);
+        edge.maxX = std::max(edge.maxX, d.maxX + kSlack);
+        edge.minZ = std::min(edge.minZ, d.minZ - kSlack);
+        edge.maxZ = std::max(edge.maxZ, d.maxZ + kSlack);
+    }
+}
+
+}  // namespace
+
+// Each parked car stands on a root turned -90 degrees about x whose model turns
+// back, so entering (x + 90) gives an upright car and leaving (x - 90) puts the
+// parked object back as it was.
+void MakeParkedCarsDrivable(engine::World& world) {
     std::vector<GameObject*> spots;
     for (GameObject* go : world.AllObjects())
         if (go->GetComponent<city::ParkedCarSpot>()) spots.push_back(go);
@@ -80,65 +161,6 @@ void makeParkedCarsDrivable(engine::World& world) {
         engine::DestroyImmediate(spot);
     }
 }
-
-void wirePauseMenu(const DriveScene& s) {
-    pauseMenu& pause = *s.controllers.pause;
-    pause.controlsUI = s.driving.controls;
-    pause.pauseUI = s.pausePanel.panel;
-    pause.UnWater = s.water.unWater;
-    pause.sfx = s.controllers.sfx;
-    pause.click = engine::AudioClips::Load("click");
-    pause.loadingScreen = s.water.loading;
-    pause.allUI = s.driving.controls;
-    pause.allUI2 = s.driving.canvas;
-    pause.camera = s.cameras.chase;
-    pause.completeRaceUI = s.raceComplete.panel;
-    pause.respBtn = s.pausePanel.respawn;
-    pause.menBtn = s.pausePanel.menu;
-    pause.waterPoints = s.services.waterPoints;
-    pause.timewindManager = s.services.rewind;
-    pause.moveon = s.controllers.spawner;
-}
-
-void wireSpawner(const DriveScene& s) {
-    SelectCar& spawner = *s.controllers.spawner;
-    for (int i = 0; i < kSpawnPointCount; ++i)
-        spawner.spawnPoses.emplace_back(GameObject::Find("SpawnPos" + std::to_string(i)));
-    spawner.aiSpawner = s.services.race;
-    spawner.cam = s.cameras.chase;
-    spawner.pause = s.controllers.pause;
-    spawner.playerControl = s.cameras.playerControl;
-    spawner.carControl = s.driving.carControl;
-    spawner.man = s.cameras.man;
-    spawner.girl = s.cameras.girl;
-    spawner.playerUI = s.driving.playerUI;
-    spawner.carUI = s.driving.carUI;
-    spawner.playerCamera = s.cameras.orbit;
-    spawner.carCamera = s.cameras.carCamera;
-    spawner.checkCarDrive = s.cameras.doorTrigger;
-    spawner.exampleScene = s.cameras.air;
-    spawner.tricks = s.controllers.tricks;
-    spawner.drift = s.services.drift;
-    spawner.doorToCarMove = s.driving.doorToCarMove;
-    CheckCarDrive& door = *s.cameras.doorTrigger;
-    door.DoorBtn = s.driving.door;
-    door.moveon = s.controllers.spawner;
-}
-
-// Every volume tagged "Water" drowns the car or the driver.
-void wireWater(engine::World& world, const DriveScene& s) {
-    for (GameObject* water : world.FindAllWithTag("Water")) {
-        auto* d = water->AddComponent<DrowInWater>();
-        d->moveon = s.controllers.spawner;
-        d->camPlayer = s.cameras.orbit;
-        d->AllUI = s.driving.controls;
-        d->DrownUI = s.water.unWater;
-        d->pause = s.controllers.pause;
-        if (!s.controllers.pause->drowWwater) s.controllers.pause->drowWwater = d;
-    }
-}
-
-}  // namespace
 
 DriveServices BuildDriveServices() {
     DriveServices out;
@@ -193,6 +215,8 @@ DriveControllers BuildDriveControllers() {
     out.spawner = spawnerObject->AddComponent<SelectCar>();
     spawnerObject->AddComponent<DesktopDriveKeys>()->spawner = out.spawner;
     out.tricks = spawnerObject->AddComponent<::tricks>();
+    out.edge = GameObject::Create("WorldEdge")->AddComponent<WorldEdge>();
+    out.edge->spawner = out.spawner;
     return out;
 }
 
@@ -215,6 +239,7 @@ DriveScene BuildDriveGameplay(engine::World& world) {
     s.pausePanel = BuildPausePanel(canvas, s.controllers);
     s.water = BuildWaterAndLoading(canvas);
     s.raceComplete = BuildRaceCompletePanel(canvas, s.controllers);
+    s.refuel = BuildRefuelScreen(canvas, s.controllers);
     WireDriveScene(world, s);
     return s;
 }
@@ -222,8 +247,9 @@ DriveScene BuildDriveGameplay(engine::World& world) {
 void BuildDriveScene(engine::World& world) {
     city::BuildOpenWorld(world);
     SetUpDaylight();
-    makeParkedCarsDrivable(world);
-    BuildDriveGameplay(world);
+    MakeParkedCarsDrivable(world);
+    DriveScene s = BuildDriveGameplay(world);
+    keepInsideTheCity(*s.controllers.edge);
 }
 
 }  // namespace scenes

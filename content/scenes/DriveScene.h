@@ -22,6 +22,7 @@ class ExampleScene;
 class PlayerOrbitCamera;
 class SelectCar;
 class WaterPoints;
+class WorldEdge;
 class pauseMenu;
 class restart;
 class sfxPlay;
@@ -53,13 +54,15 @@ struct DriveCameras {
 };
 DriveCameras BuildDriveCameras();
 
-// The in-game controller on "PauseMenu" and the car spawner on "MoveOn".
+// The in-game controller on "PauseMenu", the car spawner on "MoveOn" and the
+// world's edge (a kill height; the open world adds the city's sides).
 struct DriveControllers {
     engine::Ref<pauseMenu> pause;
     engine::Ref<sfxPlay> sfx;
     engine::Ref<restart> reload;
     engine::Ref<SelectCar> spawner;
     engine::Ref<::tricks> tricks;
+    engine::Ref<WorldEdge> edge;
 };
 DriveControllers BuildDriveControllers();
 
@@ -93,6 +96,13 @@ struct WaterAndLoading {
 };
 WaterAndLoading BuildWaterAndLoading(engine::Transform& canvas);
 
+// The refuel screen, shown when the tank runs dry; its go button hands the
+// drive back to the in-game controller.
+struct RefuelScreen {
+    ObjectRef panel;
+};
+RefuelScreen BuildRefuelScreen(engine::Transform& canvas, const DriveControllers& controllers);
+
 // Every handle of a drive, as the builders made them.
 struct DriveScene {
     DriveServices services;
@@ -102,11 +112,16 @@ struct DriveScene {
     PausePanel pausePanel;
     RaceCompletePanel raceComplete;
     WaterAndLoading water;
+    RefuelScreen refuel;
 };
 
 // Hands the screens to the in-game controller and the car spawner, and a
 // drowning detector to every object tagged "Water".
 void WireDriveScene(engine::World& world, const DriveScene& scene);
+
+// Turns the city's parked-car spots into drivable parked cars (carID, the
+// "parked" + id model on a root that entering and leaving turn by 90 degrees).
+void MakeParkedCarsDrivable(engine::World& world);
 
 // Everything of a drive but the ground: services, cameras, controllers,
 // screens and their wiring. Spawn points ("SpawnPos0".."SpawnPos5"), water

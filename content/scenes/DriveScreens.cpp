@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/scenes/DriveScene.h"
+#include "content/scenes/PromoSlots.h"
 #include "content/scenes/UiKit.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -85,9 +86,18 @@ DrivingScreen BuildDrivingScreen(const DriveControllers& c,
                      {.position = {-40, -170}, .size = {180, 60}, .anchor = {1, 1}},
                      Call(c.spawner, &SelectCar::ResetCar),
                      uikit::kButtonDark}});
-    uikit::Button(controls->transform(), "pause", "II",
-                  {.position = {30, -30}, .size = {80, 70}, .anchor = {0, 1}},
-                  Call(c.pause, &pauseMenu::pause), uikit::kButtonDark);
+    // The full pause mutes and hides the controls; the light pause only holds the game.
+    uikit::Buttons(controls->transform(),
+                   {{"pause",
+                     "II",
+                     {.position = {30, -30}, .size = {80, 70}, .anchor = {0, 1}},
+                     Call(c.pause, &pauseMenu::pause),
+                     uikit::kButtonDark},
+                    {"pauseCar",
+                     "HOLD",
+                     {.position = {130, -30}, .size = {120, 70}, .anchor = {0, 1}},
+                     Call(c.pause, &pauseMenu::pauseCar),
+                     uikit::kButtonDark}});
     auto* door = uikit::Button(playerUI->transform(), "GoInCar", "GET IN",
                                {.position = {-40, 220}, .size = {220, 90}, .anchor = {1, 0}},
                                Call(c.spawner, &SelectCar::GoInCar));
@@ -133,6 +143,10 @@ PausePanel BuildPausePanel(engine::Transform& canvas, const DriveControllers& c)
              Call(c.reload, &restart::RestartLevel),
              uikit::kButtonDark}});
     out.respawn = &buttons[1]->gameObject();
+    PromoSlot(p, "PromoSquare0", promo::IASAdSize::Square, 0,
+              {.position = {-420, 0}, .size = {200, 200}});
+    PromoSlot(p, "PromoTall0", promo::IASAdSize::Tall, 0,
+              {.position = {420, 0}, .size = {150, 300}});
     out.menu = &buttons[2]->gameObject();
     out.menu->SetActive(false);
 
@@ -184,6 +198,23 @@ RaceCompletePanel BuildRaceCompletePanel(engine::Transform& canvas, const DriveC
                         {.position = {220, 0}, .size = {200, 74}},
                         Call(c.pause, &pauseMenu::MenuINIT),
                         uikit::kButtonDark}});
+    return out;
+}
+
+RefuelScreen BuildRefuelScreen(engine::Transform& canvas, const DriveControllers& c) {
+    RefuelScreen out;
+    GameObject* panel = uikit::Panel(canvas, "Refuel", uikit::kPanel, false);
+    out.panel = panel;
+    uikit::Label(panel->transform(), "RefuelTitle", "OUT OF FUEL",
+                 {.position = {0, -90}, .size = {700, 80}, .anchor = {0.5f, 1}}, 56);
+    engine::Ref<pauseMenu> pause = c.pause;
+    ObjectRef screen = panel;
+    uikit::Button(panel->transform(), "GO", "REFUEL AND GO", {.size = {360, 80}}, [pause, screen] {
+        if (screen) screen->SetActive(false);
+        if (!pause) return;
+        pause->waitRefuel = true;
+        pause->afterFuel();
+    });
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/scenes/MenuScene.h"
+#include "content/scenes/PromoSlots.h"
 #include "content/scenes/UiKit.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/ui/Button.h"
@@ -14,6 +15,8 @@
 using engine::GameObject;
 using uikit::Call;
 using uikit::Place;
+
+using promo::IASAdSize;
 
 namespace scenes {
 namespace {
@@ -119,6 +122,12 @@ MainPanel BuildMainPanel(const MenuController& c) {
     out.lock2 = &uikit::Label(mp, "UniqueLock", "#UNIQUE VEHICLE", wide, 22, {1, 0.8f, 0.2f, 1})
                      ->gameObject();
     out.lock2->SetActive(false);
+    auto corner = [](float x, float y, float w, float h) -> Place {
+        return {.position = {x, y}, .size = {w, h}, .anchor = {1, 1}};
+    };
+    PromoSlot(mp, "PromoSquare0", IASAdSize::Square, 0, corner(-40, -176, 170, 170));
+    PromoSlot(mp, "PromoSquare1", IASAdSize::Square, 1, corner(-230, -176, 170, 170));
+    PromoSlot(mp, "PromoTall0", IASAdSize::Tall, 0, corner(-40, -366, 120, 240));
     return out;
 }
 
@@ -233,6 +242,10 @@ MenuOverlays BuildMenuOverlays(const MenuController& c) {
                  {.position = {0, 40}, .size = {900, 240}}, 30);
     uikit::Button(creditsPanel->transform(), "backCredits", "BACK", bottom(),
                   Call(m, &MainMenu::backCredits));
+    for (int i = 0; i < 2; ++i)
+        PromoSlot(creditsPanel->transform(), "PromoSquare" + std::to_string(i + 2),
+                  IASAdSize::Square, i + 2,
+                  {.position = {i == 0 ? -545.0f : 545.0f, 40}, .size = {170, 170}});
     out.credits = credits;
 
     // Consent explanation screen: shown by the consent flow when it needs the player.

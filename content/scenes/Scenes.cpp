@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "game/analytics/FirebaseManager.h"
 #include "game/consent/ClickLockManager.h"
+#include "game/consent/CrossPlatformManager.h"
 #include "game/consent/PersonalisationManager.h"
 #include "game/core/Config.h"
 #include "game/core/GameManager.h"
@@ -29,6 +30,7 @@ void BuildStartScene(engine::World&) {
     AddAdManager(*root);
     root->AddComponent<PersonalisationManager>();
     root->AddComponent<ClickLockManager>();
+    root->AddComponent<CrossPlatformManager>();
     root->AddComponent<promo::IAS_Manager>();
     root->AddComponent<dontDestroy>();
     ScreenMessagesView::Create();

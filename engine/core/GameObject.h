@@ -80,6 +80,8 @@ private:
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     int worldIndex_ = -1;
+    bool doomed_ = false;   // in a tree that is being destroyed at once
+    bool freeing_ = false;  // its OnDestroy hooks are running
 };
 
 // Destroys at the end of this frame, or after `delay` seconds of scaled time.

@@ -126,38 +126,46 @@ void World::runFixedSteps() {
     }
 }
 
+// One pass over a hook list; the hook is a template argument so the loop holds
+// a plain virtual call and nothing else.
+template <void (Component::*Hook)()>
+void World::callEach(const std::vector<Component*>& v, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (Component* c = v[i]; c && c->started_) (c->*Hook)();
+}
+
 void World::runHookList(HookList list) {
     HookListState& state = hookList(list);
-    auto& v = state.components;
-    const int slot = static_cast<int>(list);
+    if (state.holes > 0 && state.iterating == 0) compact(list);
     ++state.iterating;
     // Components added during the pass wait for the next one (size taken up front).
-    const std::size_t n = v.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = v[i];
-        if (!c || !c->started_) continue;
-        switch (list) {
-            case HookList::Update:
-                c->Update();
-                break;
-            case HookList::FixedUpdate:
-                c->FixedUpdate();
-                break;
-            case HookList::LateUpdate:
-                c->LateUpdate();
-                break;
+    const std::size_t n = state.components.size();
+    switch (list) {
+        case HookList::Update:
+            callEach<&Component::Update>(state.components, n);
+            break;
+        case HookList::FixedUpdate:
+            callEach<&Component::FixedUpdate>(state.components, n);
+            break;
+        case HookList::LateUpdate:
+            callEach<&Component::LateUpdate>(state.components, n);
+            break;
+    }
+    --state.iterating;
+}
+
+void World::compact(HookList list) {
+    HookListState& state = hookList(list);
+    const int slot = static_cast<int>(list);
+    auto& v = state.components;
+    std::size_t w = 0;
+    for (Component* c : v)
+        if (c) {
+            c->listIndex_[slot] = static_cast<int>(w);
+            v[w++] = c;
         }
-    }
-    if (--state.iterating == 0 && state.hasHoles) {
-        std::size_t w = 0;
-        for (std::size_t i = 0; i < v.size(); ++i)
-            if (v[i]) {
-                v[i]->listIndex_[slot] = static_cast<int>(w);
-                v[w++] = v[i];
-            }
-        v.resize(w);
-        state.hasHoles = false;
-    }
+    v.resize(w);
+    state.holes = 0;
 }
 
 void World::runRoutines() {
@@ -197,16 +205,14 @@ void World::runRoutines() {
 
 void World::endOfFrame() {
     for (auto& s : systems_) s->EndFrame();
-    // Timed destroys that are due join this frame's destroys.
-    for (auto it = timedDestroys_.begin(); it != timedDestroys_.end();) {
-        if (clock_.time >= it->at - 1e-5) {
-            if (auto* o = it->object.get()) destroyQueue_.push_back(o);
-            if (auto* c = it->component.get()) destroyComponentQueue_.push_back(c);
-            it = timedDestroys_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    // Timed destroys that are due join this frame's destroys (one pass, so many
+    // falling due together cost no more than one each).
+    std::erase_if(timedDestroys_, [this](const Timed& t) {
+        if (clock_.time < t.at - 1e-5) return false;
+        if (auto* o = t.object.get()) destroyQueue_.push_back(o);
+        if (auto* c = t.component.get()) destroyComponentQueue_.push_back(c);
+        return true;
+    });
     while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
         auto comps = std::move(destroyComponentQueue_);
         destroyComponentQueue_.clear();
@@ -281,13 +287,7 @@ void World::loadPendingScene() {
     if (!pendingScene_) return;
     int index = *pendingScene_;
     pendingScene_.reset();
-    // Unload: every root of the active scene goes; the don't-destroy set stays.
-    int oldHandle = activeScene_.handle;
-    std::vector<GameObject*> roots;
-    for (auto& o : objects_)
-        if (o && o->scene_ == oldHandle && !o->transform().parent()) roots.push_back(o.get());
-    for (GameObject* r : roots)
-        if (r->lifeToken() && *r->lifeToken()) destroyNow(*r);
+    unloadScene(activeScene_.handle);
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
                                    [](const std::unique_ptr<RoutineState>& r) {
                                        if (!r->stopped) return false;
@@ -305,6 +305,28 @@ void World::loadPendingScene() {
     for (auto& s : systems_) s->OnSceneLoaded(index);
     auto listeners = sceneListeners_;
     for (auto& [id, fn] : listeners) fn(activeScene_);
+}
+
+// Every root of the scene goes; the don't-destroy set stays. Roots are held by
+// handle and checked again before each goes: an OnDestroy may destroy other
+// roots, move one to the don't-destroy set or reparent it. Objects its hooks
+// create in the scene go in a further pass.
+void World::unloadScene(int handle) {
+    constexpr int kMaxPasses = 8;
+    for (int pass = 0;; ++pass) {
+        std::vector<Ref<GameObject>> roots;
+        for (auto& o : objects_)
+            if (o && o->scene_ == handle && !o->transform().parent()) roots.emplace_back(o.get());
+        if (roots.empty()) return;
+        if (pass == kMaxPasses) {
+            Debug::LogError("Scene unload: OnDestroy hooks keep creating objects; " +
+                            std::to_string(roots.size()) + " left in the old scene");
+            return;
+        }
+        for (auto& root : roots)
+            if (GameObject* r = root.get(); r && r->scene_ == handle && !r->transform().parent())
+                destroyNow(*r);
+    }
 }
 
 // ---------------------------------------------------------------- objects
@@ -406,6 +428,11 @@ void World::setSceneRecursive(GameObject& go, int scene) {
 }
 
 void World::onParentChanged(GameObject& go) {
+    // A hook took it out of a tree that is being destroyed: it stays.
+    if (go.doomed_ && !go.freeing_) {
+        Transform* p = go.transform().parent();
+        if (!p || !p->gameObject().doomed_) setDoomed(go, false);
+    }
     if (Transform* p = go.transform().parent()) setSceneRecursive(go, p->gameObject().scene_);
     refreshActive(go, parentIsActive(go));
 }
@@ -416,8 +443,11 @@ bool World::parentIsActive(const GameObject& go) {
 }
 
 void World::destroyNow(GameObject& go) {
-    if (!*go.lifeToken()) return;
+    // Already gone, or going further up the stack (a hook destroying its own
+    // object, or one of a tree that is mid-destroy).
+    if (!*go.lifeToken() || go.doomed_ || go.freeing_) return;
     go.destroyRequested_ = true;
+    setDoomed(go, true);
     // Disable the whole subtree first, then tell every component it is going.
     if (go.activeInHierarchy_) {
         go.activeSelf_ = false;
@@ -426,7 +456,13 @@ void World::destroyNow(GameObject& go) {
     freeObject(go);
 }
 
+void World::setDoomed(GameObject& go, bool doomed) {
+    go.doomed_ = doomed;
+    for (Transform* c : go.transform_.children_) setDoomed(c->gameObject(), doomed);
+}
+
 void World::freeObject(GameObject& go) {
+    go.freeing_ = true;
     // Children first, so a child's OnDestroy still sees its parent.
     while (!go.transform_.children_.empty()) {
         Transform* child = go.transform_.children_.back();
@@ -500,6 +536,9 @@ void World::setEnabled(Component& c, bool on) {
 }
 
 void World::refreshActive(GameObject& go, bool parentActive) {
+    // Hooks run from here (Awake, OnEnable, OnDisable) may destroy this object or
+    // its children at once: hold the life token and the children by handle.
+    const std::shared_ptr<bool> alive = go.lifeToken();
     bool now = parentActive && go.activeSelf_;
     if (now != go.activeInHierarchy_) {
         go.activeInHierarchy_ = now;
@@ -510,14 +549,20 @@ void World::refreshActive(GameObject& go, bool parentActive) {
             else
                 deactivateComponents(go);
         }
+        if (!*alive) return;
     }
     // Children are visited even when this object did not change, in case they
     // were created inside a build and still need their flags set.
-    auto children = go.transform_.children_;
-    for (Transform* c : children) refreshActive(c->gameObject(), go.activeInHierarchy_);
+    std::vector<Ref<GameObject>> children;
+    children.reserve(go.transform_.children_.size());
+    for (Transform* c : go.transform_.children_) children.emplace_back(&c->gameObject());
+    for (auto& child : children)
+        if (GameObject* c = child.get(); c && c->transform_.parent_ == &go.transform_)
+            refreshActive(*c, go.activeInHierarchy_);
 }
 
 void World::activateComponents(GameObject& go) {
+    const std::shared_ptr<bool> alive = go.lifeToken();
     // Index loop: Awake and OnEnable may add components to this object.
     for (std::size_t i = 0; i < go.components_.size(); ++i) {
         Component* c = go.components_[i].get();
@@ -525,14 +570,16 @@ void World::activateComponents(GameObject& go) {
         if (!c->awoken_) {
             c->awoken_ = true;
             c->Awake();
-            if (!go.activeInHierarchy_) return;  // Awake deactivated the object
+            if (!*alive || !go.activeInHierarchy_) return;  // Awake destroyed or deactivated it
         }
         if (c->enabled_ && !c->live_ && go.activeInHierarchy_) goLive(*c);
+        if (!*alive) return;
     }
 }
 
 void World::deactivateComponents(GameObject& go) {
-    for (std::size_t i = 0; i < go.components_.size(); ++i) {
+    const std::shared_ptr<bool> alive = go.lifeToken();
+    for (std::size_t i = 0; *alive && i < go.components_.size(); ++i) {
         Component* c = go.components_[i].get();
         stopRoutinesOf(*c);
         if (c->live_) goDead(*c);
@@ -563,20 +610,18 @@ void World::addToList(Component& c, HookList list) {
 
 void World::removeFromList(Component& c, HookList list) {
     const int slot = static_cast<int>(list);
-    int i = c.listIndex_[slot];
+    const int i = c.listIndex_[slot];
     if (i < 0) return;
+    c.listIndex_[slot] = -1;
     HookListState& state = hookList(list);
     auto& v = state.components;
-    c.listIndex_[slot] = -1;
-    if (state.iterating > 0) {
-        v[i] = nullptr;  // compacted when the pass ends
-        state.hasHoles = true;
-    } else {
-        // Keep the order: components run in the order they went live.
-        v.erase(v.begin() + i);
-        for (std::size_t k = i; k < v.size(); ++k)
-            if (v[k]) v[k]->listIndex_[slot] = static_cast<int>(k);
+    if (state.iterating == 0 && static_cast<std::size_t>(i) + 1 == v.size()) {
+        v.pop_back();
+        return;
     }
+    v[i] = nullptr;
+    ++state.holes;
+    if (state.iterating == 0 && state.holes * 2 > v.size()) compact(list);
 }
 
 void World::endBuild() {

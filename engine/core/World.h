@@ -180,10 +180,13 @@ private:
     static constexpr int kHookListCount = 3;
     static constexpr HookList kHookLists[kHookListCount] = {HookList::Update, HookList::FixedUpdate,
                                                             HookList::LateUpdate};
+    // Components in the order they went live. Removal leaves a hole (O(1), and
+    // the order of the rest stays); holes are closed before a pass, or once they
+    // are half the list.
     struct HookListState {
         std::vector<Component*> components;
+        std::size_t holes = 0;
         int iterating = 0;
-        bool hasHoles = false;
     };
     HookListState& hookList(HookList list) { return lists_[static_cast<int>(list)]; }
 
@@ -206,6 +209,8 @@ private:
     void runStarts();
     void runFixedSteps();
     void runHookList(HookList list);
+    template <void (Component::*Hook)()>
+    static void callEach(const std::vector<Component*>& v, std::size_t n);
     void runRoutines();
     void endOfFrame();
     void refreshActive(GameObject& go, bool parentActive);
@@ -216,11 +221,14 @@ private:
     void goDead(Component& c);
     void addToList(Component& c, HookList list);
     void removeFromList(Component& c, HookList list);
+    void compact(HookList list);
     void destroyNow(GameObject& go);
     void destroyComponentNow(Component& c);
     void freeObject(GameObject& go);
+    void setDoomed(GameObject& go, bool doomed);
     void setSceneRecursive(GameObject& go, int scene);
     void loadPendingScene();
+    void unloadScene(int handle);
 
     static World* current_;
     Clock clock_;

@@ -66,6 +66,13 @@ public:
     // The same from the render texture that is active (RenderTexture::active).
     void ReadPixels(RectInt rect, int destX, int destY);
 
+    // Asks for a compressed copy on the GPU (DXT5, where the driver offers S3TC). Without
+    // such a format the texture is uploaded as it is, and the log says so once.
+    void Compress();
+    bool compressRequested() const { return compress_; }
+    // True once the GPU holds a compressed copy.
+    bool isCompressedOnGpu() const { return compressedOnGpu_; }
+
     unsigned glTexture() const override;
 
 private:
@@ -75,6 +82,8 @@ private:
     std::vector<Color32> pixels_;
     std::uint32_t version_ = 1;
     mutable std::uint32_t uploadedVersion_ = 0;
+    bool compress_ = false;
+    mutable bool compressedOnGpu_ = false;
 };
 
 using Texture2DPtr = std::shared_ptr<Texture2D>;

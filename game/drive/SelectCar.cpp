@@ -38,6 +38,7 @@ using engine::Vec3;
 namespace {
 constexpr float kPlayPace = 1.25f;
 constexpr float kSpawnPush = 990000.0f;
+constexpr float kRespawnLift = 1.1f;
 
 // The heading of a rotation with the car levelled (x and z angles 0).
 engine::Quat levelled(const engine::Transform& t) {
@@ -285,6 +286,32 @@ void SelectCar::moveCarToPlayer() {
     firstCar->transform().SetPositionAndRotation(pos, levelled(firstCar->transform()));
 }
 
+void SelectCar::setDown(GameObject& carObject, Vec3 at, engine::Quat heading) {
+    if (auto* body = carObject.GetComponent<engine::Rigidbody>()) {
+        body->setVelocity({});
+        body->setAngularVelocity({});
+    }
+    carObject.transform().SetPositionAndRotation(at + Vec3{0, kRespawnLift, 0}, heading);
+}
+
+void SelectCar::dressAfterRespawn(GameObject& carObject) {
+    auto* controller = carObject.GetComponent<RCC_CarControllerV3>();
+    if (!Config::multiplayer && controller) controller->repairCar();
+    if (!Config::currentSpoiler) return;
+    if (engine::Transform* spoiler = carObject.transform().FindDeep("Spoiler"))
+        if (auto* mf = spoiler->gameObject().GetComponent<engine::MeshFilter>())
+            mf->mesh = Config::currentSpoiler;
+}
+
+engine::Transform* SelectCar::raceRespawnPoint(const GameObject& carObject) const {
+    auto* tracker = carObject.GetComponent<playerPosition>();
+    if (!tracker) return nullptr;
+    engine::Transform* target = tracker->nWay > 3 ? tracker->WaypointBefore() : nullptr;
+    if (!target)
+        if (GameObject* spawn = GameObject::Find("SPAWNPOS")) target = &spawn->transform();
+    return target;
+}
+
 void SelectCar::ResetCar() {
     GameObject* carObject = currentCar ? &currentCar->gameObject() : firstCar.get();
     if (!carObject || cantReset) return;
@@ -292,36 +319,40 @@ void SelectCar::ResetCar() {
     engine::Transform& t = carObject->transform();
     if (Config::freeRide) {
         engine::Debug::Log("RESET CAR");
-        if (body) {
-            body->setVelocity({});
-            body->setAngularVelocity({});
-        }
-        t.SetPositionAndRotation(t.position() + Vec3{0, 1.1f, 0}, levelled(t));
-        if (!Config::multiplayer && currentCar) currentCar->repairCar();
-        if (Config::currentSpoiler) {
-            if (engine::Transform* spoiler = t.FindDeep("Spoiler"))
-                if (auto* mf = spoiler->gameObject().GetComponent<engine::MeshFilter>())
-                    mf->mesh = Config::currentSpoiler;
-        }
+        setDown(*carObject, t.position(), levelled(t));
+        dressAfterRespawn(*carObject);
         waitReset = 1.5f;
     } else {
         if (body && body->velocity().length() > 14.0f) return;
-        if (body) {
+        if (engine::Transform* target = raceRespawnPoint(*carObject)) {
+            setDown(*carObject, target->position(), levelled(*target));
+        } else if (!carObject->GetComponent<playerPosition>()) {
+            if (currentCar) currentCar->repairCar();
+            setDown(*carObject, t.position(), levelled(t));
+        } else if (body) {
             body->setVelocity({});
             body->setAngularVelocity({});
-        }
-        if (auto* tracker = carObject->GetComponent<playerPosition>()) {
-            engine::Transform* target = nullptr;
-            if (tracker->nWay > 3) target = tracker->WaypointBefore();
-            if (!target)
-                if (GameObject* spawn = GameObject::Find("SPAWNPOS")) target = &spawn->transform();
-            if (target)
-                t.SetPositionAndRotation(target->position() + Vec3{0, 1.1f, 0}, levelled(*target));
-        } else {
-            if (currentCar) currentCar->repairCar();
-            t.SetPositionAndRotation(t.position() + Vec3{0, 1.1f, 0}, levelled(t));
         }
         waitReset = 3.0f;
     }
     cantReset = true;
+}
+
+void SelectCar::RespawnOffTheWorld(GameObject& who) {
+    engine::Transform* point = spawnPos ? &spawnPos->transform() : nullptr;
+    if (&who == playerSingle.get()) {
+        if (!point) return;
+        StopBody(who);
+        who.transform().SetPositionAndRotation(point->position(), point->rotation());
+        engine::Debug::Log("World edge: the driver is back at the spawn point");
+        return;
+    }
+    // A car: where the respawn button would put it in a race, else the spawn point.
+    engine::Transform* race = Config::freeRide ? nullptr : raceRespawnPoint(who);
+    if (race) point = race;
+    if (!point) return;
+    setDown(who, point->position(), levelled(*point));
+    dressAfterRespawn(who);
+    engine::Debug::Log("World edge: " + who.name() + " is back at the " +
+                       (race ? "race respawn point" : "spawn point"));
 }

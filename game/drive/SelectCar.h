@@ -78,6 +78,10 @@ public:
 
     void moveToCar();
     void moveCarToPlayer();
+    // Puts a car or the walking driver that left the world back: a car as the
+    // respawn button sets it down (stopped, level, lifted, repaired), at the
+    // spawn point (in a race at the race's respawn point); the driver at the spawn point.
+    void RespawnOffTheWorld(engine::GameObject& who);
     // Hands over a car created elsewhere (carousel levels create none of their own).
     void setPlayerCar(engine::GameObject& carObject);
 
@@ -86,4 +90,7 @@ private:
     void loadPainting(engine::GameObject& carObject);
     void startTraffic();
     void handCarTo(engine::GameObject* carObject);
+    static void setDown(engine::GameObject& carObject, engine::Vec3 at, engine::Quat heading);
+    static void dressAfterRespawn(engine::GameObject& carObject);
+    engine::Transform* raceRespawnPoint(const engine::GameObject& carObject) const;
 };

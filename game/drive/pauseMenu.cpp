@@ -105,6 +105,7 @@ void pauseMenu::pause() {
 void pauseMenu::resume() {
     refreshSlots(promo::IASAdSize::Square);
     isPause = false;
+    pausoCar = false;
     engine::Time::setTimeScale(kPlayPace);
     stoptime::globalWork = true;
     if (timewindManager) timewindManager->setEnabled(true);
@@ -117,6 +118,8 @@ void pauseMenu::resume() {
 
 void pauseMenu::pauseCar() {
     pausoCar = true;
+    // The rewind manager sets the time scale every frame while it is on.
+    if (timewindManager) timewindManager->setEnabled(false);
     Show(pauseUI, true);
     isPause = true;
     if (!Config::multiplayer) engine::Time::setTimeScale(0);
@@ -141,12 +144,16 @@ void pauseMenu::Restart() {
         Config::retryAdShowed = true;
         engine::Debug::Log("ADMOB RETRY SHOW");
     }
+    LeaveForLoad();
+    engine::SceneManager::LoadScene(2);
+}
+
+void pauseMenu::LeaveForLoad() {
     playClick();
     engine::Time::setTimeScale(kPlayPace);
     stoptime::globalWork = true;
     commonExit();
     restoreVolumes();
-    engine::SceneManager::LoadScene(2);
 }
 
 void pauseMenu::nextLevel() {
@@ -229,6 +236,12 @@ void pauseMenu::PlayerFinishedRace(engine::Component*) {
     goWaitFinish = true;
 }
 
+engine::GameObject* pauseMenu::carThatFell() const {
+    // The car being driven (a parked or traffic car too); the own car when nothing is.
+    if (carRigid) return &carRigid->gameObject();
+    return moveon && moveon->firstCar ? moveon->firstCar.get() : nullptr;
+}
+
 void pauseMenu::waterRespawn() {
     engine::Time::setTimeScale(kPlayPace);
     if (waterWait > 0) {
@@ -260,19 +273,17 @@ void pauseMenu::waterRespawn() {
         }
         if (spawner) spawner->moveCarToPlayer();
         if (detector->camPlayer) detector->camPlayer->setEnabled(true);
-    } else if (spawner && spawner->firstCar) {
-        engine::GameObject& carObject = *spawner->firstCar;
-        auto* body = carObject.GetComponent<engine::Rigidbody>();
-        if (body) body->setVelocity({});
-        if (engine::Transform* p = exitFor(carObject.transform())) {
-            carObject.transform().setPosition(p->position());
-            carObject.transform().setEulerAngles(p->eulerAngles());
+    } else if (engine::GameObject* fell = carThatFell()) {
+        if (auto* body = fell->GetComponent<engine::Rigidbody>()) body->setVelocity({});
+        if (engine::Transform* p = exitFor(fell->transform())) {
+            fell->transform().setPosition(p->position());
+            fell->transform().setEulerAngles(p->eulerAngles());
         }
-        if (!spawner->inCar) {
+        if (spawner && !spawner->inCar) {
             spawner->moveToCar();
             if (detector && detector->camPlayer) detector->camPlayer->setEnabled(true);
         }
-        StopBody(carObject);
+        StopBody(*fell);
     }
     Show(UnWater, false);
     resume();

@@ -60,6 +60,11 @@ TEST(SettingsStoreRecoveryTest, UnreadableFileIsMovedAsideUntouchedAndANewStoreS
     const std::vector<BrokenFile> cases = {
         {"garbage bytes",
          [](const fs::path& f) { WriteFile(f / "prefs.db", std::string(3000, '\x5a') + "junk"); }},
+        {"one byte", [](const fs::path& f) { WriteFile(f / "prefs.db", "x"); }},
+        {"a database header cut short",
+         [](const fs::path& f) {
+             WriteFile(f / "prefs.db", std::string("SQLite format 3\0", 16));
+         }},
         {"wrong schema",
          [](const fs::path& f) { RunSql(f / "prefs.db", "CREATE TABLE prefs (name TEXT);"); }},
         {"foreign database",

@@ -1,15 +1,15 @@
 // Checksums, names, frame file layout and the handling of broken advert files.
 #include <gtest/gtest.h>
-
-#include "game/promo/ImageMetaData.h"
 #include <zlib.h>
 
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/store/DataFolder.h"
 #include "game/promo/ApngConversion.h"
 #include "game/promo/ApngFramesCommand.h"
 #include "game/promo/FrameFileNames.h"
+#include "game/promo/ImageMetaData.h"
 #include "game/promo/PngBasicInfo.h"
 #include "game/promo/PngChecksums.h"
 #include "game/promo/ScanlineFilter.h"
@@ -136,10 +136,20 @@ TEST(PngBasicInfo, CountsFramesAndReadsDelaysWithZeroDenominatorAsHundredths) {
 TEST(FrameFileNames, DeriveFromTheAdvertNameAndRefuseAnythingButPlainNames) {
     EXPECT_EQ(FrameFileName("IAS_1a_animated.png", 1), "IAS_1a_animated_frame_1.png");
     EXPECT_EQ(FrameFilePattern("IAS_2b_animated.png"), "IAS_2b_animated_frame_*");
-    EXPECT_TRUE(MatchesFilePattern("IAS_2b_animated_frame_12.png", "IAS_2b_animated_frame_*"));
-    EXPECT_FALSE(MatchesFilePattern("IAS_2b_animated.png", "IAS_2b_animated_frame_*"));
-    EXPECT_TRUE(MatchesFilePattern("abc", "a*c"));
-    EXPECT_FALSE(MatchesFilePattern("abcd", "a*c"));
+    // Pattern characters in the advert's own name match only themselves.
+    testing_support::TempDir patternDir;
+    engine::DataFolder folder(patternDir.fsPath());
+    for (const char* name : {"IAS_x*_frame_1.png", "IAS_xyz_frame_1.png", "IAS_x?_frame_2.png",
+                             "IAS_x[1]_frame_1.png", "IAS_x1_frame_1.png"})
+        ASSERT_TRUE(folder.WriteText(name, "frame"));
+    for (auto [advert, only] : std::vector<std::pair<std::string, std::string>>{
+             {"IAS_x*.png", "IAS_x*_frame_1.png"},
+             {"IAS_x?.png", "IAS_x?_frame_2.png"},
+             {"IAS_x[1].png", "IAS_x[1]_frame_1.png"}}) {
+        auto names = folder.List(FrameFilePattern(advert));
+        ASSERT_TRUE(names);
+        EXPECT_EQ(*names, std::vector<std::string>{only}) << advert;
+    }
     for (const std::string& bad : std::vector<std::string>{"", ".", "..", "../x.png", "a/b.png",
                                                            "a\\b.png", std::string("a\0b", 3)})
         EXPECT_FALSE(IsPlainFileName(bad)) << bad;
@@ -147,7 +157,8 @@ TEST(FrameFileNames, DeriveFromTheAdvertNameAndRefuseAnythingButPlainNames) {
     EXPECT_TRUE(IsPlainFileName("IAS_1a..png"));
 
     testing_support::TempDir dir;
-    ApngConversionResult result = ConvertApngToFrameFiles(ValidApng(), "../escape.png", dir.fsPath());
+    ApngConversionResult result =
+        ConvertApngToFrameFiles(ValidApng(), "../escape.png", dir.fsPath());
     EXPECT_FALSE(result.ok());
     EXPECT_TRUE(std::filesystem::is_empty(dir.fsPath()));
     EXPECT_FALSE(std::filesystem::exists(dir.fsPath().parent_path() / "escape_frame_1.png"));

@@ -191,7 +191,7 @@ TEST_F(IASManagerTest, CompressionIsAppliedOnlyToPowerOfTwoFrames) {
     manager_->LoadAnimatedTextures(id, IASAdSize::Square, 0);
     RunUntilQueueEmpty();
     ASSERT_EQ(manager_->advertTextures[id].animationFrames, 2);
-    EXPECT_TRUE(manager_->advertTextures[id].animatedTextureFrames[0].texture->compressed());
+    EXPECT_TRUE(manager_->advertTextures[id].animatedTextureFrames[0].texture->compressRequested());
 
     engine::LogCapture log;
     int odd = AddAdvert("1b", AnimatedAdvert(2, true));  // 16x120
@@ -199,7 +199,7 @@ TEST_F(IASManagerTest, CompressionIsAppliedOnlyToPowerOfTwoFrames) {
     RunUntilQueueEmpty();
     EXPECT_TRUE(log.contains("Cached animation frame " + FramePath("1b", 1) +
                              " is incorrectly sized for compression!"));
-    EXPECT_FALSE(manager_->advertTextures[odd].animatedTextureFrames[0].texture->compressed());
+    EXPECT_FALSE(manager_->advertTextures[odd].animatedTextureFrames[0].texture->compressRequested());
 }
 
 TEST_F(IASManagerTest, ForceStopEmptiesTheQueueAndStopsTheConversion) {
