@@ -12,6 +12,7 @@
 #include "engine/util/Md5.h"
 #include "game/analytics/FirebaseAnalyticsManager.h"
 #include "game/analytics/QuartoEventCategory.h"
+#include "game/consent/CrossPlatformManager.h"
 #include "game/native/QuartoCore.h"
 #include "services/ads/BannerView.h"
 #include "services/ads/ConsentInformation.h"
@@ -62,6 +63,9 @@ constexpr int kAdapterWaitFrames = 5;
 constexpr float kDefaultDpi = 160;
 // The standard banner's width in points.
 constexpr float kStandardBannerWidthPt = 320;
+// The platform facade's store numbers.
+constexpr int kGooglePlayStore = 1;
+constexpr int kAmazonStore = 2;
 
 }  // namespace
 
@@ -166,18 +170,18 @@ void AdMob_Manager::LogInvalidSlot(AdKind kind, int ref) const {
 }
 
 const std::vector<AdFloorIDs>& AdMob_Manager::FloorData(AdKind kind) {
-    if (!cachedPlatformDataRef) cachedPlatformDataRef = GetPlatformAdData();
+    floorDataNow_ = GetPlatformAdData();
     switch (kind) {
         case AdKind::Interstitial:
-            return cachedPlatformDataRef->interstitialFloorData;
+            return floorDataNow_.interstitialFloorData;
         case AdKind::Banner:
-            return cachedPlatformDataRef->bannerFloorData;
+            return floorDataNow_.bannerFloorData;
         case AdKind::Reward:
-            return cachedPlatformDataRef->rewardFloorData;
+            return floorDataNow_.rewardFloorData;
         case AdKind::RewardedInterstitial:
             break;
     }
-    return cachedPlatformDataRef->rewardedInterstitialFloorData;
+    return floorDataNow_.rewardedInterstitialFloorData;
 }
 
 bool AdMob_Manager::SkipEmptySlot(AdKind kind, int ref) const {
@@ -298,21 +302,32 @@ void AdMob_Manager::BuildSlots() {
 }
 
 PlatformAdData AdMob_Manager::GetPlatformAdData() {
+    if (cachedPlatformDataRef) return *cachedPlatformDataRef;
+    std::optional<PlatformAdData> data;
     switch (platform) {
         case RuntimePlatform::IPhone:
-            return platformAdData.IosAdData;
+            data = platformAdData.IosAdData;
+            break;
         case RuntimePlatform::Android:
-            // This build is published on Google Play; other stores get their own build.
-            return platformAdData.AndroidAdData;
+            data = CrossPlatformManager::GetActiveStore() == kGooglePlayStore
+                       ? platformAdData.AndroidAdData
+                       : platformAdData.ThirdPartyAndroidAdData;
+            break;
         case RuntimePlatform::Editor:
         case RuntimePlatform::Desktop:
-            return platformAdData.AndroidAdData;
+            data = platformAdData.AndroidAdData;
+            break;
         case RuntimePlatform::Other:
             break;
     }
-    engine::Debug::LogError("Unknown runtime platform! We don't know which admob ids to use!");
-    PlatformAdData none;
-    return none;
+    if (!data) {
+        engine::Debug::LogError("Unknown runtime platform! We don't know which admob ids to use!");
+        return PlatformAdData{};
+    }
+    // The store is only known for sure once the platform facade has set up.
+    if (CrossPlatformManager::instance && CrossPlatformManager::instance->hasInitialized)
+        cachedPlatformDataRef = data;
+    return *data;
 }
 
 bool AdMob_Manager::IsTaggedForChildDirectedTreatment() {
@@ -404,8 +419,9 @@ std::string AdMob_Manager::GetTestDeviceId() {
     else if (!(secure = NativeRuntime::FindClass("android.provider.Settings$Secure")))
         error = "android.provider.Settings$Secure is not available";
     if (error.empty()) {
-        // The advertising id on Amazon devices; this build is published on Google Play.
-        const char* name = "android_id";
+        // Amazon devices know the test device by its advertising id.
+        const char* name = CrossPlatformManager::GetActiveStore() == kAmazonStore ? "advertising_id"
+                                                                                  : "android_id";
         services::NativeValue args[] = {*resolver, name};
         services::NativeValue value = NativeRuntime::CallStaticMethod(
             secure, "getString", {services::NativeType::String}, args);

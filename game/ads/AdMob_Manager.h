@@ -291,4 +291,6 @@ private:
     // Loads answered after the slot was destroyed or asked again are stale and dropped.
     std::vector<int> intRequestId_, rewardRequestId_, rewardedIntRequestId_;
     std::vector<int> waitScreenSubscriptions_;
+    // The ids FloorData last read.
+    PlatformAdData floorDataNow_;
 };

@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/util/Md5.h"
+#include "game/consent/CrossPlatformManager.h"
 #include "services/ads/AdInspectorPage.h"
 #include "services/ads/ConsentInformation.h"
 #include "services/ads/MediationConsent.h"
@@ -119,6 +120,13 @@ TEST_F(AdMobStartupTest, TheTestDeviceIdIsTheDigestOfTheDeviceIdOrEmpty) {
     EXPECT_TRUE(std::regex_match(id, std::regex("[0-9A-F]{32}"))) << id;
     std::string deviceId = services::SystemFacts::AppScopedDeviceId("com.quarto.citydrive");
     EXPECT_EQ(id, engine::Md5::HexUpper(deviceId));
+    // On the Amazon Appstore the test device is known by its advertising id.
+    auto* store = engine::GameObject::Create("Platform")->AddComponent<CrossPlatformManager>();
+    store->targetAndroidStore = AndroidStore::AmazonAppStore;
+    std::string amazon = ads->GetTestDeviceId();
+    EXPECT_TRUE(std::regex_match(amazon, std::regex("[0-9A-F]{32}"))) << amazon;
+    EXPECT_NE(amazon, id);
+    engine::DestroyImmediate(&store->gameObject());
 
     // A runtime without the platform's secure settings.
     services::NativeRuntime::Reset();
@@ -205,23 +213,40 @@ TEST_F(AdMobStartupTest, TheConsentSignalsFollowWhatThePlayerChose) {
     }
 }
 
-TEST_F(AdMobStartupTest, EachPlatformTakesItsOwnIds) {
-    PlatformAdData android = AllKinds();
-    PlatformAdData ios;
-    ios.appId = "ca-app-pub-2222222222222222~2222222222";
-    ios.interstitialFloorData = Slots({{Unit(7)}, {Unit(8)}});
-    auto configure = [&](AdMob_Manager& m) { m.platformAdData.IosAdData = ios; };
+// Interstitial slots tell the records apart: Google Play 1, other Android stores 3, iPhone 2.
+TEST_F(AdMobStartupTest, EachPlatformAndStoreTakesItsOwnIds) {
+    using Platform = AdMob_Manager::RuntimePlatform;
+    struct Case {
+        Platform platform;
+        AndroidStore store;
+        int slots;
+    } cases[] = {
+        {Platform::Desktop, AndroidStore::AmazonAppStore, 1},
+        {Platform::Android, AndroidStore::GooglePlay, 1},
+        {Platform::Android, AndroidStore::AmazonAppStore, 3},
+        {Platform::IPhone, AndroidStore::GooglePlay, 2},
+    };
+    auto configure = [&](AdMob_Manager& m) {
+        m.platformAdData.ThirdPartyAndroidAdData.interstitialFloorData =
+            Slots({{Unit(5)}, {Unit(6)}, {Unit(7)}});
+        m.platformAdData.IosAdData.interstitialFloorData = Slots({{Unit(8)}, {Unit(9)}});
+    };
+    auto* store = engine::GameObject::Create("Platform")->AddComponent<CrossPlatformManager>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slots);
+        AdMob_Manager::platform = c.platform;
+        store->targetAndroidStore = c.store;
+        CreateManager(AllKinds(), configure);
+        Frame();
+        EXPECT_EQ(ads->totalIntSlots, c.slots);
+        engine::DestroyImmediate(&ads->gameObject());
+    }
+}
 
-    AdMob_Manager::platform = AdMob_Manager::RuntimePlatform::IPhone;
-    CreateManager(android, configure);
-    Frame();
-    EXPECT_EQ(ads->totalIntSlots, 2);
-    EXPECT_EQ(ads->totalBannerSlots, 0);
-    engine::DestroyImmediate(&ads->gameObject());
-
+TEST_F(AdMobStartupTest, AnUnknownPlatformHasNoSlotsAndLoadsNothing) {
     AdMob_Manager::platform = AdMob_Manager::RuntimePlatform::Other;
     engine::LogCapture log;
-    CreateManager(android, configure);
+    CreateManager(AllKinds());
     Frame();
     EXPECT_TRUE(log.contains("Unknown runtime platform! We don't know which admob ids to use!"));
     EXPECT_EQ(ads->totalIntSlots + ads->totalBannerSlots + ads->totalRewardSlots +
@@ -231,6 +256,7 @@ TEST_F(AdMobStartupTest, EachPlatformTakesItsOwnIds) {
     RunRealSeconds(1);
     ads->ShowInterstitialAd(true, 0);
     ads->ShowRewardAd(0);
+    ads->LoadBannerAd(AdSize::Banner, AdPosition::Top, true, 0);
     RunRealSeconds(1);
     EXPECT_TRUE(ads::MobileAds::LoadRecords().empty());
 }
