@@ -136,25 +136,29 @@ TEST_F(AdMobFullScreenTest, ASlotWithoutFloorsIsSkippedWithAnErrorAndNeverRetrie
     EXPECT_FALSE(ads->intIsLoading[0]);
 }
 
-// Slot 0 fails on its first floor while slot 1 fills: each keeps its own place in its own list.
+// Slot 0 finds no fill while slot 1 fills and is shown and reloaded: each slot keeps its own
+// place in its own floor list.
 TEST_F(AdMobFullScreenTest, EachSlotStepsThroughItsOwnFloors) {
-    WriteNetwork(R"({"units": {")" + Unit(50) + R"(": {"fill": false}}})");
+    WriteNetwork(R"({"units": {")" + Unit(50) + R"(": {"fill": false}, ")" + Unit(51) +
+                 R"(": {"fill": false}}})");
     CreateManager(Interstitials({{Unit(50), Unit(51)}, {Unit(60), Unit(61)}}),
                   [](AdMob_Manager& m) { m.useInterstitialWaitScreen = false; });
     StartAds();
-    ASSERT_TRUE(RunUntil([&] { return ads->intIsReady[0] && ads->intIsReady[1]; }, 15));
+    ASSERT_TRUE(RunUntil([&] { return ads->intIsReady[1] && !ads->intIsLoading[0]; }));
+    EXPECT_EQ(ads->intWantedFloorId[0], 1);
     ads->ShowInterstitialAd(false, 1);
     ASSERT_TRUE(RunUntil([&] { return TestAdPage() != nullptr; }));
     CloseTestAd();
-    auto slot1 = [&] {
+    auto slot = [&](int first) {
         std::vector<std::string> units;
         for (auto& unit : Units("interstitial"))
-            if (unit == Unit(60) || unit == Unit(61)) units.push_back(unit);
+            if (unit == Unit(first) || unit == Unit(first + 1)) units.push_back(unit);
         return units;
     };
-    ASSERT_TRUE(RunUntil([&] { return slot1().size() == 2; }));
-    EXPECT_EQ(slot1(), (std::vector<std::string>{Unit(60), Unit(60)}));
-    EXPECT_EQ(ads->intWantedFloorId[0], 0);
+    ASSERT_TRUE(RunUntil([&] { return slot(60).size() == 2; }));
+    EXPECT_EQ(slot(60), (std::vector<std::string>{Unit(60), Unit(60)}));
+    ASSERT_TRUE(RunUntil([&] { return slot(50).size() == 2; }, 11));
+    EXPECT_EQ(slot(50), (std::vector<std::string>{Unit(50), Unit(51)}));
 }
 
 TEST_F(AdMobFullScreenTest, ShowWhileLoadingMakesNoSecondRequestAndShowsOnceLoaded) {
