@@ -90,6 +90,7 @@ void FullScreenAd::ShowPage(std::function<void(std::optional<Reward>)> rewardCal
             if (ad.OnAdFullScreenContentClosed) ad.OnAdFullScreenContentClosed();
         });
     };
+    engine::Debug::Log(std::string("Ads SDK: showing ") + FormatName(format_) + " " + adUnitId_);
     page_ = TestAdPage::Create(*overlay, std::move(setup));
     AdValue value{AdValue::PrecisionType::Precise, behaviour_.valueMicros, "USD"};
     Deliver([value](FullScreenAd& ad) {
