@@ -124,7 +124,7 @@ void BuildMenuScene(engine::World&) {
     s.garage = BuildGarage();
     s.main = BuildMainPanel(s.controller);
     engine::Transform& canvas = s.main.canvas->transform();
-    s.cars = BuildCarPanels(canvas, s.controller);
+    s.cars = BuildCarPanels(canvas, s.controller, s.main);
     s.story = BuildStoryScreens(canvas, s.controller);
     s.maps = BuildMapChoice(canvas, s.controller);
     s.races = BuildRacePanels(canvas, s.controller);

@@ -9,6 +9,9 @@
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 
+namespace engine::ui {
+class Text;
+}
 class MainMenu;
 class sfxPlay;
 
@@ -37,6 +40,7 @@ struct MainPanel {
     ObjectRef menuCanvas;  // "MenuCanvas", hidden by full-screen panels
     ObjectRef mainPanel;   // "MenuUI"
     ObjectRef lock1, lock2;
+    engine::Ref<engine::ui::Text> coins;  // the coin balance, copied onto the garage panel
 };
 MainPanel BuildMainPanel(const MenuController& controller);
 
@@ -44,7 +48,8 @@ MainPanel BuildMainPanel(const MenuController& controller);
 struct CarPanels {
     ObjectRef selectCar, customization, spoilers;
 };
-CarPanels BuildCarPanels(engine::Transform& canvas, const MenuController& controller);
+CarPanels BuildCarPanels(engine::Transform& canvas, const MenuController& controller,
+                         const MainPanel& main);
 
 // The driver choice, the loading panel and the story pages.
 struct StoryScreens {

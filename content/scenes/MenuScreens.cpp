@@ -8,8 +8,11 @@
 #include "engine/audio/AudioClips.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/core/PlayerCoins.h"
 #include "game/core/sfxPlay.h"
+#include "game/menus/CopyText.h"
 #include "game/menus/MainMenu.h"
+#include "game/menus/checkTextEmpty.h"
 #include "game/menus/story.h"
 
 using engine::GameObject;
@@ -68,6 +71,11 @@ ObjectRef buildStoryPages(engine::Transform& canvas, const MenuController& c, Ga
          {"playNormal", "NORMAL", level(1), Call(m, &MainMenu::playNormal), uikit::kButtonDark},
          {"playHard", "HARD", level(2), Call(m, &MainMenu::playHard), uikit::kButtonDark},
          {"playImpossible", "IMPOSSIBLE", level(3), Call(m, &MainMenu::playImpossible),
+          uikit::kButtonDark},
+         {"backStory",
+          "BACK",
+          {.position = {40, 40}, .size = {180, 56}, .anchor = {0, 0}},
+          Call(m, &MainMenu::backStory),
           uikit::kButtonDark}});
     return panel;
 }
@@ -128,15 +136,32 @@ MainPanel BuildMainPanel(const MenuController& c) {
     PromoSlot(mp, "PromoSquare0", IASAdSize::Square, 0, corner(-40, -176, 170, 170));
     PromoSlot(mp, "PromoSquare1", IASAdSize::Square, 1, corner(-230, -176, 170, 170));
     PromoSlot(mp, "PromoTall0", IASAdSize::Tall, 0, corner(-40, -366, 120, 240));
+
+    // The coin balance, its caption shown only once there is a balance to show.
+    auto* coins =
+        uikit::Label(mp, "Coins", "", corner(-290, -76, 180, 40), 30, {1, 0.85f, 0.3f, 1});
+    coins->gameObject().AddComponent<PlayerCoins>()->text = coins;
+    auto* caption = uikit::Label(mp, "CoinsCaption", "COINS", corner(-290, -40, 180, 30), 20);
+    auto* showCaption = caption->gameObject().AddComponent<checkTextEmpty>();
+    showCaption->target = coins;
+    showCaption->thistext = caption;
+    out.coins = coins;
     return out;
 }
 
-CarPanels BuildCarPanels(engine::Transform& canvas, const MenuController& c) {
+CarPanels BuildCarPanels(engine::Transform& canvas, const MenuController& c,
+                         const MainPanel& main) {
     CarPanels out;
     const auto& m = c.menu;
     // Car selection (paging and purchase arrive with the garage shop).
     GameObject* selectCar = titledPanel(canvas, "SelectCar", "GARAGE", {0, 0, 0, 0.25f});
     out.selectCar = selectCar;
+    auto* coins = uikit::Label(selectCar->transform(), "GarageCoins", "",
+                               {.position = {-40, -40}, .size = {220, 40}, .anchor = {1, 1}}, 30,
+                               {1, 0.85f, 0.3f, 1});
+    auto* copy = coins->gameObject().AddComponent<CopyText>();
+    copy->Copy = main.coins;
+    copy->cur = coins;
     uikit::Button(selectCar->transform(), "closeSelectCar", "DONE", bottom(0, 260, 70, 70),
                   Call(m, &MainMenu::closeSelectCar));
     GameObject* custom = titledPanel(canvas, "Customization", "CUSTOMISE", {0, 0, 0, 0.2f});
@@ -165,7 +190,9 @@ StoryScreens BuildStoryScreens(engine::Transform& canvas, const MenuController& 
                                        {"selectedWoman",
                                         "HER",
                                         {.position = {170, 0}, .size = {280, 90}},
-                                        Call(m, &MainMenu::selectedWoman)}});
+                                        Call(m, &MainMenu::selectedWoman)},
+                                       {"backSelectPers", "BACK", bottom(),
+                                        Call(m, &MainMenu::backSelectPers), uikit::kButtonDark}});
     GameObject* loading = uikit::Panel(canvas, "LoadingUI", {0.02f, 0.02f, 0.04f, 1}, false);
     uikit::Label(loading->transform(), "LoadingText", "LOADING...", {.size = {600, 80}}, 48);
     out.loading = loading;

@@ -3,6 +3,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cerrno>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -36,6 +38,12 @@ bool spawnBrowser(const std::string& url) {
         Debug::LogError("OpenURL: could not start xdg-open for " + url);
         return false;
     }
+    // Reap it when it ends (xdg-open hands the address on and exits), so no zombie stays.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
     return true;
 }
 }  // namespace

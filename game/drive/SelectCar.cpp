@@ -11,7 +11,6 @@
 #include "engine/render/TextureResources.h"
 #include "engine/rewind/TimeRewindRecorder.h"
 #include "engine/store/PlayerPrefs.h"
-#include "engine/util/Base64.h"
 #include "engine/vehicle/RCC_Camera.h"
 #include "engine/vehicle/RCC_CarControllerV3.h"
 #include "game/core/Config.h"
@@ -128,8 +127,8 @@ void SelectCar::loadPainting(GameObject& carObject) {
     engine::TexturePtr texture;
     if (engine::PlayerPrefs::HasKey(Keys::carPaintSaved(Config::car))) {
         auto painted = engine::Texture2D::Create(2, 2);
-        auto bytes =
-            engine::Base64::Decode(engine::PlayerPrefs::GetString(Keys::carPaint(Config::car)));
+        auto bytes = engine::PlayerPrefs::GetPicture(
+            Keys::carPaint(Config::car), Keys::kPaintCanvasSize, Keys::kPaintCanvasSize);
         if (!bytes || !painted->LoadImage(*bytes)) {
             engine::Debug::LogError("SelectCar: the saved painting of car " +
                                     std::to_string(Config::car) +
@@ -156,7 +155,7 @@ void SelectCar::Start() {
 void SelectCar::startTraffic() {
     if (trafficSeted || !car) return;
     trafficSeted = true;
-    auto* lanes = TrafficLaneManager::instance.get();
+    auto* lanes = TrafficLaneManager::Instance.get();
     if (!lanes) return;
     lanes->AddMonitoredTransform(car->transform());
     lanes->SetActiveMap(0);
@@ -217,7 +216,7 @@ void SelectCar::GoInCar() {
         driven->SetActive(true);
     }
     engine::Time::setTimeScale(kPlayPace);
-    if (auto* lanes = TrafficLaneManager::instance.get()) {
+    if (auto* lanes = TrafficLaneManager::Instance.get()) {
         lanes->ClearMonitoredTransforms();
         lanes->AddMonitoredTransform(driven->transform());
     }
@@ -250,7 +249,7 @@ void SelectCar::ExitCar() {
     if (currentCar) currentCar->setEnabled(false);
     if (own && driven)
         if (auto* rec = driven->GetComponent<engine::TimeRewindRecorder>()) engine::Destroy(rec);
-    if (auto* lanes = TrafficLaneManager::instance.get()) {
+    if (auto* lanes = TrafficLaneManager::Instance.get()) {
         lanes->ClearMonitoredTransforms();
         if (playerSingle) lanes->AddMonitoredTransform(playerSingle->transform());
     }

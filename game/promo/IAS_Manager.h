@@ -19,6 +19,7 @@
 #include "game/promo/IASAdData.h"
 #include "game/promo/IASEvent.h"
 #include "game/promo/IASTextureData.h"
+#include "game/promo/JsonFileData.h"
 #include "game/promo/PngSignature.h"
 
 namespace promo {
@@ -82,6 +83,11 @@ public:
     static void RefreshBanners(IASAdSize adSize, bool forceChangeActive,
                                const AdJsonFileData* customData);
     void RefreshActiveAdSlots(const AdJsonFileData* customData = nullptr);
+    // Rebuilds advertData from the server's catalogue, keeping what the previous one knew
+    // about cached pictures and rotation. False when an entry stopped it (logged); the
+    // entries before it stay.
+    bool MergeIASData(const JsonFileData& catalogue, const AdJsonFileData& previous,
+                      bool& firstLaunch);
     void RandomizeAdSlots(const AdJsonFileData* customData = nullptr);
     AdSlotData* GetAdSlotData(IASAdSize adSize, const AdJsonFileData* customData = nullptr);
     AdData* GetAdDataByChar(IASAdSize adSize, char16_t wantedSlotChar,
@@ -163,8 +169,8 @@ private:
                                 std::vector<IASAnimatedFrameData>& frames, bool& built);
     engine::Routine ProcessPNGChunks(ApngChunkParser& parser, bool& parsed);
     engine::Routine ApplyFilteringAndBlending(ApngFrameBuilder& builder, bool& composed);
-    void AddGeneratedFrame(const std::string& path, std::span<const uint8_t> fileBytes,
-                           float frameTime, std::vector<IASAnimatedFrameData>& frames);
+    void AddGeneratedFrame(const std::string& path, engine::Texture2DPtr texture, float frameTime,
+                           std::vector<IASAnimatedFrameData>& frames);
     bool AllFrameFilesExist(const engine::DataFolder& folder, const std::string& fileName,
                             int totalFrames) const;
 

@@ -88,14 +88,29 @@ engine::Routine IAS_Manager::DownloadIASData(bool cachedDataLoaded) {
             break;
     }
 
+    bool firstLaunch = false;
+    if (!MergeIASData(parsed.data, previous, firstLaunch)) co_return;
+    if (firstLaunch) {
+        if (advancedLogging) Debug::Log("First time launch, randomising IAS offset");
+        RandomizeAdSlots();
+    } else if (advancedLogging) {
+        Debug::Log("Repeated launch, continuing from last IAS offset");
+    }
+    CleanupOldIASTextures();
+    co_await engine::NextFrame{};
+    if (advancedLogging) Debug::Log("IAS Done");
+    FinishIASData();
+}
+
+bool IAS_Manager::MergeIASData(const JsonFileData& catalogue, const AdJsonFileData& previous,
+                               bool& firstLaunch) {
     advertData.slotInts.clear();
     advertData.slotInts.push_back({1, {}, 0, 0});
     advertData.slotInts.push_back({2, {}, 0, 0});
     const bool googlePlay = CrossPlatformManager::GetActiveStore() == 1;
     std::vector<std::string> openableHosts = StoreHosts();
     openableHosts.insert(openableHosts.end(), publisherHosts.begin(), publisherHosts.end());
-    bool firstLaunch = false;
-    for (const JsonSlotData& entry : parsed.data.slots) {
+    for (const JsonSlotData& entry : catalogue.slots) {
         if (!entry.slotid || !entry.adurl || !entry.imgurl || !entry.animated_imgurl) {
             if (advancedLogging)
                 Debug::LogError("Missing slot parameter! " +
@@ -110,16 +125,16 @@ engine::Routine IAS_Manager::DownloadIASData(bool cachedDataLoaded) {
         SlotId id = SplitSlotId(slotid);
         if (id.status == SlotId::Status::BadInt) {
             if (advancedLogging) Debug::LogError("Failed to parse slot int from '" + slotid + "'");
-            co_return;
+            return false;
         }
         if (id.status == SlotId::Status::BadChar) {
             if (advancedLogging) Debug::LogError("Failed to parse slot char from '" + slotid + "'");
-            co_return;
+            return false;
         }
         int slotIndex = GetSlotIndex(id.slotInt);
         if (id.slotInt < 1 || slotIndex < 0) {
             if (advancedLogging) Debug::LogError("Failed to get slotDataIndex!");
-            co_return;
+            return false;
         }
         // What the game will fetch and open is checked before the advert joins the shape.
         bool animated = enableAnimatedAdSupport && !entry.animated_imgurl->empty();
@@ -145,7 +160,7 @@ engine::Routine IAS_Manager::DownloadIASData(bool cachedDataLoaded) {
             if (advancedLogging)
                 Debug::LogError("Failed to get slotAdIndex! Could not find " +
                                 std::to_string(id.slotInt) + ", " + CharText(id.slotChar));
-            co_return;
+            return false;
         }
         AdData& advert = slot.advert[adIndex];
         advert.packageName = googlePlay ? GooglePlayPackageName(*entry.adurl) : *entry.adurl;
@@ -187,16 +202,7 @@ engine::Routine IAS_Manager::DownloadIASData(bool cachedDataLoaded) {
         }
         advert.newUpdateTime = entry.updatetime;
     }
-    if (firstLaunch) {
-        if (advancedLogging) Debug::Log("First time launch, randomising IAS offset");
-        RandomizeAdSlots();
-    } else if (advancedLogging) {
-        Debug::Log("Repeated launch, continuing from last IAS offset");
-    }
-    CleanupOldIASTextures();
-    co_await engine::NextFrame{};
-    if (advancedLogging) Debug::Log("IAS Done");
-    FinishIASData();
+    return true;
 }
 
 void IAS_Manager::FinishIASData() {

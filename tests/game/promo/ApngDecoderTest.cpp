@@ -345,6 +345,38 @@ std::vector<BadInput> BadInputs() {
              return Join({kSignature, AnimationControl(1), header, Chunk("IEND", {})});
          },
          "not IHDR"},
+        {"animation control and no frame",
+         [=] {
+             return Join({kSignature, header, AnimationControl(1), Chunk("IDAT", rgba86),
+                          Chunk("IEND", {})});
+         },
+         "Invalid PNG! The animation has no frame: no fcTL before IEND."},
+        {"IEND before the first fcTL",
+         [=] {
+             return Join({kSignature, header, AnimationControl(1), Chunk("IEND", {}), fullFrame,
+                          Chunk("IDAT", rgba86), Chunk("IEND", {})});
+         },
+         "Invalid PNG! The animation has no frame: no fcTL before IEND."},
+        {"palette image without PLTE",
+         [=] {
+             Bytes indices = ZlibCompress(FilterRows(PatternPixels(8, 6, 1, 1, 2), 8, 6, 1));
+             return Join({kSignature, HeaderChunk(8, 6, 3), AnimationControl(1), fullFrame,
+                          Chunk("IDAT", indices), Chunk("IEND", {})});
+         },
+         "Invalid PNG! A palette image without a PLTE chunk."},
+        {"a small file that would write a huge animation",
+         [=] {
+             // 8192 x 2047 RGBA and 1,024 frames of 1 x 1: each frame file is the whole canvas.
+             std::vector<Bytes> parts = {kSignature, HeaderChunk(8192, 2047, 6),
+                                         AnimationControl(1024)};
+             for (int i = 0; i < 1024; ++i)
+                 parts.push_back(FrameControl(static_cast<uint32_t>(i), Frame(i % 64, 0, 1, 1)));
+             parts.push_back(Chunk("IEND", {}));
+             Bytes file;
+             for (const Bytes& part : parts) file.insert(file.end(), part.begin(), part.end());
+             return file;
+         },
+         "more than 64 Mi pixels in all"},
         {"second IHDR",
          [=] {
              return Join({kSignature, header, HeaderChunk(64, 64, 6), Chunk("IEND", {})});
@@ -499,6 +531,14 @@ TEST(ApngFramesCommand, WritesEveryFramePrintsTheCountAndFailsOnABadFile) {
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     EXPECT_TRUE(log.contains("Invalid PNG! fcTL information missing before image data chunk!"));
     EXPECT_EQ(RunApngFramesCommand((dir.fsPath() / "missing.png").string(), out.string()), 1);
+
+    // Nothing to show is a failure too, not "0 frames".
+    auto empty = dir.fsPath() / "empty.png";
+    WriteFile(empty,
+              Join({kSignature, HeaderChunk(2, 2, 6), AnimationControl(1), Chunk("IEND", {})}));
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(RunApngFramesCommand(empty.string(), out.string()), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 }
 
 }  // namespace
