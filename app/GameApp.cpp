@@ -239,12 +239,8 @@ int GameApp::Run() {
         if (!WriteStateDump(o.stateOut, StateDumpJson(in))) status = 1;
     }
     // Everything the services were handed goes to disk before the process ends.
-<<<<<<< HEAD
     services::ads::MobileAds::Reset();
-    services::AppServices::Shutdown();
-=======
     services::AppServices::Stop();
->>>>>>> main
 
     const auto& scene = world.activeScene();
     std::printf(

@@ -157,7 +157,7 @@ StateInputs CaptureStateInputs(const engine::World& world, const engine::Setting
     in.sceneName = world.activeScene().name;
     in.timeScale = engine::Time::timeScale();
     in.settings = settings;
-<<<<<<< HEAD
+    in.traffic = CaptureTraffic();
     if (AdMob_Manager* ads = AdMob_Manager::instance.get()) {
         in.ads.interstitialShown = ads->interstitialShown;
         in.ads.rewardedShown = ads->rewardedShown;
@@ -166,9 +166,6 @@ StateInputs CaptureStateInputs(const engine::World& world, const engine::Setting
         in.ads.bannerVisible =
             active >= 0 && active < ads->totalBannerSlots && ads->bannerIsVisible[active];
     }
-=======
-    in.traffic = CaptureTraffic();
->>>>>>> main
     return in;
 }
 

@@ -6,15 +6,11 @@
 //    "config": {every class-level Config field; currentSpoiler and stopTime as
 //               whether they are set},
 //    "car": {"position": [x, y, z], "speedKmh": 0, "driverInCar": true} or null,
-<<<<<<< HEAD
+//    "traffic": {"count": n, "hornsPlayed": h, "vehicles": [{"position": [x, y, z],
+//               "road": r, "lane": id, "mode": m, "blocked": "None"}, ...]} or null,
 //    "settings": {every stored key: its int, float or string},
 //    "ads": {"interstitialShown": 0, "rewardedShown": 0, "rewardedInterstitialShown": 0,
 //            "bannerVisible": false}}   adverts shown over the run; the banner at the end
-=======
-//    "traffic": {"count": n, "hornsPlayed": h, "vehicles": [{"position": [x, y, z],
-//               "road": r, "lane": id, "mode": m, "blocked": "None"}, ...]} or null,
-//    "settings": {every stored key: its int, float or string}}
->>>>>>> main
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -33,13 +29,13 @@ struct DrivenCarState {
     bool driverInCar = false;
 };
 
-<<<<<<< HEAD
 struct AdvertState {
     int interstitialShown = 0;
     int rewardedShown = 0;
     int rewardedInterstitialShown = 0;
     bool bannerVisible = false;
-=======
+};
+
 // One lane vehicle: "lane" numbers the lanes of the active map road by road from 0.
 struct TrafficVehicleState {
     engine::Vec3 position;
@@ -53,7 +49,6 @@ struct TrafficState {
     int count = 0;
     int hornsPlayed = 0;
     std::vector<TrafficVehicleState> vehicles;
->>>>>>> main
 };
 
 struct StateInputs {
@@ -66,11 +61,7 @@ struct StateInputs {
     AdvertState ads;
 };
 
-<<<<<<< HEAD
-// The scene, time scale and adverts as they are now; the caller adds the car.
-=======
-// The scene, time scale and lane traffic as they are now; the caller adds the car.
->>>>>>> main
+// The scene, time scale, lane traffic and adverts as they are now; the caller adds the car.
 StateInputs CaptureStateInputs(const engine::World& world, const engine::SettingsStore* settings);
 // The car the player drives, or left last: where it is and how fast its body moves now.
 // None when the scene has no car spawner or no car.

@@ -15,7 +15,7 @@ namespace ads = services::ads;
 
 void AdsFixture::SetUp() {
     TestWorld::SetUp();
-    ads_testing::ResetAdServices();
+    ads_testing::ResetAdServices(dataDir().path());
     // Unless a test says otherwise, this device needs no consent form.
     ads::ConsentInformation::Update(ads::ConsentStatus::NotRequired, std::nullopt);
 }

@@ -47,7 +47,8 @@ bool CloseTestAd() {
     return true;
 }
 
-void ResetAdServices() {
+namespace {
+void ResetState() {
     services::NativeRuntime::Reset();
     services::QuartoNativeLibrary::Register();
     services::AndroidSecureSettings::Register();
@@ -60,12 +61,18 @@ void ResetAdServices() {
     ads::ConsentInformation::Reset();
     ads::MediationConsent::Reset();
 }
+}  // namespace
+
+void ResetAdServices(const std::string& dataDir) {
+    ResetState();
+    services::AppServices::Start(dataDir);
+}
 
 void StopAdServices() {
     ads::MobileAds::Reset();
-    services::AppServices::Shutdown();
+    services::AppServices::Stop();
     engine::MainThread::Drain();  // answers of this test must not reach the next one
-    ResetAdServices();
+    ResetState();
 }
 
 std::vector<testing_support::EventRow> Events(const std::string& dataDir, const std::string& name) {

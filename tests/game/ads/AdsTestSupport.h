@@ -23,8 +23,9 @@ bool RunUntil(engine::World& world, const std::function<bool()>& done, double se
 engine::GameObject* TestAdPage();
 bool CloseTestAd();
 
-// The native library, the consent state and the ad manager's class state of a fresh run.
-void ResetAdServices();
+// The native library, the consent state and the ad manager's class state of a fresh run, and
+// the analytics services on `dataDir`.
+void ResetAdServices(const std::string& dataDir);
 // After the world has gone: the SDK's thread, the analytics services and what they queued.
 void StopAdServices();
 

@@ -25,7 +25,7 @@ class AdsWiringTest : public DriveFixture {
 protected:
     void SetUp() override {
         DriveFixture::SetUp();
-        ads_testing::ResetAdServices();
+        ads_testing::ResetAdServices(dataDir().path());
         world().RegisterScene(1, "Loading", [](engine::World&) {});
         // A development build that was switched to test mode: the manager logs in detail.
         engine::PlayerPrefs::SetInt(AdMob_Manager::kTestModeKey, 1);
