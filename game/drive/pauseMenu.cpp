@@ -185,7 +185,7 @@ void pauseMenu::leave(bool toGarage) {
         goLoad = true;
     }
     restoreVolumes();
-    engine::AudioListener::pause = true;
+    engine::AudioListener::setPause(true);
     playClick();
     engine::Time::setTimeScale(kPlayPace);
     commonExit();
@@ -197,7 +197,7 @@ void pauseMenu::leave(bool toGarage) {
 
 void pauseMenu::MenuINIT() {
     if (!Config::freeRide) showInterstitial();
-    engine::AudioListener::pause = true;
+    engine::AudioListener::setPause(true);
     playClick();
     engine::Time::setTimeScale(kPlayPace);
     commonExit();
@@ -216,7 +216,7 @@ void pauseMenu::afterFuel() {
     Show(controlsUI, false);
     Show(loadingScreen, true);
     goLoad = true;
-    engine::AudioListener::pause = false;
+    engine::AudioListener::setPause(false);
 }
 
 void pauseMenu::reGo() {
