@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <optional>
+#include <string>
 
 #include "app/AutoplayTour.h"
 #include "app/InputScript.h"
@@ -36,6 +39,17 @@
 #include "services/appservices/AppServices.h"
 #include "services/native/DisplayInfo.h"
 #include "services/native/QuartoNativeLibrary.h"
+
+namespace {
+// The most memory the process held at once (Linux's VmHWM), in kB; 0 when unknown.
+long PeakResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
+}  // namespace
 
 struct GameApp::Impl {
     Options options;
@@ -145,6 +159,7 @@ int GameApp::Run() {
 
     impl_->store = std::make_unique<engine::SettingsStore>(dataDir);
     engine::PlayerPrefs::Use(impl_->store.get());
+    services::AppServices::Start(dataDir);
 
     services::QuartoNativeLibrary::Register();
     impl_->world = std::make_unique<engine::World>();
@@ -175,6 +190,9 @@ int GameApp::Run() {
     world.LoadScene(0);
     using clock = std::chrono::steady_clock;
     double totalMs = 0, worstMs = 0;
+    // A scene load's own frame is slow by design; what a player feels is the
+    // worst frame after it.
+    double worstAfterLoadMs = 0;
     int frames = 0;
     // The tour ends the run itself; the cap only stops one that hangs.
     const int frameLimit = o.frames >= 0 ? o.frames : (o.autoplay ? 60 * 600 : -1);
@@ -185,11 +203,16 @@ int GameApp::Run() {
             impl_->tour->Advance();
             if (impl_->tour->finished()) break;
         }
+        const int sceneBefore = world.activeScene().handle;
         auto t0 = clock::now();
         world.Frame();
         double ms = std::chrono::duration<double, std::milli>(clock::now() - t0).count();
         totalMs += ms;
         worstMs = std::max(worstMs, ms);
+        if (world.activeScene().handle != sceneBefore)
+            worstAfterLoadMs = 0;
+        else
+            worstAfterLoadMs = std::max(worstAfterLoadMs, ms);
         ++frames;
         // Start somewhere else than the menu: once scene 0 has set the run up.
         if (frames == 1 && o.scene >= 0 && o.scene != 0) world.LoadScene(o.scene);
@@ -213,12 +236,14 @@ int GameApp::Run() {
         if (!WriteStateDump(o.stateOut, StateDumpJson(in))) status = 1;
     }
     // Everything the services were handed goes to disk before the process ends.
-    services::AppServices::Shutdown();
+    services::AppServices::Stop();
 
     const auto& scene = world.activeScene();
-    std::printf("citydrive: scene %d (%s) after %d frames, mean %.2f ms, worst %.2f ms\n",
-                scene.buildIndex, scene.name.c_str(), frames, frames ? totalMs / frames : 0.0,
-                worstMs);
+    std::printf(
+        "citydrive: scene %d (%s) after %d frames, mean %.2f ms, worst %.2f ms, worst after "
+        "the scene load %.2f ms, peak memory %ld MB\n",
+        scene.buildIndex, scene.name.c_str(), frames, frames ? totalMs / frames : 0.0, worstMs,
+        worstAfterLoadMs, PeakResidentKb() / 1024);
     std::fflush(stdout);
     if (impl_->tour && (impl_->tour->failed() || !impl_->tour->finished())) {
         if (!impl_->tour->finished()) std::printf("autoplay: tour FAILED: it did not finish\n");

@@ -32,6 +32,8 @@ const char* UsageText() {
            "  --events               print the stored analytics events and exit\n"
            "  --apng-frames IN DIR   write every frame of the animated PNG IN into DIR and exit\n"
            "  --vehicle-test [CAR]   drive a car on the test strip and print its figures\n"
+           "  --traffic-bench N      simulate N lane vehicles for 30 s and print the traffic's "
+           "cost\n"
            "  --check-level          validate the generated city data and exit\n"
            "  --help                 print this text\n";
 }
@@ -103,6 +105,10 @@ ParseResult ParseOptions(int argc, char** argv) {
             } else if (i + 1 < argc && argv[i + 1][0] != '-') {
                 r.error = "--vehicle-test takes a car index";
             }
+        } else if (a == "--traffic-bench") {
+            if ((v = need(i, "--traffic-bench")) &&
+                (!parseInt(v, o.trafficBench) || o.trafficBench < 1))
+                r.error = "--traffic-bench needs a number of vehicles";
         } else if (a == "--apng-frames") {
             if (i + 2 >= argc || !*argv[i + 1] || !*argv[i + 2]) {
                 r.error = "--apng-frames needs an input file and an output folder";

@@ -24,6 +24,7 @@ struct Options {
     bool checkLevel = false;
     bool vehicleTest = false;
     int vehicleTestCar = 0;
+    int trafficBench = 0;  // vehicles; 0: not asked
     std::string apngIn, apngOut;
 };
 

@@ -6,10 +6,13 @@
 //    "config": {every class-level Config field; currentSpoiler and stopTime as
 //               whether they are set},
 //    "car": {"position": [x, y, z], "speedKmh": 0, "driverInCar": true} or null,
+//    "traffic": {"count": n, "hornsPlayed": h, "vehicles": [{"position": [x, y, z],
+//               "road": r, "lane": id, "mode": m, "blocked": "None"}, ...]} or null,
 //    "settings": {every stored key: its int, float or string}}
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -24,15 +27,31 @@ struct DrivenCarState {
     bool driverInCar = false;
 };
 
+// One lane vehicle: "lane" numbers the lanes of the active map road by road from 0.
+struct TrafficVehicleState {
+    engine::Vec3 position;
+    int road = 0;
+    int lane = 0;
+    int mode = 0;
+    std::string blocked;
+};
+
+struct TrafficState {
+    int count = 0;
+    int hornsPlayed = 0;
+    std::vector<TrafficVehicleState> vehicles;
+};
+
 struct StateInputs {
     int sceneIndex = -1;
     std::string sceneName;
     float timeScale = 1;
     std::optional<DrivenCarState> car;                // none: no car in the scene
+    std::optional<TrafficState> traffic;              // none: no lane traffic in the scene
     const engine::SettingsStore* settings = nullptr;  // none: an empty "settings"
 };
 
-// The scene and time scale as they are now; the caller adds the car.
+// The scene, time scale and lane traffic as they are now; the caller adds the car.
 StateInputs CaptureStateInputs(const engine::World& world, const engine::SettingsStore* settings);
 // The car the player drives, or left last: where it is and how fast its body moves now.
 // None when the scene has no car spawner or no car.

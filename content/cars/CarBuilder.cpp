@@ -13,6 +13,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/vehicle/RCC_CarControllerV3.h"
 #include "engine/vehicle/RCC_WheelCollider.h"
+#include "game/traffic/TrafficLayers.h"
 
 namespace content {
 
@@ -94,6 +95,7 @@ GameObject* BuildCar(const CarSpec& s, std::string name) {
     // Only cars the player drives are built from these resources; pickups,
     // water and triggers know the player's car by this tag.
     root->setTag("Player");
+    root->setLayer(kPlayerCarLayer);
     root->AddComponent<engine::Rigidbody>([&](engine::Rigidbody& rb) {
         rb.mass = s.mass;
         rb.drag = 0.02f;

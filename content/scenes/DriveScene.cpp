@@ -11,6 +11,7 @@
 #include "content/city/ParkedCarSpot.h"
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/Scenes.h"
+#include "content/traffic/TrafficScene.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/Rigidbody.h"
@@ -251,6 +252,9 @@ void BuildDriveScene(engine::World& world) {
     MakeParkedCarsDrivable(world);
     DriveScene s = BuildDriveGameplay(world);
     keepInsideTheCity(*s.controllers.edge);
+    // The city's lane traffic: its lanes, traffic cars and junction lights.
+    if (auto* lanes = engine::World::current().FindObjectOfType<TrafficLaneManager>(true))
+        traffic::ConfigureLaneTraffic(*lanes, world, city::CityLevel());
 }
 
 }  // namespace scenes

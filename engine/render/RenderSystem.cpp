@@ -218,7 +218,15 @@ void RenderSystem::drawOverlays(unsigned targetFbo) {
 
 void RenderSystem::present(unsigned finalFbo) {
     lastFinalFbo_ = finalFbo;
-    if (window_->headless()) return;
+    if (window_->headless()) {
+        // Nothing swaps a headless window, and a swap is what hands a frame to the
+        // driver and keeps it from running ahead: without this a software driver
+        // queues frame after frame (memory grows without bound) and the next
+        // texture upload or read-back waits seconds for all of them. Finishing
+        // also makes each frame's time its own.
+        glFinish();
+        return;
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, finalFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,

@@ -178,7 +178,7 @@ void SelectCar::Start() {
 void SelectCar::startTraffic() {
     if (trafficSeted || !car) return;
     trafficSeted = true;
-    auto* lanes = TrafficLaneManager::instance.get();
+    auto* lanes = TrafficLaneManager::Instance.get();
     if (!lanes) return;
     lanes->AddMonitoredTransform(car->transform());
     lanes->SetActiveMap(0);
@@ -239,7 +239,7 @@ void SelectCar::GoInCar() {
         driven->SetActive(true);
     }
     engine::Time::setTimeScale(kPlayPace);
-    if (auto* lanes = TrafficLaneManager::instance.get()) {
+    if (auto* lanes = TrafficLaneManager::Instance.get()) {
         lanes->ClearMonitoredTransforms();
         lanes->AddMonitoredTransform(driven->transform());
     }
@@ -272,7 +272,7 @@ void SelectCar::ExitCar() {
     if (currentCar) currentCar->setEnabled(false);
     if (own && driven)
         if (auto* rec = driven->GetComponent<engine::TimeRewindRecorder>()) engine::Destroy(rec);
-    if (auto* lanes = TrafficLaneManager::instance.get()) {
+    if (auto* lanes = TrafficLaneManager::Instance.get()) {
         lanes->ClearMonitoredTransforms();
         if (playerSingle) lanes->AddMonitoredTransform(playerSingle->transform());
     }

@@ -41,7 +41,7 @@ public:
     int set = 0;
     std::vector<int> ids = std::vector<int>(17, 0);
     engine::Ref<pauseMenu> pause;
-    int AiCount = 12;
+    int AiCount = 60;
     engine::Ref<engine::Rigidbody> car;
     bool cantReset = false;
     float waitReset = 0;

@@ -176,6 +176,11 @@ bool ApngChunkParser::HandleFrameControl(std::span<const uint8_t> data) {
         return SetError("Invalid PNG! fcTL is shorter than 26 bytes.");
     if (static_cast<int>(frameData_.size()) >= limits_.maxFrames)
         return SetError("Invalid PNG! More than " + std::to_string(limits_.maxFrames) + " frames.");
+    const uint64_t canvasPixels =
+        static_cast<uint64_t>(imageMetaData_.width) * static_cast<uint64_t>(imageMetaData_.height);
+    if ((frameData_.size() + 1) * canvasPixels > limits_.maxTotalOutputPixels)
+        return SetError("Invalid PNG! Its frame files would hold more than " +
+                        std::to_string(limits_.maxTotalOutputPixels >> 20) + " Mi pixels in all.");
     uint64_t width = ReadUint32BE(data.data() + 4);
     uint64_t height = ReadUint32BE(data.data() + 8);
     uint64_t x = ReadUint32BE(data.data() + 12);

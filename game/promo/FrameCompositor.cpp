@@ -9,6 +9,8 @@ namespace promo {
 namespace {
 
 constexpr int kRowsPerPause = 100;
+// Wide frames also pause within those rows, so no step blends more than this many pixels.
+constexpr size_t kPixelsPerPause = size_t{1} << 18;
 
 // Porter-Duff "source over" on 8-bit straight alpha, as APNG's blend_op 1 defines it.
 // `channels` colour bytes followed by one alpha byte.
@@ -69,7 +71,12 @@ StepResult FrameCompositor::Step() {
                           static_cast<size_t>(frame_.x) * bytesPerPixel_;
         BlendRow(line + 1, target);
         ++row_;
-        if (imageRow % kRowsPerPause == 0 && row_ < rowsPresent_) return StepResult::Paused;
+        pixelsSincePause_ += static_cast<size_t>(frame_.width);
+        bool pause = imageRow % kRowsPerPause == 0 || pixelsSincePause_ >= kPixelsPerPause;
+        if (pause && row_ < rowsPresent_) {
+            pixelsSincePause_ = 0;
+            return StepResult::Paused;
+        }
     }
     return StepResult::Finished;
 }

@@ -17,7 +17,8 @@ public:
     // All three must outlive the compositor; the frame's rows are reconstructed in place.
     FrameCompositor(const ImageMetaData& meta, FrameData& frame, std::vector<uint8_t>& canvas);
 
-    // Composes rows up to one whose image row index is a multiple of 100 (Paused), or all.
+    // Composes rows up to one whose image row index is a multiple of 100, or up to a quarter
+    // million pixels (Paused), or all.
     StepResult Step();
     StepResult RunToEnd();
     const std::string& error() const { return error_; }
@@ -37,6 +38,7 @@ private:
     size_t canvasStride_;
     int rowsPresent_;
     int row_ = 0;
+    size_t pixelsSincePause_ = 0;
     std::vector<uint8_t> zeroRow_;
     std::string error_;
 };

@@ -169,8 +169,8 @@ private:
                                 std::vector<IASAnimatedFrameData>& frames, bool& built);
     engine::Routine ProcessPNGChunks(ApngChunkParser& parser, bool& parsed);
     engine::Routine ApplyFilteringAndBlending(ApngFrameBuilder& builder, bool& composed);
-    void AddGeneratedFrame(const std::string& path, std::span<const uint8_t> fileBytes,
-                           float frameTime, std::vector<IASAnimatedFrameData>& frames);
+    void AddGeneratedFrame(const std::string& path, engine::Texture2DPtr texture, float frameTime,
+                           std::vector<IASAnimatedFrameData>& frames);
     bool AllFrameFilesExist(const engine::DataFolder& folder, const std::string& fileName,
                             int totalFrames) const;
 

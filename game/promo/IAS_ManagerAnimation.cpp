@@ -1,5 +1,8 @@
 // Animated adverts: the queue that turns one advert file at a time into cached frame files
 // and loads them as textures, spread over frames so the menus stay smooth.
+#include <chrono>
+#include <future>
+
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "game/promo/FrameFileNames.h"
@@ -12,9 +15,33 @@ using engine::Debug;
 
 namespace {
 
+// The longer steps of a conversion (inflating, encoding, writing and decoding frames) run
+// on a worker thread while the routine waits frame by frame, so a large advert never
+// holds up the menu. The work touches only what it was handed.
+template <class T>
+bool IsReady(const std::future<T>& task) {
+    return task.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+// A frame file decoded into a new texture; null when it does not decode.
+engine::Texture2DPtr DecodeTexture(std::span<const uint8_t> bytes) {
+    auto texture = std::make_shared<engine::Texture2D>(2, 2);
+    if (bytes.empty() || !texture->LoadImage(bytes.data(), bytes.size())) return nullptr;
+    return texture;
+}
+
 bool IsPowerOfTwoSize(const engine::Texture2D& texture) {
     auto pot = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
     return pot(texture.width()) && pot(texture.height());
+}
+
+// A menu picture, converted while the menu runs: small enough that copying its canvas stays
+// well inside a frame.
+ApngLimits InGameLimits() {
+    ApngLimits limits;
+    limits.maxDimension = 2048;
+    limits.maxCanvasBytes = size_t{2048} * (1 + 2048 * 4);  // 2048 x 2048 RGBA
+    return limits;
 }
 
 }  // namespace
@@ -94,7 +121,10 @@ engine::Routine IAS_Manager::AsyncLoadAnimatedTextures(int adTextureId, std::str
         Debug::LogError("Animated IAS texture " + fileName + " doesn't exist on disk!");
         co_return;
     }
-    auto bytes = folder.ReadBytes(fileName);
+    auto reading =
+        std::async(std::launch::async, [folder, fileName] { return folder.ReadBytes(fileName); });
+    co_await engine::WaitUntil{[&reading] { return IsReady(reading); }};
+    auto bytes = reading.get();
     if (!bytes) {
         Debug::LogError("Failed to read cached IAS texture " + fileName +
                         " - the file cannot be read");
@@ -139,11 +169,16 @@ engine::Routine IAS_Manager::LoadCachedFrames(const engine::DataFolder& folder,
                                               std::vector<IASAnimatedFrameData>& frames) {
     for (size_t i = 0; i < frameTimes.size(); ++i) {
         std::string name = FrameFileName(fileName, static_cast<int>(i) + 1);
-        auto bytes = folder.ReadBytes(name);
-        co_await engine::NextFrame{};
-        auto texture = std::make_shared<engine::Texture2D>(2, 2);
-        if (!bytes || !texture->LoadImage(*bytes))
+        auto task = std::async(std::launch::async, [folder, name] {
+            auto bytes = folder.ReadBytes(name);
+            return bytes ? DecodeTexture(*bytes) : nullptr;
+        });
+        co_await engine::WaitUntil{[&task] { return IsReady(task); }};
+        engine::Texture2DPtr texture = task.get();
+        if (!texture) {
             Debug::LogError("Failed to load animation frame from cache into a Texture2D!");
+            texture = std::make_shared<engine::Texture2D>(2, 2);
+        }
         if (compressLoadedTextures) {
             if (IsPowerOfTwoSize(*texture))
                 texture->Compress();
@@ -159,7 +194,7 @@ engine::Routine IAS_Manager::BuildFrames(const engine::DataFolder& folder, std::
                                          std::span<const uint8_t> fileBytes,
                                          std::vector<IASAnimatedFrameData>& frames, bool& built) {
     built = false;
-    ApngChunkParser parser(fileBytes);
+    ApngChunkParser parser(fileBytes, InGameLimits());
     bool parsed = false;
     co_await ProcessPNGChunks(parser, parsed);
     if (!parsed) co_return;
@@ -174,21 +209,35 @@ engine::Routine IAS_Manager::BuildFrames(const engine::DataFolder& folder, std::
             co_return;
         }
         co_await engine::NextFrame{};
-        std::vector<uint8_t> file = builder.EncodeFrameFile();
-        co_await engine::NextFrame{};
         std::string name = FrameFileName(fileName, i + 1);
         std::string path = (folder.Root() / name).string();
-        if (!folder.WriteBytes(name, file))
+        struct Written {
+            bool saved = false;
+            engine::Texture2DPtr texture;
+        };
+        // The canvas stays as it is until the routine goes on, after the work is done.
+        auto task = std::async(std::launch::async, [&builder, folder, name] {
+            std::vector<uint8_t> file = builder.EncodeFrameFile();
+            return Written{folder.WriteBytes(name, file), DecodeTexture(file)};
+        });
+        co_await engine::WaitUntil{[&task] { return IsReady(task); }};
+        Written written = task.get();
+        if (!written.saved)
             Debug::LogError("IAS failed to create cached frame texture - cannot write " + path);
-        co_await engine::NextFrame{};
-        AddGeneratedFrame(path, file, frameTime, frames);
+        AddGeneratedFrame(path, written.texture, frameTime, frames);
     }
     built = true;
 }
 
 engine::Routine IAS_Manager::ProcessPNGChunks(ApngChunkParser& parser, bool& parsed) {
+    parser.DeferInflation();
     StepResult result;
     while ((result = parser.Step()) == StepResult::Paused) co_await engine::NextFrame{};
+    if (result == StepResult::Finished) {
+        auto task = std::async(std::launch::async, [&parser] { return parser.InflateFrames(1); });
+        co_await engine::WaitUntil{[&task] { return IsReady(task); }};
+        result = task.get();
+    }
     parsed = result == StepResult::Finished;
     if (!parsed) Debug::LogError(parser.error());
 }
@@ -200,10 +249,9 @@ engine::Routine IAS_Manager::ApplyFilteringAndBlending(ApngFrameBuilder& builder
     if (!composed) Debug::LogError(builder.error());
 }
 
-void IAS_Manager::AddGeneratedFrame(const std::string& path, std::span<const uint8_t> fileBytes,
+void IAS_Manager::AddGeneratedFrame(const std::string& path, engine::Texture2DPtr texture,
                                     float frameTime, std::vector<IASAnimatedFrameData>& frames) {
-    auto texture = std::make_shared<engine::Texture2D>(2, 2);
-    if (!texture->LoadImage(fileBytes.data(), fileBytes.size())) {
+    if (!texture) {
         Debug::LogError("Failed to load generated animation frame " + path + " into a Texture2D!");
         return;
     }

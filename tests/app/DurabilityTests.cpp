@@ -49,6 +49,10 @@ struct Ending {
     double secondsAfterTheChange;
 };
 
+void PrintTo(const Ending& e, std::ostream* out) {
+    *out << sigabbrev_np(e.signal) << " " << e.secondsAfterTheChange << " s after the change";
+}
+
 // Each case is its own test, so they run side by side.
 class DurabilityTest : public testing::TestWithParam<Ending> {};
 

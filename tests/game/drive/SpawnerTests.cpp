@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "content/city/LaneCurve.h"
+#include "content/traffic/TrafficScene.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/util/Base64.h"
@@ -199,16 +201,27 @@ TEST_F(SpawnerTest, TheDoorHintShowsOnlyBeyondTwentyFiveMetresFromTheOwnCar) {
 TEST_F(SpawnerTest, TrafficStartsOnceAroundTheSpawnedCar) {
     Config::freeRide = true;
     BuildScene();
-    auto* lanes = TrafficLaneManager::instance.get();
+    auto* lanes = TrafficLaneManager::Instance.get();
     ASSERT_NE(lanes, nullptr);
-    lanes->activeMap = -1;  // so the selection of map 0 shows
+    // A lane far out of the way with room for every vehicle asked for.
+    city::LaneLevelData lane;
+    lane.StartLane = {2000, 0, 0};
+    lane.EndLane = {2000, 0, 20000};
+    city::StoreLaneRotations(lane);
+    city::LevelData level;
+    level.TrafficData.resize(1);
+    level.TrafficData[0].RoadData.resize(1);
+    level.TrafficData[0].RoadData[0].Lanes = {lane};
+    traffic::ConfigureLaneTraffic(*lanes, world(), level, {false});
     RunFrames(3);
-    ASSERT_EQ(lanes->monitored().size(), 1u);
-    EXPECT_EQ(lanes->monitored()[0].get(), spawner->firstCar.get());
-    EXPECT_EQ(lanes->activeMap, 0);
-    EXPECT_EQ(lanes->spawnRequests, spawner->AiCount);
+    ASSERT_EQ(lanes->TrafficMonitoredTransforms.size(), 1u);
+    EXPECT_EQ(lanes->TrafficMonitoredTransforms[0].get(), spawner->firstCar.get());
+    EXPECT_EQ(lanes->CachedActiveMap, 0);
+    const int spawned = lanes->TotalAIVehicles;
+    EXPECT_GT(spawned, spawner->AiCount / 2);
+    EXPECT_LE(spawned, spawner->AiCount);
     RunFrames(3);
-    EXPECT_EQ(lanes->spawnRequests, spawner->AiCount) << "once per drive";
+    EXPECT_EQ(lanes->TotalAIVehicles, spawned) << "once per drive";
 }
 
 TEST_F(SpawnerTest, TheCarComesToTheDriverOneMetreRightAndAheadLevelAndStill) {

@@ -364,6 +364,19 @@ std::vector<BadInput> BadInputs() {
                           Chunk("IDAT", indices), Chunk("IEND", {})});
          },
          "Invalid PNG! A palette image without a PLTE chunk."},
+        {"a small file that would write a huge animation",
+         [=] {
+             // 8192 x 2047 RGBA and 1,024 frames of 1 x 1: each frame file is the whole canvas.
+             std::vector<Bytes> parts = {kSignature, HeaderChunk(8192, 2047, 6),
+                                         AnimationControl(1024)};
+             for (int i = 0; i < 1024; ++i)
+                 parts.push_back(FrameControl(static_cast<uint32_t>(i), Frame(i % 64, 0, 1, 1)));
+             parts.push_back(Chunk("IEND", {}));
+             Bytes file;
+             for (const Bytes& part : parts) file.insert(file.end(), part.begin(), part.end());
+             return file;
+         },
+         "more than 64 Mi pixels in all"},
         {"second IHDR",
          [=] {
              return Join({kSignature, header, HeaderChunk(64, 64, 6), Chunk("IEND", {})});

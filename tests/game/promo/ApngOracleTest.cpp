@@ -1,11 +1,10 @@
 // Every frame file must decode to what apngdis, an APNG viewer's reference, extracts.
 #include <gtest/gtest.h>
 
-#include "game/promo/ImageMetaData.h"
-
 #include <functional>
 
 #include "game/promo/ApngConversion.h"
+#include "game/promo/ImageMetaData.h"
 #include "tests/game/promo/ApngTestFiles.h"
 #include "tests/game/promo/PngOracle.h"
 #include "tests/support/TempDir.h"
