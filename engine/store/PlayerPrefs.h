@@ -31,6 +31,11 @@ public:
     // once per key and reads as `defaultValue`. A missing key reads as `defaultValue`
     // without a word. The store itself is left as it is.
     static int GetIntInRange(std::string_view key, int min, int max, int defaultValue);
+    // A count or a balance: 0..kIntMax.
+    static int GetCount(std::string_view key, int defaultValue) {
+        return GetIntInRange(key, 0, kIntMax, defaultValue);
+    }
+    static constexpr int kIntMax = 2147483647;
     static float GetFloatInRange(std::string_view key, float min, float max, float defaultValue);
     // The PNG file kept as Base64 text under `key`, if it is one and its picture is at most
     // maxWidth x maxHeight (checked from its header, before anything is decoded); else

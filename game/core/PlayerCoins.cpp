@@ -12,6 +12,6 @@ void PlayerCoins::Update() {
     if (inGame) {
         if (drift) text->text = std::to_string(drift->allScore);
     } else if (engine::PlayerPrefs::HasKey(Keys::coins)) {
-        text->text = std::to_string(engine::PlayerPrefs::GetInt(Keys::coins));
+        text->text = std::to_string(engine::PlayerPrefs::GetCount(Keys::coins, 0));
     }
 }

@@ -11,7 +11,6 @@
 #include "engine/render/TextureResources.h"
 #include "engine/rewind/TimeRewindRecorder.h"
 #include "engine/store/PlayerPrefs.h"
-#include "engine/util/Base64.h"
 #include "engine/vehicle/RCC_Camera.h"
 #include "engine/vehicle/RCC_CarControllerV3.h"
 #include "game/core/Config.h"
@@ -150,8 +149,8 @@ void SelectCar::loadPainting(GameObject& carObject) {
     engine::TexturePtr texture;
     if (engine::PlayerPrefs::HasKey(Keys::carPaintSaved(Config::car))) {
         auto painted = engine::Texture2D::Create(2, 2);
-        auto bytes =
-            engine::Base64::Decode(engine::PlayerPrefs::GetString(Keys::carPaint(Config::car)));
+        auto bytes = engine::PlayerPrefs::GetPicture(
+            Keys::carPaint(Config::car), Keys::kPaintCanvasSize, Keys::kPaintCanvasSize);
         if (!bytes || !painted->LoadImage(*bytes)) {
             engine::Debug::LogError("SelectCar: the saved painting of car " +
                                     std::to_string(Config::car) +

@@ -52,8 +52,8 @@ void MainMenu::Awake() {
     if (!Instance) Instance = this;
     if (moreURL.empty()) moreURL = GameSettings::moreGamesPage;
     if (rateURL.empty()) rateURL = GameSettings::storePage;
-    Config::car =
-        PlayerPrefs::HasKey(Keys::PLAYERCARSELECT) ? PlayerPrefs::GetInt(Keys::PLAYERCARSELECT) : 0;
+    Config::car = PlayerPrefs::GetIntInRange(Keys::PLAYERCARSELECT, 0,
+                                             static_cast<int>(playerCar.size()) - 1, 0);
     latestOpened = Config::car;
     if (Config::car >= 0 && Config::car < static_cast<int>(playerCar.size()))
         Show(playerCar[Config::car], true);

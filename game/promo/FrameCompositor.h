@@ -1,6 +1,7 @@
 #pragma once
 // Draws one frame onto the animation canvas: reconstructs its rows and blends them in.
-// The canvas holds whole-image rows, each filter type 0 followed by unfiltered pixels.
+// The canvas holds whole-image rows, each filter type 0 followed by unfiltered pixels, in
+// RGBA for grey, RGB and palette images (see CanvasColorType).
 #include <cstdint>
 #include <span>
 #include <string>
@@ -24,11 +25,10 @@ public:
     const std::string& error() const { return error_; }
 
 private:
-    void BlendRow(const uint8_t* source, uint8_t* target) const;
+    void BlendRow(const uint8_t* source, uint8_t* target);
+    void ExpandRow(const uint8_t* source);
     void BlendOverRgba(const uint8_t* source, uint8_t* target) const;
     void BlendOverGreyAlpha(const uint8_t* source, uint8_t* target) const;
-    void BlendOverKeyed(const uint8_t* source, uint8_t* target) const;
-    bool IsTransparent(const uint8_t* pixel) const;
 
     const ImageMetaData& meta_;
     FrameData& frame_;
@@ -40,6 +40,7 @@ private:
     int row_ = 0;
     size_t pixelsSincePause_ = 0;
     std::vector<uint8_t> zeroRow_;
+    std::vector<uint8_t> expanded_;  // the current row as RGBA, for grey, RGB and palette
     std::string error_;
 };
 

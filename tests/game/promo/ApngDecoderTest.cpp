@@ -480,9 +480,10 @@ TEST(PngFrameFile, ZlibHeaderDescribesTheStreamWritten) {
     EXPECT_EQ(out, raw);
 }
 
-// A palette cannot hold a blend of two colours: a translucent palette pixel drawn "over"
-// replaces what is below it, and only a fully transparent one lets the canvas through.
-TEST(ApngConversion, PaletteFrameBlendedOverReplacesWithTranslucentEntries) {
+// A translucent palette pixel drawn "over" blends with what is below it, as viewers show
+// it; the blend is no palette colour, so that frame file is RGBA, while the first keeps
+// the palette.
+TEST(ApngConversion, PaletteFrameBlendedOverBlendsAndBecomesRgba) {
     TestImage image;
     image.width = 4;
     image.height = 2;
@@ -503,12 +504,15 @@ TEST(ApngConversion, PaletteFrameBlendedOverReplacesWithTranslucentEntries) {
         const uint8_t* p = second->pixels.data() + (y * 4 + x) * 4;
         return std::vector<int>(p, p + 4);
     };
+    const std::vector<int> blended = {105, 60, 40, 255};  // (200,100,50) at 128 over (10,20,30)
     EXPECT_EQ(pixel(0, 0), (std::vector<int>{10, 20, 30, 255}));
-    EXPECT_EQ(pixel(1, 0), (std::vector<int>{200, 100, 50, 128}));
+    EXPECT_EQ(pixel(1, 0), blended);
     EXPECT_EQ(pixel(2, 0), (std::vector<int>{10, 20, 30, 255}));
-    EXPECT_EQ(pixel(3, 0), (std::vector<int>{200, 100, 50, 128}));
-    EXPECT_EQ(pixel(2, 1), (std::vector<int>{200, 100, 50, 128}));
+    EXPECT_EQ(pixel(3, 0), blended);
+    EXPECT_EQ(pixel(2, 1), blended);
     EXPECT_EQ(pixel(3, 1), (std::vector<int>{10, 20, 30, 255}));
+    EXPECT_EQ(ReadFile(result.frameFiles[0])[25], 3);
+    EXPECT_EQ(ReadFile(result.frameFiles[1])[25], 6);
 }
 
 TEST(ApngFramesCommand, WritesEveryFramePrintsTheCountAndFailsOnABadFile) {
