@@ -13,6 +13,8 @@
 namespace engine {
 
 class WheelCollider;
+// What lies under one car, gathered once a step for all its wheels' rays.
+struct NearbyObjects;
 
 class PhysicsWorld : public WorldSystem {
 public:
@@ -41,6 +43,9 @@ public:
                                          QueryTriggerInteraction triggers);
 
     // --- used by the physics components ---
+    // Raycast among the objects gathered for a car (see NearbyObjects).
+    bool RaycastAmong(const NearbyObjects& nearby, Vec3 origin, Vec3 direction, RaycastHit* hit,
+                      float maxDistance, int layerMask, const Rigidbody* ignoreBody);
     void Register(Collider& c);
     void Unregister(Collider& c);
     void Register(Rigidbody& rb);
