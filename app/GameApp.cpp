@@ -36,7 +36,9 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/EventSystem.h"
 #include "game/promo/IAS_Manager.h"
+#include "services/ads/MobileAds.h"
 #include "services/appservices/AppServices.h"
+#include "services/native/AndroidSecureSettings.h"
 #include "services/native/DisplayInfo.h"
 #include "services/native/QuartoNativeLibrary.h"
 
@@ -162,6 +164,7 @@ int GameApp::Run() {
     services::AppServices::Start(dataDir);
 
     services::QuartoNativeLibrary::Register();
+    services::AndroidSecureSettings::Register();
     impl_->world = std::make_unique<engine::World>();
     engine::World& world = *impl_->world;
     if (o.headless) world.setFixedFrameTime(1.0f / 60.0f);
@@ -236,6 +239,7 @@ int GameApp::Run() {
         if (!WriteStateDump(o.stateOut, StateDumpJson(in))) status = 1;
     }
     // Everything the services were handed goes to disk before the process ends.
+    services::ads::MobileAds::Reset();
     services::AppServices::Stop();
 
     const auto& scene = world.activeScene();

@@ -16,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/store/SettingsStore.h"
+#include "game/ads/AdMob_Manager.h"
 #include "game/core/Config.h"
 #include "game/drive/SelectCar.h"
 #include "game/traffic/TrafficLaneManager.h"
@@ -157,6 +158,14 @@ StateInputs CaptureStateInputs(const engine::World& world, const engine::Setting
     in.timeScale = engine::Time::timeScale();
     in.settings = settings;
     in.traffic = CaptureTraffic();
+    if (AdMob_Manager* ads = AdMob_Manager::instance.get()) {
+        in.ads.interstitialShown = ads->interstitialShown;
+        in.ads.rewardedShown = ads->rewardedShown;
+        in.ads.rewardedInterstitialShown = ads->rewardedInterstitialShown;
+        int active = ads->activeBannerRefId;
+        in.ads.bannerVisible =
+            active >= 0 && active < ads->totalBannerSlots && ads->bannerIsVisible[active];
+    }
     return in;
 }
 
@@ -168,6 +177,11 @@ std::string StateDumpJson(const StateInputs& in) {
         {"car", CarJson(in.car)},
         {"traffic", TrafficJson(in.traffic)},
         {"settings", SettingsJson(in.settings)},
+        {"ads",
+         {{"interstitialShown", in.ads.interstitialShown},
+          {"rewardedShown", in.ads.rewardedShown},
+          {"rewardedInterstitialShown", in.ads.rewardedInterstitialShown},
+          {"bannerVisible", in.ads.bannerVisible}}},
     };
     // Stored strings need not be UTF-8; replace what is not rather than throw at exit.
     return state.dump(2, ' ', false, json::error_handler_t::replace) + "\n";

@@ -8,7 +8,9 @@
 //    "car": {"position": [x, y, z], "speedKmh": 0, "driverInCar": true} or null,
 //    "traffic": {"count": n, "hornsPlayed": h, "vehicles": [{"position": [x, y, z],
 //               "road": r, "lane": id, "mode": m, "blocked": "None"}, ...]} or null,
-//    "settings": {every stored key: its int, float or string}}
+//    "settings": {every stored key: its int, float or string},
+//    "ads": {"interstitialShown": 0, "rewardedShown": 0, "rewardedInterstitialShown": 0,
+//            "bannerVisible": false}}   adverts shown over the run; the banner at the end
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,6 +27,13 @@ struct DrivenCarState {
     engine::Vec3 position;
     float speedKmh = 0;
     bool driverInCar = false;
+};
+
+struct AdvertState {
+    int interstitialShown = 0;
+    int rewardedShown = 0;
+    int rewardedInterstitialShown = 0;
+    bool bannerVisible = false;
 };
 
 // One lane vehicle: "lane" numbers the lanes of the active map road by road from 0.
@@ -49,9 +58,10 @@ struct StateInputs {
     std::optional<DrivenCarState> car;                // none: no car in the scene
     std::optional<TrafficState> traffic;              // none: no lane traffic in the scene
     const engine::SettingsStore* settings = nullptr;  // none: an empty "settings"
+    AdvertState ads;
 };
 
-// The scene, time scale and lane traffic as they are now; the caller adds the car.
+// The scene, time scale, lane traffic and adverts as they are now; the caller adds the car.
 StateInputs CaptureStateInputs(const engine::World& world, const engine::SettingsStore* settings);
 // The car the player drives, or left last: where it is and how fast its body moves now.
 // None when the scene has no car spawner or no car.
