@@ -169,19 +169,35 @@ void AdMob_Manager::LogInvalidSlot(AdKind kind, int ref) const {
     engine::Debug::LogError(std::to_string(ref) + text);
 }
 
-const std::vector<AdFloorIDs>& AdMob_Manager::FloorData(AdKind kind) {
-    floorDataNow_ = GetPlatformAdData();
+std::optional<std::string> AdMob_Manager::UnitIdFor(AdKind kind, int ref) {
+    PlatformAdData ids = GetPlatformAdData();
+    const std::vector<AdFloorIDs>* slots = &ids.rewardedInterstitialFloorData;
+    int floor = 0;
     switch (kind) {
         case AdKind::Interstitial:
-            return floorDataNow_.interstitialFloorData;
+            slots = &ids.interstitialFloorData;
+            floor = intWantedFloorId[ref];
+            break;
         case AdKind::Banner:
-            return floorDataNow_.bannerFloorData;
+            slots = &ids.bannerFloorData;
+            floor = bannerWantedFloorId[ref];
+            break;
         case AdKind::Reward:
-            return floorDataNow_.rewardFloorData;
+            slots = &ids.rewardFloorData;
+            floor = rewardWantedFloorId[ref];
+            break;
         case AdKind::RewardedInterstitial:
+            floor = rewardedIntWantedFloorId[ref];
             break;
     }
-    return floorDataNow_.rewardedInterstitialFloorData;
+    // The ids read now may be another store's than those the slots were built from.
+    if (ref >= static_cast<int>(slots->size()) ||
+        floor >= static_cast<int>((*slots)[ref].floorId.size())) {
+        engine::Debug::LogError("Slot " + std::to_string(ref) + " has no floor " +
+                                std::to_string(floor) + " in the ad ids of this platform");
+        return std::nullopt;
+    }
+    return (*slots)[ref].floorId[floor];
 }
 
 bool AdMob_Manager::SkipEmptySlot(AdKind kind, int ref) const {
@@ -230,6 +246,9 @@ void AdMob_Manager::Awake() {
 }
 
 void AdMob_Manager::OnDestroy() {
+    if (initialisationSubscription_)
+        OnInitializationComplete.Unsubscribe(initialisationSubscription_);
+    for (int id : waitScreenSubscriptions_) OnInterstitialAdClosed.Unsubscribe(id);
     if (instance.get() == this) instance = nullptr;
 }
 
@@ -345,13 +364,16 @@ void AdMob_Manager::InitializeAdMob() {
     DebugLog("AdMob Debug - Child Directed Treatment: " + Bool(data.tagForChildDirectedTreatment));
 
     engine::Ref<AdMob_Manager> self = this;
-    OnInitializationComplete.Subscribe([self](const InitializationStatus& status) {
-        // The SDK's thread: only hand the status over.
-        ads::MobileAdsEventExecutor::ExecuteInUpdate([self, status] {
-            if (!self || !self->enableAdMob) return;
-            self->StartRoutine(self->InitializationCompleted(status));
+    if (initialisationSubscription_)
+        OnInitializationComplete.Unsubscribe(initialisationSubscription_);
+    initialisationSubscription_ =
+        OnInitializationComplete.Subscribe([self](const InitializationStatus& status) {
+            // The SDK's thread: only hand the status over.
+            ads::MobileAdsEventExecutor::ExecuteInUpdate([self, status] {
+                if (!self || !self->enableAdMob) return;
+                self->StartRoutine(self->InitializationCompleted(status));
+            });
         });
-    });
     ads::MobileAds::SetiOSAppPauseOnBackground(true);
 
     ads::RequestConfiguration configuration;

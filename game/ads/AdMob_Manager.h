@@ -131,9 +131,10 @@ public:
     int lastRewardIntLoadFailCode = -1, lastRewardLoadFailCode = -1, lastBannerLoadFailCode = -1,
         lastIntLoadFailCode = -1;
 
-    // What the run showed, for the state dump; and what the screens asked for.
+    // What the run showed, for the state dump; and how often the screens asked for an
+    // interstitial.
     int interstitialShown = 0, rewardedShown = 0, rewardedInterstitialShown = 0;
-    int interstitialRequests = 0, bannerHides = 0, bannerLoads = 0;
+    int interstitialRequests = 0;
 
     // --- events for the rest of the game (raised on the main thread) ---
     static ServiceEvent<std::shared_ptr<InterstitialAd>> OnInterstitialAdReady;
@@ -249,7 +250,8 @@ private:
     void LogInvalidSlot(AdKind kind, int ref) const;
     // Logs why a slot with an empty floor list is skipped; true when it is.
     bool SkipEmptySlot(AdKind kind, int ref) const;
-    const std::vector<AdFloorIDs>& FloorData(AdKind kind);
+    // The ad unit id of the slot's wanted floor; none (logged) when the ids have no such floor.
+    std::optional<std::string> UnitIdFor(AdKind kind, int ref);
 
     void BuildSlots();
     engine::Routine InitializationCompleted(std::optional<InitializationStatus> status);
@@ -291,6 +293,5 @@ private:
     // Loads answered after the slot was destroyed or asked again are stale and dropped.
     std::vector<int> intRequestId_, rewardRequestId_, rewardedIntRequestId_;
     std::vector<int> waitScreenSubscriptions_;
-    // The ids FloorData last read.
-    PlatformAdData floorDataNow_;
+    int initialisationSubscription_ = 0;
 };

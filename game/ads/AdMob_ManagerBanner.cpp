@@ -38,13 +38,11 @@ bool AdMob_Manager::IsStandardBannerSize(const AdSize& adSize) {
 
 void AdMob_Manager::LoadBannerAd(AdSize adSize, AdPosition adPosition, bool displayImmediately,
                                  int bannerRefId) {
-    ++bannerLoads;
     LoadBannerAt(adSize, adPosition, {}, displayImmediately, bannerRefId);
 }
 
 void AdMob_Manager::LoadBannerAd(AdSize adSize, int xPos, int yPos, bool displayImmediately,
                                  int bannerRefId) {
-    ++bannerLoads;
     LoadBannerAt(adSize, std::nullopt, {xPos, yPos}, displayImmediately, bannerRefId);
 }
 
@@ -198,7 +196,12 @@ void AdMob_Manager::RequestBanner(AdSize adSize, AdPosition adPosition, IntVecto
         old->Destroy();
         old = nullptr;
     }
-    const std::string& unitId = FloorData(AdKind::Banner)[ref].floorId[bannerWantedFloorId[ref]];
+    std::optional<std::string> unit = UnitIdFor(AdKind::Banner, ref);
+    if (!unit) {
+        bannerIsLoading[ref] = false;
+        return;
+    }
+    const std::string& unitId = *unit;
     std::shared_ptr<BannerView> view = adPosition == AdPosition::TopLeft
                                            ? BannerView::Create(unitId, actual, xy.x, xy.y)
                                            : BannerView::Create(unitId, actual, adPosition);
@@ -325,7 +328,6 @@ void AdMob_Manager::BannerVisible(int ref) {
 }
 
 void AdMob_Manager::HideBannerAd(bool isOverlay) {
-    ++bannerHides;
     DebugLog("AdMob Debug - HideBannerAd(" + Bool(isOverlay) + ")");
     if (isOverlay) {
         if (bannerOverlayDepth == 0 && ValidBannerRef(activeBannerRefId))
@@ -344,7 +346,6 @@ void AdMob_Manager::HideBannerAd(bool isOverlay) {
 }
 
 void AdMob_Manager::HideBannerAd(int bannerRefId, bool isOverlay) {
-    ++bannerHides;
     int ref = bannerRefId;
     DebugLog("AdMob Debug - HideBannerAd(" + std::to_string(ref) + ", " + Bool(isOverlay) + ")");
     if (!ValidBannerRef(ref)) return;

@@ -70,10 +70,15 @@ void AdMob_Manager::RequestInterstitial(int ref) {
         old->Destroy();
         old = nullptr;
     }
+    std::optional<std::string> unitId = UnitIdFor(AdKind::Interstitial, ref);
+    if (!unitId) {
+        intIsLoading[ref] = false;
+        return;
+    }
     int request = intRequestId_[ref];
     engine::Ref<AdMob_Manager> self = this;
     ad_wiring::LoadFullScreenAd<InterstitialAd>(
-        FloorData(AdKind::Interstitial)[ref].floorId[intWantedFloorId[ref]], GenerateAdRequest(),
+        *unitId, GenerateAdRequest(),
         [self, ref, request] { return self && request == self->intRequestId_[ref]; },
         [self, ref](std::shared_ptr<InterstitialAd> ad) { self->InterstitialLoaded(ref, ad); },
         [self, ref](const LoadAdError& error) { self->InterstitialFailed(ref, error); });

@@ -57,7 +57,7 @@ void AdMob_Manager::LoadRewardAd(bool displayImmediately, int rewardRefId,
     int ref = rewardRefId;
     // A slot whose current floor has no id stays as it is.
     if (ref >= 0 && ref < totalRewardSlots && totalRewardFloors[ref] > 0 &&
-        FloorData(AdKind::Reward)[ref].floorId[rewardWantedFloorId[ref]].empty())
+        UnitIdFor(AdKind::Reward, ref).value_or("").empty())
         return;
     if (!forcedInternalCall) {
         LoadRewardAd(displayImmediately, ref);
@@ -76,10 +76,15 @@ void AdMob_Manager::RequestReward(int ref) {
         old->Destroy();
         old = nullptr;
     }
+    std::optional<std::string> unitId = UnitIdFor(AdKind::Reward, ref);
+    if (!unitId) {
+        rewardIsLoading[ref] = false;
+        return;
+    }
     int request = rewardRequestId_[ref];
     engine::Ref<AdMob_Manager> self = this;
     ad_wiring::LoadFullScreenAd<RewardedAd>(
-        FloorData(AdKind::Reward)[ref].floorId[rewardWantedFloorId[ref]], GenerateAdRequest(),
+        *unitId, GenerateAdRequest(),
         [self, ref, request] { return self && request == self->rewardRequestId_[ref]; },
         [self, ref](std::shared_ptr<RewardedAd> ad) { self->RewardLoaded(ref, ad); },
         [self, ref](const LoadAdError& error) { self->RewardFailed(ref, error); });
@@ -237,7 +242,7 @@ void AdMob_Manager::LoadRewardedInterstitialAd(bool displayImmediately, int rewa
                                                bool forcedInternalCall) {
     int ref = rewardIntRefId;
     if (ref >= 0 && ref < totalRewardedIntSlots && totalRewardedIntFloors[ref] > 0 &&
-        FloorData(AdKind::RewardedInterstitial)[ref].floorId[rewardedIntWantedFloorId[ref]].empty())
+        UnitIdFor(AdKind::RewardedInterstitial, ref).value_or("").empty())
         return;
     if (!forcedInternalCall) {
         LoadRewardedInterstitialAd(displayImmediately, ref);
@@ -256,11 +261,15 @@ void AdMob_Manager::RequestRewardedInterstitial(int ref) {
         old->Destroy();
         old = nullptr;
     }
+    std::optional<std::string> unitId = UnitIdFor(AdKind::RewardedInterstitial, ref);
+    if (!unitId) {
+        rewardedIntIsLoading[ref] = false;
+        return;
+    }
     int request = rewardedIntRequestId_[ref];
     engine::Ref<AdMob_Manager> self = this;
     ad_wiring::LoadFullScreenAd<RewardedInterstitialAd>(
-        FloorData(AdKind::RewardedInterstitial)[ref].floorId[rewardedIntWantedFloorId[ref]],
-        GenerateAdRequest(),
+        *unitId, GenerateAdRequest(),
         [self, ref, request] { return self && request == self->rewardedIntRequestId_[ref]; },
         [self, ref](std::shared_ptr<RewardedInterstitialAd> ad) {
             self->RewardedInterstitialLoaded(ref, ad);
