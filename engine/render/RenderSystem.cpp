@@ -13,6 +13,7 @@
 #include "engine/render/GpuResources.h"
 #include "engine/render/Light.h"
 #include "engine/render/PngCodec.h"
+#include "engine/render/SceneUpload.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
@@ -55,6 +56,10 @@ void RenderSystem::OnComponentAdded(Component& c) {
     else if (auto* p = dynamic_cast<ParticleSystem*>(&c)) lists_.particles.push_back(p);
     else if (auto* l = dynamic_cast<Light*>(&c)) lists_.lights.push_back(l);
     else if (dynamic_cast<ColorGrading*>(&c)) gradings_.push_back(&c);
+}
+
+void RenderSystem::OnSceneLoaded(int) {
+    if (ready_) UploadSceneResources(lists_, pass_->meshes());
 }
 
 // Objects built before the system was added still draw.

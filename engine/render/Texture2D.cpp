@@ -198,6 +198,7 @@ unsigned Texture2D::glTexture() const {
             glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_COMPRESSED, &compressed);
         compressedOnGpu_ = compressed == GL_TRUE;
         uploadedVersion_ = version_;
+        gpu::countUpload();
     }
     gpu::ApplySampling(int(filterMode), int(wrapMode));
     return glId_;
