@@ -4,8 +4,6 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "engine/ui/Canvas.h"
 
@@ -160,24 +158,6 @@ std::optional<std::vector<InputEvent>> Parse(std::string_view text, std::string&
     }
     std::stable_sort(events.begin(), events.end(),
                      [](const InputEvent& a, const InputEvent& b) { return a.time < b.time; });
-    return events;
-}
-
-std::optional<std::vector<InputEvent>> Load(const std::filesystem::path& path, std::string& error) {
-    std::error_code ec;
-    std::ifstream file(path, std::ios::binary);
-    if (!file.is_open() || std::filesystem::is_directory(path, ec)) {
-        error = path.string() + ": cannot be read";
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) {
-        error = path.string() + ": cannot be read";
-        return std::nullopt;
-    }
-    auto events = Parse(text.str(), error);
-    if (!events) error = path.string() + ": " + error;
     return events;
 }
 

@@ -35,6 +35,18 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
+void PhysicsWorld::BeginFrame() {
+    impl_->scene.RestoreSimulatedPoses();
+}
+
+void PhysicsWorld::AfterUpdate() {
+    // How far the clock has gone past the last step, in steps.
+    const World::Clock& clock = World::current().clock();
+    if (clock.fixedDeltaTime <= 0) return;
+    impl_->scene.ShowInterpolated(
+        static_cast<float>(clock.fixedAccumulator / clock.fixedDeltaTime));
+}
+
 void PhysicsWorld::FixedStep(float dt) {
     Impl& m = *impl_;
     m.stepping = true;
@@ -58,8 +70,10 @@ void PhysicsWorld::FixedStep(float dt) {
                 wheels[k]->SuspensionRay(from, to);
                 Vec3 a{std::min(from.x, to.x), std::min(from.y, to.y), std::min(from.z, to.z)};
                 Vec3 b{std::max(from.x, to.x), std::max(from.y, to.y), std::max(from.z, to.z)};
-                lo = k == i ? a : Vec3{std::min(lo.x, a.x), std::min(lo.y, a.y), std::min(lo.z, a.z)};
-                hi = k == i ? b : Vec3{std::max(hi.x, b.x), std::max(hi.y, b.y), std::max(hi.z, b.z)};
+                lo = k == i ? a
+                            : Vec3{std::min(lo.x, a.x), std::min(lo.y, a.y), std::min(lo.z, a.z)};
+                hi = k == i ? b
+                            : Vec3{std::max(hi.x, b.x), std::max(hi.y, b.y), std::max(hi.z, b.z)};
             }
             GatherNearby(m.scene, lo, hi, body, m.nearby);
             gathered = true;
@@ -117,7 +131,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float m
 bool PhysicsWorld::RaycastAmong(const NearbyObjects& nearby, Vec3 origin, Vec3 direction,
                                 RaycastHit* hit, float maxDistance, int layerMask,
                                 const Rigidbody* ignoreBody) {
-    RayQuery q{origin, direction, maxDistance, layerMask, QueryTriggerInteraction::Ignore,
+    RayQuery q{origin,    direction, maxDistance, layerMask, QueryTriggerInteraction::Ignore,
                ignoreBody};
     return ClosestRayHitAmong(nearby, q, hit);
 }

@@ -3,7 +3,9 @@
 // world.AddSystem<PhysicsWorld>(); components find it themselves. Each fixed
 // step it picks up teleported transforms, runs the wheels, steps the
 // simulation once with the fixed step, writes poses back, then calls the
-// trigger and collision hooks.
+// trigger and collision hooks. Bodies that ask for interpolation are drawn
+// between their last two simulated poses from the late updates to the render;
+// updates and fixed updates see the simulated pose.
 #include <memory>
 #include <vector>
 
@@ -21,7 +23,9 @@ public:
     PhysicsWorld();
     ~PhysicsWorld() override;
 
+    void BeginFrame() override;
     void FixedStep(float dt) override;
+    void AfterUpdate() override;
     void OnComponentDestroyed(Component& component) override;
 
     Vec3 gravity() const;

@@ -230,7 +230,8 @@ bool ClosestRayHitAmong(const NearbyObjects& nearby, const RayQuery& q, RaycastH
     btVector3 lo = from, hi = from;
     lo.setMin(end);
     hi.setMax(end);
-    btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), end);
+    btTransform fromPose(btQuaternion::getIdentity(), from),
+        toPose(btQuaternion::getIdentity(), end);
     for (btCollisionObject* o : nearby.objects) {
         btBroadphaseProxy* proxy = o->getBroadphaseHandle();
         if (!proxy || !TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
@@ -264,7 +265,8 @@ bool ClosestRayHitAmong(const NearbyObjects& nearby, const RayQuery& q, RaycastH
     if (best) {
         if (bestNormal.dot(ray) > 0) bestNormal = -bestNormal;
         Vec3 point = Lerp(q.origin, to, bestFraction);
-        RaycastHit h = MakeHit(best->collider, point, FromBt(bestNormal), Distance(q.origin, point));
+        RaycastHit h =
+            MakeHit(best->collider, point, FromBt(bestNormal), Distance(q.origin, point));
         if (hit) *hit = h;
         return true;
     }

@@ -1,8 +1,8 @@
 #pragma once
 // Internal to engine/physics: ray, sphere and overlap queries on the scene.
-#include <vector>
-
 #include <LinearMath/btVector3.h>
+
+#include <vector>
 
 #include "engine/physics/PhysicsTypes.h"
 

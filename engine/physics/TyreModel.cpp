@@ -51,8 +51,8 @@ Tyre::Tyre(const WheelFrictionCurve& forward, const WheelFrictionCurve& sideways
            loadSensitivity) {}
 
 Tyre::Tyre(const WheelFrictionCurve& forward, const WheelFrictionCurve& sideways,
-           SlipCurveShape forwardShape, SlipCurveShape sidewaysShape, float load,
-           float nominalLoad, float loadSensitivity)
+           SlipCurveShape forwardShape, SlipCurveShape sidewaysShape, float load, float nominalLoad,
+           float loadSensitivity)
     : forward_(forward), sideways_(sideways), shapeX_(forwardShape), shapeY_(sidewaysShape) {
     float grip = EffectiveTyreLoad(load, nominalLoad, loadSensitivity);
     peakX_ = std::max(0.0f, forward.peak() * grip);

@@ -26,6 +26,7 @@ public:
     float topCameraDistance = 60.0f;
     float targetFieldOfView = 60.0f;  // the renderer's camera reads it
 
+    // Follows the car, and has its body drawn between physics steps.
     void SetPlayerCar(GameObject* car);
     void RemovePlayerCar() { playerCar = nullptr; }
     // Next allowed view: third person -> hood -> top -> third person.

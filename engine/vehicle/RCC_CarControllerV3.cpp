@@ -298,8 +298,8 @@ void RCC_CarControllerV3::drive(const RCC_Settings::Handling& h, Pedals p, float
     }
 }
 
-void RCC_CarControllerV3::splitToAxle(const StepWheel& left, const StepWheel& right,
-                                      float torque, float inertia, float dt) {
+void RCC_CarControllerV3::splitToAxle(const StepWheel& left, const StepWheel& right, float torque,
+                                      float inertia, float dt) {
     bool l = left.works && left.rcc->canPower, r = right.works && right.rcc->canPower;
     for (const StepWheel* w : {&left, &right})
         if (w->wheel) w->wheel->drivetrainInertia = 0;

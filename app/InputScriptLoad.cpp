@@ -1,8 +1,11 @@
-// The key names a script may use: exactly the names the keyboard adapter gives
-// the input system, so a script can press whatever a player's keyboard can.
+// A script as the program reads it: from a file, with the key names the
+// keyboard adapter gives the input system (so a script can press whatever a
+// player's keyboard can). Kept apart from the parser, which needs neither.
 #include <SDL_keyboard.h>
 
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "app/InputScript.h"
@@ -35,6 +38,24 @@ bool IsKeyName(std::string_view name) {
 
 std::optional<std::vector<InputEvent>> Parse(std::string_view text, std::string& error) {
     return Parse(text, error, &IsKeyName);
+}
+
+std::optional<std::vector<InputEvent>> Load(const std::filesystem::path& path, std::string& error) {
+    std::error_code ec;
+    std::ifstream file(path, std::ios::binary);
+    if (!file.is_open() || std::filesystem::is_directory(path, ec)) {
+        error = path.string() + ": cannot be read";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (file.bad()) {
+        error = path.string() + ": cannot be read";
+        return std::nullopt;
+    }
+    auto events = Parse(text.str(), error);
+    if (!events) error = path.string() + ": " + error;
+    return events;
 }
 
 }  // namespace InputScript
