@@ -27,14 +27,25 @@ namespace fs = std::filesystem;
 using testing_support::HttpsTestServer;
 
 struct Entry {
+    Entry(std::string slotid, int adid, long long updatetime = 1000, std::string package = "",
+          std::string image = "truck_rush.png", std::string animated = "", bool active = true,
+          std::string storeUrl = "")
+        : slotid(std::move(slotid)),
+          adid(adid),
+          updatetime(updatetime),
+          package(std::move(package)),
+          image(std::move(image)),
+          animated(std::move(animated)),
+          active(active),
+          storeUrl(std::move(storeUrl)) {}
     std::string slotid;
     int adid;
-    long long updatetime = 1000;
+    long long updatetime;
     std::string package;
-    std::string image = "truck_rush.png";
+    std::string image;
     std::string animated;
-    bool active = true;
-    std::string storeUrl;  // default: the package's Google Play page
+    bool active;
+    std::string storeUrl;  // empty: the package's Google Play page
 };
 
 std::string Catalogue(const std::vector<Entry>& entries) {
