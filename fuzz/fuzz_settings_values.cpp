@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -62,7 +63,12 @@ const fs::path& Folder() {
     static const fs::path folder = [] {
         std::string base = fs::exists("/dev/shm") ? "/dev/shm" : fs::temp_directory_path().string();
         std::string pattern = base + "/citydrive-fuzz-settings-XXXXXX";
-        return fs::path(::mkdtemp(pattern.data()));
+        fs::path made = ::mkdtemp(pattern.data());
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(Folder(), ignored);
+        });
+        return made;
     }();
     return folder;
 }
