@@ -598,5 +598,23 @@ TEST_F(IASRotationTest, PositionsSkipInstalledGamesThisAppAndRepeatsUntilTheyMus
     }
 }
 
+TEST_F(IASRotationTest, AnAnimationWithoutFramesLeavesTheStillPictureShown) {
+    AddSquare(u'a', "p.a");
+    AdData& advert = manager_->advertData.slotInts[0].advert[0];
+    advert.isTextureReady = true;
+    advert.adTextureId = 0;
+    advert.adUniqueId = 5;
+    manager_->advertTextures.push_back({engine::Texture2D::Create(4, 4), {}, 0});
+    manager_->advertData.slotInts[0].lastSlotId = -1;
+    engine::GameObject* picture = Picture(IASAdSize::Square, 0);
+    auto* handler = picture->GetComponent<IAS_Handler>();
+    auto* image = picture->GetComponent<engine::ui::RawImage>();
+    ASSERT_TRUE(handler->isTextureAssigned);
+    IAS_Manager::OnAnimatedTexturesReady.Invoke(0);
+    EXPECT_FALSE(handler->isActiveTextureAnimated);
+    RunFrames(5);
+    EXPECT_EQ(image->texture, manager_->advertTextures[0].staticTexture);
+}
+
 }  // namespace
 }  // namespace promo::test
