@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -59,18 +60,23 @@ private:
     size_t at_ = 0;
 };
 
-const fs::path& Folder() {
-    static const fs::path folder = [] {
+// The folder lives in a buffer without a destructor, so the clean-up at exit can still read it.
+char folderName[256];
+
+void RemoveFolder() {
+    std::error_code ignored;
+    fs::remove_all(folderName, ignored);
+}
+
+fs::path Folder() {
+    if (folderName[0] == '\0') {
         std::string base = fs::exists("/dev/shm") ? "/dev/shm" : fs::temp_directory_path().string();
-        std::string pattern = base + "/citydrive-fuzz-settings-XXXXXX";
-        fs::path made = ::mkdtemp(pattern.data());
-        std::atexit([] {
-            std::error_code ignored;
-            fs::remove_all(Folder(), ignored);
-        });
-        return made;
-    }();
-    return folder;
+        std::snprintf(folderName, sizeof folderName, "%s/citydrive-fuzz-settings-XXXXXX",
+                      base.c_str());
+        if (!::mkdtemp(folderName)) __builtin_trap();
+        std::atexit(RemoveFolder);
+    }
+    return folderName;
 }
 
 void ClearFolder() {
