@@ -79,6 +79,8 @@ void pauseMenu::Update() {
     if (engine::Input::GetKeyDown("escape")) {
         if (waterLoading || finishedRace || goLoad) return;
         if (refuel && refuel->activeInHierarchy()) return;
+        // The intro or the stunt tutorial has the screen: a pause there could not be seen.
+        if (allUI2 && !allUI2->activeInHierarchy()) return;
         if (isPause)
             resume();
         else
