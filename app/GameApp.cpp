@@ -12,6 +12,7 @@
 #include "app/InputScript.h"
 #include "app/InputScriptPlayer.h"
 #include "app/QuitSignals.h"
+#include "app/RaceTest.h"
 #include "app/StateDump.h"
 #include "content/cars/CarResources.h"
 #include "content/scenes/Scenes.h"
@@ -63,6 +64,7 @@ struct GameApp::Impl {
     std::unique_ptr<engine::SdlInputAdapter> sdlInput;
     std::unique_ptr<AutoplayTour> tour;
     std::unique_ptr<InputScriptPlayer> script;
+    std::unique_ptr<RaceTest> raceTest;
 
     bool addSystems();
 };
@@ -179,6 +181,7 @@ int GameApp::Run() {
     }
 
     if (o.autoplay) impl_->tour = std::make_unique<AutoplayTour>(world, *impl_->input, *impl_->ui);
+    if (o.raceTestLevel > 0) impl_->raceTest = std::make_unique<RaceTest>(world, o.raceTestLevel);
     if (!o.inputFile.empty()) {
         std::string error;
         auto events = InputScript::Load(o.inputFile, error);
@@ -198,13 +201,21 @@ int GameApp::Run() {
     double worstAfterLoadMs = 0;
     int frames = 0;
     // The tour ends the run itself; the cap only stops one that hangs.
-    const int frameLimit = o.frames >= 0 ? o.frames : (o.autoplay ? 60 * 600 : -1);
+    // The race test ends when the level does; its cap is a long race's worth of frames.
+    const int frameLimit = o.frames >= 0     ? o.frames
+                           : o.autoplay      ? 60 * 600
+                           : o.raceTestLevel ? 60 * 60 * 20
+                                             : -1;
     while (!world.quitRequested() && !QuitSignals::Received() &&
            (frameLimit < 0 || frames < frameLimit)) {
         if (impl_->script) impl_->script->Advance(engine::Time::unscaledTime());
         if (impl_->tour) {
             impl_->tour->Advance();
             if (impl_->tour->finished()) break;
+        }
+        if (impl_->raceTest) {
+            impl_->raceTest->Advance();
+            if (impl_->raceTest->finished()) break;
         }
         const int sceneBefore = world.activeScene().handle;
         auto t0 = clock::now();
@@ -220,6 +231,7 @@ int GameApp::Run() {
         // Start somewhere else than the menu: once scene 0 has set the run up.
         if (frames == 1 && o.scene >= 0 && o.scene != 0) world.LoadScene(o.scene);
     }
+    if (impl_->raceTest && !impl_->raceTest->finished()) impl_->raceTest->Abandon();
     if (auto signal = QuitSignals::Received())
         engine::Debug::Log(std::string("citydrive: ") + QuitSignals::Name(*signal) +
                            " received; quitting");
@@ -249,6 +261,7 @@ int GameApp::Run() {
         scene.buildIndex, scene.name.c_str(), frames, frames ? totalMs / frames : 0.0, worstMs,
         worstAfterLoadMs, PeakResidentKb() / 1024);
     std::fflush(stdout);
+    if (impl_->raceTest && status == 0) status = impl_->raceTest->exitCode();
     if (impl_->tour && (impl_->tour->failed() || !impl_->tour->finished())) {
         if (!impl_->tour->finished()) std::printf("autoplay: tour FAILED: it did not finish\n");
         return 1;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "content/racing/RaceLevels.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -32,6 +33,8 @@ const char* UsageText() {
            "  --events               print the stored analytics events and exit\n"
            "  --apng-frames IN DIR   write every frame of the animated PNG IN into DIR and exit\n"
            "  --vehicle-test [CAR]   drive a car on the test strip and print its figures\n"
+           "  --race-test [LEVEL]    play carousel level LEVEL (default 1) with the computer\n"
+           "                         driving the player's car, print the result and save it\n"
            "  --traffic-bench N      simulate N lane vehicles for 30 s and print the traffic's "
            "cost\n"
            "  --check-level          validate the generated city data and exit\n"
@@ -104,6 +107,19 @@ ParseResult ParseOptions(int argc, char** argv) {
                 ++i;
             } else if (i + 1 < argc && argv[i + 1][0] != '-') {
                 r.error = "--vehicle-test takes a car index";
+            }
+        } else if (a == "--race-test") {
+            o.raceTestLevel = 1;
+            int level = 0;
+            if (i + 1 < argc && parseInt(argv[i + 1], level)) {
+                ++i;
+                if (level < 1 || level > races::kCarouselLevels)
+                    r.error = "--race-test takes a level from 1 to " +
+                              std::to_string(races::kCarouselLevels);
+                else
+                    o.raceTestLevel = level;
+            } else if (i + 1 < argc && argv[i + 1][0] != '-') {
+                r.error = "--race-test takes a level number";
             }
         } else if (a == "--traffic-bench") {
             if ((v = need(i, "--traffic-bench")) &&

@@ -24,6 +24,8 @@ struct Options {
     bool checkLevel = false;
     bool vehicleTest = false;
     int vehicleTestCar = 0;
+    // Play a carousel level with the computer at the player's wheel; 0: not asked.
+    int raceTestLevel = 0;
     int trafficBench = 0;  // vehicles; 0: not asked
     std::string apngIn, apngOut;
 };

@@ -9,6 +9,7 @@
 #include "content/city/CityLevel.h"
 #include "content/city/OpenWorldScene.h"
 #include "content/city/ParkedCarSpot.h"
+#include "content/scenes/RaceScene.h"
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/Scenes.h"
 #include "content/traffic/TrafficScene.h"
@@ -251,6 +252,8 @@ void BuildDriveScene(engine::World& world) {
     SetUpDaylight();
     MakeParkedCarsDrivable(world);
     DriveScene s = BuildDriveGameplay(world);
+    // A level from the carousel races on one of the city's loops.
+    if (Config::multiplayer) BuildCarouselLevel(s, city::CityLevel());
     keepInsideTheCity(*s.controllers.edge);
     // The city's lane traffic: its lanes, traffic cars and junction lights.
     if (auto* lanes = engine::World::current().FindObjectOfType<TrafficLaneManager>(true))

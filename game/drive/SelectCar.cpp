@@ -115,7 +115,10 @@ void SelectCar::wireCar(GameObject& carObject) {
         if (!nitrous) nitrous = GetComponent<nitro>();
         if (nitrous) nitrous->Setup(car.get());
     }
-    if (aiSpawner) aiSpawner->playerPos = carObject.GetComponent<playerPosition>();
+    if (aiSpawner) {
+        aiSpawner->playerPos = carObject.GetComponent<playerPosition>();
+        if (aiSpawner->playerPos) aiSpawner->setPlayerValues();
+    }
     if (Config::car <= 15) loadPainting(carObject);
     engine::Rigidbody* fuelBody = car.get();
     if (test && set >= 0 && set < static_cast<int>(cars.size()) && cars[set]) {
@@ -338,7 +341,8 @@ void SelectCar::ResetCar() {
     if (!carObject || cantReset) return;
     auto* body = carObject->GetComponent<engine::Rigidbody>();
     engine::Transform& t = carObject->transform();
-    if (Config::freeRide) {
+    // A carousel level (every play sets freeRide) respawns on its track.
+    if (Config::freeRide && !Config::multiplayer) {
         engine::Debug::Log("RESET CAR");
         setDown(*carObject, t.position(), levelled(t));
         dressAfterRespawn(*carObject);
@@ -369,7 +373,8 @@ void SelectCar::RespawnOffTheWorld(GameObject& who) {
         return;
     }
     // A car: where the respawn button would put it in a race, else the spawn point.
-    engine::Transform* race = Config::freeRide ? nullptr : raceRespawnPoint(who);
+    bool freeRide = Config::freeRide && !Config::multiplayer;
+    engine::Transform* race = freeRide ? nullptr : raceRespawnPoint(who);
     if (race) point = race;
     if (!point) return;
     setDown(who, point->position(), levelled(*point));

@@ -1,0 +1,88 @@
+#include "game/racing/RaceLevel.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "game/core/Config.h"
+#include "game/drive/DriftAmount.h"
+#include "game/drive/SelectCar.h"
+#include "game/drive/WorldEdge.h"
+#include "game/drive/carID.h"
+#include "game/racing/CarsPositions.h"
+#include "game/racing/TorviAI.h"
+#include "game/racing/Waypoints_Holder.h"
+#include "game/racing/playerPosition.h"
+
+using engine::GameObject;
+
+void RaceLevel::Awake() {
+    if (!race || !track) {
+        engine::Debug::LogError("RaceLevel: the level has no race manager or no track");
+        return;
+    }
+    race->wayholder = track;
+    if (drift) drift->manager = race;
+    placeOpponents();
+    placePlayer();
+    // The opponents are this level's other side of the start: ready from the start.
+    race->networkGo();
+}
+
+void RaceLevel::tuneDriver(TorviAI& driver) const {
+    driver.wayHolder = track;
+    if (engine::GameObject* edge = engine::GameObject::Find("WorldEdge"))
+        driver.worldEdge = edge->GetComponent<WorldEdge>();
+    driver.loopMove = loop;
+    if (tuneOpponent) tuneOpponent(driver);
+}
+
+void RaceLevel::placeOpponents() {
+    race->cars.clear();
+    for (std::size_t i = 0; i < opponentSlots.size() && i < Config::aiCarsIds.size(); ++i) {
+        std::string resource = "car" + std::to_string(Config::aiCarsIds[i]);
+        const GridSlot& slot = opponentSlots[i];
+        GameObject* car = engine::Resources::Instantiate(resource, slot.position, slot.rotation);
+        if (!car) {
+            engine::Debug::LogError("RaceLevel: no car resource " + resource + " for opponent " +
+                                    std::to_string(i + 1));
+            continue;
+        }
+        car->setName("Opponent " + std::to_string(i + 1));
+        race->cars.emplace_back(car->AddComponent<TorviAI>([this](TorviAI& d) { tuneDriver(d); }));
+    }
+}
+
+void RaceLevel::placePlayer() {
+    std::string resource = "car" + std::to_string(Config::car);
+    GameObject* car =
+        engine::Resources::Instantiate(resource, playerSlot.position, playerSlot.rotation);
+    if (!car) {
+        engine::Debug::LogError("RaceLevel: no car resource " + resource + " for the player");
+        return;
+    }
+    playerCar = car;
+    // The own car, as the spawner makes it: the door trigger knows it by its carID.
+    if (!car->GetComponent<carID>())
+        car->AddComponent<carID>([](carID& id) {
+            id.id = Config::car;
+            id.isPlayerCar = true;
+        });
+    car->AddComponent<playerPosition>([this](playerPosition& p) { p.loopMove = loop; });
+    if (spawner)
+        spawner->setPlayerCar(*car);
+    else
+        engine::Debug::LogError("RaceLevel: no car spawner to hand the player's car to");
+    race->setDrift();
+}
+
+TorviAI* RaceLevel::TakeThePlayersWheel() {
+    if (!playerCar) return nullptr;
+    if (auto* existing = playerCar->GetComponent<TorviAI>()) return existing;
+    return playerCar->AddComponent<TorviAI>([this](TorviAI& d) {
+        tuneDriver(d);
+        d.randomStats = false;
+        d.waitStart = false;
+        d.startWait = 0;
+    });
+}
