@@ -35,6 +35,7 @@
 #include "engine/store/SettingsAutoSave.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/EventSystem.h"
+#include "game/core/Config.h"
 #include "game/promo/IAS_Manager.h"
 #include "services/ads/MobileAds.h"
 #include "services/appservices/AppServices.h"
@@ -218,7 +219,10 @@ int GameApp::Run() {
             worstAfterLoadMs = std::max(worstAfterLoadMs, ms);
         ++frames;
         // Start somewhere else than the menu: once scene 0 has set the run up.
-        if (frames == 1 && o.scene >= 0 && o.scene != 0) world.LoadScene(o.scene);
+        if (frames == 1 && o.scene >= 0 && o.scene != 0) {
+            Config::mapNumber = o.district;  // the district choice the menu would make
+            world.LoadScene(o.scene);
+        }
     }
     if (auto signal = QuitSignals::Received())
         engine::Debug::Log(std::string("citydrive: ") + QuitSignals::Name(*signal) +

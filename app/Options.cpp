@@ -18,6 +18,7 @@ const char* UsageText() {
            "  --headless             run without a window\n"
            "  --frames N             stop after N frames and print a timing summary\n"
            "  --scene N              start in scene N (after the start-up of scene 0)\n"
+           "  --district N           a drive started with --scene begins in district N (0..5)\n"
            "  --screenshot FILE      write the last frame as a PNG\n"
            "  --data-dir DIR         persistent data folder (default: $CITYDRIVE_DATA_DIR,\n"
            "                         else $XDG_DATA_HOME/citydrive, else "
@@ -62,6 +63,10 @@ ParseResult ParseOptions(int argc, char** argv) {
         } else if (a == "--scene") {
             if ((v = need(i, "--scene")) && (!parseInt(v, o.scene) || o.scene < 0))
                 r.error = "--scene needs a build index";
+        } else if (a == "--district") {
+            if ((v = need(i, "--district")) &&
+                (!parseInt(v, o.district) || o.district < 0 || o.district > 5))
+                r.error = "--district needs a district number from 0 to 5";
         } else if (a == "--screenshot") {
             if ((v = need(i, "--screenshot"))) o.screenshot = v;
         } else if (a == "--data-dir") {
