@@ -17,6 +17,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -58,13 +60,23 @@ private:
     size_t at_ = 0;
 };
 
-const fs::path& Folder() {
-    static const fs::path folder = [] {
+// The folder lives in a buffer without a destructor, so the clean-up at exit can still read it.
+char folderName[256];
+
+void RemoveFolder() {
+    std::error_code ignored;
+    fs::remove_all(folderName, ignored);
+}
+
+fs::path Folder() {
+    if (folderName[0] == '\0') {
         std::string base = fs::exists("/dev/shm") ? "/dev/shm" : fs::temp_directory_path().string();
-        std::string pattern = base + "/citydrive-fuzz-settings-XXXXXX";
-        return fs::path(::mkdtemp(pattern.data()));
-    }();
-    return folder;
+        std::snprintf(folderName, sizeof folderName, "%s/citydrive-fuzz-settings-XXXXXX",
+                      base.c_str());
+        if (!::mkdtemp(folderName)) __builtin_trap();
+        std::atexit(RemoveFolder);
+    }
+    return folderName;
 }
 
 void ClearFolder() {

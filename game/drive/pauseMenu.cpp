@@ -79,6 +79,8 @@ void pauseMenu::Update() {
     if (engine::Input::GetKeyDown("escape")) {
         if (waterLoading || finishedRace || goLoad) return;
         if (refuel && refuel->activeInHierarchy()) return;
+        // The intro or the stunt tutorial has the screen: a pause there could not be seen.
+        if (allUI2 && !allUI2->activeInHierarchy()) return;
         if (isPause)
             resume();
         else
@@ -185,7 +187,7 @@ void pauseMenu::leave(bool toGarage) {
         goLoad = true;
     }
     restoreVolumes();
-    engine::AudioListener::pause = true;
+    engine::AudioListener::setPause(true);
     playClick();
     engine::Time::setTimeScale(kPlayPace);
     commonExit();
@@ -197,7 +199,7 @@ void pauseMenu::leave(bool toGarage) {
 
 void pauseMenu::MenuINIT() {
     if (!Config::freeRide) showInterstitial();
-    engine::AudioListener::pause = true;
+    engine::AudioListener::setPause(true);
     playClick();
     engine::Time::setTimeScale(kPlayPace);
     commonExit();
@@ -216,7 +218,7 @@ void pauseMenu::afterFuel() {
     Show(controlsUI, false);
     Show(loadingScreen, true);
     goLoad = true;
-    engine::AudioListener::pause = false;
+    engine::AudioListener::setPause(false);
 }
 
 void pauseMenu::reGo() {

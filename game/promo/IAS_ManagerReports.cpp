@@ -128,7 +128,9 @@ engine::Routine IAS_Manager::DoPingURL(std::string url) {
 }
 
 void IAS_Manager::RetryFailedPings() {
-    for (const auto& [url, count] : failedPingURLs)
+    // A resend can finish before the next one starts and change the counts: go by a copy.
+    const std::map<std::string, int> pending = failedPingURLs;
+    for (const auto& [url, count] : pending)
         for (int i = 0; i < count; ++i) StartRoutine(RetryPing(url));
 }
 

@@ -150,7 +150,8 @@ void AICarHandler::UpdateAIInputs() {
         TimeSinceLastImpact = 0.1f;
         return;
     }
-    const Vec3 from = SelfRigidbody ? SelfRigidbody->position() : transform().position();
+    // The object's pose: the body's own can lag a teleport until the next physics step.
+    const Vec3 from = transform().position();
     if (p.HasPath) {
         if (p.Path.status != engine::NavMeshPathStatus::Complete) return;
         if (p.Path.corners.empty()) {

@@ -32,8 +32,7 @@ Vec3 LaneBezierHandler::GetPosition(float t, bool UseBezierCurve) const {
     return CachedPoints[0] + (CachedPoints[3] - CachedPoints[0]) * t;
 }
 
-float LaneBezierHandler::GetLength(int Accuracy, bool ForceRegen) {
-    if (CachedLength > 0 && !ForceRegen) return CachedLength;
+float LaneBezierHandler::measureLength(int Accuracy) {
     if (controlPointCount() >= 2)
         CachedLength = Bezier::GetLength(CachedPoints[0], CachedPoints[1], CachedPoints[2],
                                          CachedPoints[3], Accuracy);

@@ -34,10 +34,13 @@ public:
     // Point at t: the curve when UseBezierCurve, else the straight line between the ends.
     engine::Vec3 GetPosition(float t, bool UseBezierCurve) const;
     // The curve's length, measured once and then cached (unless ForceRegen).
-    float GetLength(int Accuracy, bool ForceRegen);
+    float GetLength(int Accuracy, bool ForceRegen) {
+        return CachedLength > 0 && !ForceRegen ? CachedLength : measureLength(Accuracy);
+    }
     // The stored rotation nearest to t: clamp01(t) * 5 rounded half to even.
     engine::Quat GetDirection(float t) const;
 
 private:
     int controlPointCount() const;
+    float measureLength(int Accuracy);
 };

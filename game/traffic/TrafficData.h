@@ -19,12 +19,16 @@ class Transform;
 }  // namespace engine
 class AICarHandler;
 
+struct TrafficLaneData;
+
 // A lane that a lane continues into: RoadData[RoadID].Lanes[LaneID] of the active map.
 struct JointLaneData {
     JointLaneData() = default;
     JointLaneData(int InRoadID, int InLaneID) : RoadID(InRoadID), LaneID(InLaneID) {}
     int RoadID = 0;
     int LaneID = 0;
+    // That lane, found once when its map becomes active (the network does not change).
+    TrafficLaneData* Lane = nullptr;
 };
 
 // A vehicle's place on one lane.

@@ -95,9 +95,23 @@ void TrafficLaneManager::SetActiveMap(int MapID) {
     roadVehicles_.assign(roads, 0);
     roadWaitingLaneVehicles_.assign(roads, 0);
     roadBlockingLaneVehicles_.assign(roads, 0);
+    roadNearVehicles_.assign(roads, 0);
+    auto& allRoads = ActiveMapTrafficData->RoadData;
+    for (TrafficRoadData& road : allRoads)
+        for (TrafficLaneData& lane : road.Lanes)
+            for (JointLaneData& j : lane.JointLanes) {
+                const bool exists = j.RoadID >= 0 && j.RoadID < int(allRoads.size()) &&
+                                    j.LaneID >= 0 &&
+                                    j.LaneID < int(allRoads[std::size_t(j.RoadID)].Lanes.size());
+                j.Lane = exists ? &allRoads[std::size_t(j.RoadID)].Lanes[std::size_t(j.LaneID)]
+                                : nullptr;
+            }
     for (const TrafficRoadData& road : ActiveMapTrafficData->RoadData)
-        for (const TrafficLaneData& lane : road.Lanes)
+        for (const TrafficLaneData& lane : road.Lanes) {
             countOnLane(lane, int(lane.ActiveAIVehicles.size()));
+            for (const AIVehicleLaneData& e : lane.ActiveAIVehicles)
+                if (e.CalculationMode < 3) countNear(lane.RoadID, +1);
+        }
     ResetAllClosedRoads();
 }
 
@@ -152,7 +166,8 @@ engine::Routine TrafficLaneManager::DespawnTask() {
         if (i % 20 == 0) co_await engine::NextFrame{};
     }
     CarObjects.clear();
-    for (auto* counts : {&roadVehicles_, &roadWaitingLaneVehicles_, &roadBlockingLaneVehicles_})
+    for (auto* counts : {&roadVehicles_, &roadWaitingLaneVehicles_, &roadBlockingLaneVehicles_,
+                         &roadNearVehicles_})
         std::fill(counts->begin(), counts->end(), 0);
     CalcMode0Count = CalcMode1Count = CalcMode2Count = CalcMode3Count = 0;
     if (ActiveMapTrafficData)
@@ -172,7 +187,13 @@ void TrafficLaneManager::countOnLane(const TrafficLaneData& lane, int change) {
     if (!lane.DontWaitForThisLane) roadBlockingLaneVehicles_[r] += change;
 }
 
+void TrafficLaneManager::countNear(int road, int change) {
+    if (road >= 0 && road < int(roadNearVehicles_.size()))
+        roadNearVehicles_[std::size_t(road)] += change;
+}
+
 TrafficLaneData& TrafficLaneManager::GetLane(const JointLaneData& LaneData) {
+    if (LaneData.Lane) return *LaneData.Lane;
     return ActiveMapTrafficData->RoadData[std::size_t(LaneData.RoadID)]
         .Lanes[std::size_t(LaneData.LaneID)];
 }

@@ -146,6 +146,7 @@ private:
         return road < roadVehicles_.size() && roadVehicles_[road] > 0;
     }
     void countOnLane(const TrafficLaneData& lane, int change);
+    void countNear(int road, int change);
 
     std::vector<engine::Vec3> monitoredPositions_;
     // Vehicles on each road of the active map, so the passes skip empty roads
@@ -154,6 +155,8 @@ private:
     // Per road: vehicles on its lanes that wait for a clear junction, and on its
     // lanes that do not say "don't wait for this lane" (the junction rules' questions).
     std::vector<int> roadWaitingLaneVehicles_, roadBlockingLaneVehicles_;
+    // Per road: vehicles in modes 0 to 2, the only ones the physics step has work for.
+    std::vector<int> roadNearVehicles_;
     std::uint64_t stepFrame_ = ~0ull;
     bool awake_ = false;
 };

@@ -148,7 +148,22 @@ void TrafficLaneManager::Update() {
         return;
     const float dt = engine::Time::deltaTime();
     auto& roads = ActiveMapTrafficData->RoadData;
-    for (std::size_t r = 0; r < roads.size(); ++r) {
+    const std::size_t n = roads.size();
+    // Thousands of roads are visited once a frame: their lanes and vehicle lists are
+    // asked for from memory a few roads ahead of their turn.
+    auto prefetchLanes = [&](std::size_t i) {
+        if (i < n && roadHasVehicles(i))
+            for (const TrafficLaneData& l : roads[i].Lanes) __builtin_prefetch(&l);
+    };
+    auto prefetchVehicles = [&](std::size_t i) {
+        if (i < n && roadHasVehicles(i))
+            for (const TrafficLaneData& l : roads[i].Lanes)
+                if (!l.ActiveAIVehicles.empty()) __builtin_prefetch(l.ActiveAIVehicles.data());
+    };
+    for (std::size_t r = 0; r < n; ++r) {
+        if (r + 4 < n) __builtin_prefetch(&roads[r + 4]);
+        prefetchLanes(r + 2);
+        prefetchVehicles(r + 1);
         if (!roadHasVehicles(r)) continue;
         TrafficRoadData& road = roads[r];
         if (UpdateCalculationsOn == UpdateModes::Update) UpdateAIMovement(road, dt);
@@ -162,10 +177,12 @@ void TrafficLaneManager::FixedUpdate() {
     refreshMonitoredPositions();
     const float dt = engine::Time::fixedDeltaTime();
     auto& roads = ActiveMapTrafficData->RoadData;
+    const bool moveHere = UpdateCalculationsOn == UpdateModes::FixedUpdate;
     for (std::size_t r = 0; r < roads.size(); ++r) {
         if (!roadHasVehicles(r)) continue;
+        if (!moveHere && roadNearVehicles_[r] == 0) continue;  // far vehicles wait for the frame
         TrafficRoadData& road = roads[r];
-        if (UpdateCalculationsOn == UpdateModes::FixedUpdate) UpdateAIMovement(road, dt);
+        if (moveHere) UpdateAIMovement(road, dt);
         for (TrafficLaneData& lane : road.Lanes) {
             bool roadDone = false;
             for (const AIVehicleLaneData& entry : lane.ActiveAIVehicles) {
@@ -327,6 +344,10 @@ void TrafficLaneManager::UpdateAIMovement(TrafficRoadData& CurRoad, float DeltaT
                         J.ActiveAIVehicles.push_back(moved);
                         ++J.TotalActiveAIVehicles;
                         countOnLane(J, +1);
+                        if (moved.CalculationMode < 3) {
+                            countNear(L.RoadID, -1);
+                            countNear(J.RoadID, +1);
+                        }
                         continue;
                     }
                 }
@@ -357,6 +378,7 @@ bool TrafficLaneManager::isTakenByPlayer(const VehicleTrafficData& car) const {
 void TrafficLaneManager::leaveLaneNetwork(TrafficLaneData& lane, int index) {
     AIVehicleLaneData& entry = lane.ActiveAIVehicles[std::size_t(index)];
     if (entry.CalculationMode <= 3) --ModeCounter(*this, entry.CalculationMode);
+    if (entry.CalculationMode < 3) countNear(lane.RoadID, -1);
     lane.ActiveAIVehicles.erase(lane.ActiveAIVehicles.begin() + index);
     --lane.TotalActiveAIVehicles;
     countOnLane(lane, -1);
@@ -414,6 +436,8 @@ float TrafficLaneManager::UpdateAICalculationMode(AIVehicleLaneData& LaneData,
 
     if (LaneData.CalculationMode <= 3) --ModeCounter(*this, LaneData.CalculationMode);
     ++ModeCounter(*this, mode);
+    const bool wasNear = LaneData.CalculationMode < 3, isNear = mode < 3;
+    if (wasNear != isNear) countNear(CurLane.RoadID, isNear ? +1 : -1);
     LaneData.CalculationMode = mode;
     AICarHandler* ai = car.CarHandler.get();
     auto wheels = [&](bool on) {

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/MeshFilter.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ColorGrading.h"
@@ -97,6 +98,26 @@ TEST_F(RenderSceneTest, TexturedQuadShowsItsTextureAndVertexColoursWithoutRender
     EXPECT_TRUE(Near(Pixel(60, 40), Color(1, 1, 0))) << Describe(Pixel(60, 40));
     EXPECT_TRUE(Near(Pixel(100, 80), Color(0, 1, 0))) << Describe(Pixel(100, 80));
     EXPECT_TRUE(Near(Pixel(152, 60), Color(1, 0, 1))) << Describe(Pixel(152, 60));
+}
+
+// Compressed where the driver offers DXT5, as it is otherwise; the picture is the same
+// either way (flat colours survive DXT5 exactly).
+TEST_F(RenderSceneTest, ACompressedTextureShowsTheSamePicture) {
+    MakeCamera(Color(0, 0, 0, 1));
+    auto tex = Texture2D::Create(8, 8);
+    tex->filterMode = FilterMode::Point;
+    tex->Fill(Color(1, 0, 0, 1));
+    tex->Compress();
+    tex->Apply();
+    auto mat = Material::Create();
+    mat->lit = false;
+    mat->setMainTexture(tex);
+    CreatePrimitive(PrimitiveType::Quad, "compressed", mat)->transform().setLocalScale({4, 4, 1});
+    engine::LogCapture log;
+    Frame();
+    EXPECT_TRUE(Near(Pixel(80, 60), Color(1, 0, 0))) << Describe(Pixel(80, 60));
+    bool offered = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
+    EXPECT_EQ(tex->isCompressedOnGpu(), offered);
 }
 
 TEST_F(RenderSceneTest, DirectionalLightShadesFacesByAngle) {

@@ -8,6 +8,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/util/Base64.h"
+#include "tests/support/PngHeader.h"
 #include "tests/support/TempDir.h"
 
 namespace engine {
@@ -140,14 +141,7 @@ TEST_F(PlayerPrefsTest, RangedFloatReadsRefuseWhatIsNotFiniteOrOutside) {
     }
 }
 
-std::string PngHeaderBase64(std::uint32_t width, std::uint32_t height) {
-    std::vector<std::uint8_t> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
-                                       0,    0,   0,   13,  'I',  'H',  'D',  'R'};
-    for (std::uint32_t v : {width, height})
-        for (int shift : {24, 16, 8, 0}) bytes.push_back(static_cast<std::uint8_t>(v >> shift));
-    bytes.insert(bytes.end(), {8, 2, 0, 0, 0, 0, 0, 0, 0});
-    return Base64::Encode(bytes);
-}
+using testing_support::PngHeaderBase64;
 
 TEST_F(PlayerPrefsTest, PicturesLargerThanTheCanvasOrNotPicturesReadAsMissing) {
     struct Case {

@@ -9,31 +9,16 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
+#include "tests/engine/store/StoreFiles.h"
 #include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<fs::path> FilesStartingWith(const fs::path& folder, const std::string& prefix) {
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().filename().string().starts_with(prefix)) found.push_back(entry.path());
-    return found;
-}
-
-void RunSql(const fs::path& file, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
-        << sqlite3_errmsg(db);
-    sqlite3_close(db);
-}
+using store_files::FilesStartingWith;
+using store_files::ReadFile;
+using store_files::RunSql;
 
 std::string QueryOne(const fs::path& file, const std::string& sql) {
     sqlite3* db = nullptr;

@@ -13,6 +13,7 @@
 #include "game/core/Config.h"
 #include "game/core/GameManager.h"
 #include "tests/game/drive/DriveFixture.h"
+#include "tests/support/PngHeader.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -92,14 +93,7 @@ TEST_F(SavedValueRangeTest, StartUpAndTheMenuReadEveryValueWithinItsMeaning) {
 
 class SavedPaintingTest : public DriveFixture {};
 
-std::string PngHeaderBase64(std::uint32_t width, std::uint32_t height) {
-    std::vector<std::uint8_t> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
-                                       0,    0,   0,   13,  'I',  'H',  'D',  'R'};
-    for (std::uint32_t v : {width, height})
-        for (int shift : {24, 16, 8, 0}) bytes.push_back(static_cast<std::uint8_t>(v >> shift));
-    bytes.insert(bytes.end(), {8, 2, 0, 0, 0, 0, 0, 0, 0});
-    return engine::Base64::Encode(bytes);
-}
+using testing_support::PngHeaderBase64;
 
 TEST_F(SavedPaintingTest, APaintingLargerThanTheCanvasIsNeverDecoded) {
     PlayerPrefs::SetString("car0", PngHeaderBase64(16384, 16384));

@@ -27,14 +27,25 @@ namespace fs = std::filesystem;
 using testing_support::HttpsTestServer;
 
 struct Entry {
+    Entry(std::string slotid, int adid, long long updatetime = 1000, std::string package = "",
+          std::string image = "truck_rush.png", std::string animated = "", bool active = true,
+          std::string storeUrl = "")
+        : slotid(std::move(slotid)),
+          adid(adid),
+          updatetime(updatetime),
+          package(std::move(package)),
+          image(std::move(image)),
+          animated(std::move(animated)),
+          active(active),
+          storeUrl(std::move(storeUrl)) {}
     std::string slotid;
     int adid;
-    long long updatetime = 1000;
+    long long updatetime;
     std::string package;
-    std::string image = "truck_rush.png";
+    std::string image;
     std::string animated;
-    bool active = true;
-    std::string storeUrl;  // default: the package's Google Play page
+    bool active;
+    std::string storeUrl;  // empty: the package's Google Play page
 };
 
 std::string Catalogue(const std::vector<Entry>& entries) {
@@ -585,6 +596,24 @@ TEST_F(IASRotationTest, PositionsSkipInstalledGamesThisAppAndRepeatsUntilTheyMus
         manager_->advertData.slotInts[0].lastSlotId = c.lastBackscreenId - 1;
         EXPECT_EQ(Chars(4), c.extras) << c.name;
     }
+}
+
+TEST_F(IASRotationTest, AnAnimationWithoutFramesLeavesTheStillPictureShown) {
+    AddSquare(u'a', "p.a");
+    AdData& advert = manager_->advertData.slotInts[0].advert[0];
+    advert.isTextureReady = true;
+    advert.adTextureId = 0;
+    advert.adUniqueId = 5;
+    manager_->advertTextures.push_back({engine::Texture2D::Create(4, 4), {}, 0});
+    manager_->advertData.slotInts[0].lastSlotId = -1;
+    engine::GameObject* picture = Picture(IASAdSize::Square, 0);
+    auto* handler = picture->GetComponent<IAS_Handler>();
+    auto* image = picture->GetComponent<engine::ui::RawImage>();
+    ASSERT_TRUE(handler->isTextureAssigned);
+    IAS_Manager::OnAnimatedTexturesReady.Invoke(0);
+    EXPECT_FALSE(handler->isActiveTextureAnimated);
+    RunFrames(5);
+    EXPECT_EQ(image->texture, manager_->advertTextures[0].staticTexture);
 }
 
 }  // namespace

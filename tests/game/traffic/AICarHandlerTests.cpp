@@ -242,6 +242,14 @@ TEST_F(AICarHandlerTest, TheFanTakesTurnsAndSeesWhatIsAhead) {
 
 TEST_F(AICarHandlerTest, ARejoinPathThatCameOutEmptyPutsTheCarBackOnItsLane) {
     AICarHandler& h = OneVehicle(ActionWhenHit::SmartAIDynamicallyRejoin);
+    BakeFlatNavMesh(400);
+    {
+        engine::NavMeshHit probe;
+        const engine::NavMesh* mesh = engine::NavMeshSystem::Of(world()).mesh();
+        ASSERT_NE(mesh, nullptr);
+        ASSERT_TRUE(mesh->SamplePosition(h.transform().position(), 150, probe))
+            << "a mesh under the car";
+    }
     h.TimeSinceLastImpact = 1;
     Hit(h, GameObject::Create("Wall"), 5);
     VehicleTrafficData& car = Car(entry->VehicleID);

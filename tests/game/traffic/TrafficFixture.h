@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -95,6 +96,16 @@ protected:
         p->transform().setPosition(at);
         manager->AddMonitoredTransform(p->transform());
         return p;
+    }
+
+    // A walkable square of road around the origin for the rejoin paths.
+    void BakeFlatNavMesh(float half) {
+        engine::MeshData quad;
+        quad.positions = {{-half, 0, -half}, {half, 0, -half}, {half, 0, half}, {-half, 0, half}};
+        quad.submeshes = {{0, 2, 1, 0, 3, 2}};
+        auto mesh = std::make_shared<engine::NavMesh>();
+        ASSERT_TRUE(mesh->Build({{&quad, engine::Mat4{}}}));
+        engine::NavMeshSystem::Of(world()).setMesh(mesh);
     }
 
     TrafficLaneManager* manager = nullptr;

@@ -143,3 +143,54 @@ TEST_F(OpenWorldTrafficTest, LeavingTheCarAndTakingATrafficCarMoveWhatTrafficWat
     RunFrames(2);
     EXPECT_FALSE(world0->activeSelf()) << "an entered traffic car stays hidden";
 }
+
+TEST_F(OpenWorldTrafficTest, TrafficComingUpBehindTheStandingPlayerStopsAndHonks) {
+    RunSeconds(3);
+    spawner->car->setVelocity({});
+    engine::Rigidbody& car = *spawner->car;
+    car.isKinematic = true;  // the player stands still
+    const Vec3 at = car.transform().position();
+    // The lane the car stands on, and a traffic car put up to 30 m behind it there.
+    TrafficLaneData* lane = nullptr;
+    float progress = 0;
+    for (auto& road : manager->ActiveMapTrafficData->RoadData)
+        for (auto& l : road.Lanes)
+            for (float t = 0; t <= 1 && !lane; t += 0.01f)
+                if (road.IntersectionID < 0 &&
+                    engine::Distance(l.Bezier.GetPosition(t, true), {at.x, 0, at.z}) < 1.0f) {
+                    lane = &l;
+                    progress = t;
+                }
+    ASSERT_NE(lane, nullptr) << "the car spawns on a lane";
+    const float length = lane->Bezier.GetLength(10, false);
+    // From outside its gap: it drives up before it stops.
+    const float behind = std::min(30.0f, progress * length);
+    ASSERT_GT(behind, 12.0f);
+    AIVehicleLaneData* moved = nullptr;
+    for (auto& road : manager->ActiveMapTrafficData->RoadData)
+        for (auto& l : road.Lanes)
+            if (!moved && !l.ActiveAIVehicles.empty()) {
+                AIVehicleLaneData e = l.ActiveAIVehicles.front();
+                l.ActiveAIVehicles.erase(l.ActiveAIVehicles.begin());
+                --l.TotalActiveAIVehicles;
+                e.VehicleProgress = progress - behind / length;
+                e.VehicleSpeed = 1;
+                lane->ActiveAIVehicles.push_back(e);
+                ++lane->TotalActiveAIVehicles;
+                moved = &lane->ActiveAIVehicles.back();
+            }
+    const int id = moved->VehicleID;
+    manager->SetActiveMap(0);  // count the roads again after the move by hand
+    const int hornsBefore = manager->stats.hornsPlayed;
+    RunSeconds(6);
+    AIVehicleLaneData* v = nullptr;
+    for (auto& e : lane->ActiveAIVehicles)
+        if (e.VehicleID == id) v = &e;
+    ASSERT_NE(v, nullptr) << "it is still on the player's lane";
+    EXPECT_EQ(v->LastBlockageReason, BlockageType::Player);
+    EXPECT_EQ(v->VehicleSpeed, 0.0f);
+    const float gap = (progress - v->VehicleProgress) * length;
+    EXPECT_GT(gap, 4.0f) << "it stops short of the car";
+    EXPECT_LE(gap, 10.5f);
+    EXPECT_GT(manager->stats.hornsPlayed, hornsBefore) << "and honks";
+}
