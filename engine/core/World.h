@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -142,6 +144,23 @@ public:
     GameObject* Instantiate(std::string_view name, Vec3 position, Quat rotation,
                             Transform* parent = nullptr);
 
+    // --- world-wide engine state ---
+    // State an engine module would otherwise keep for the whole process (the
+    // render settings, the virtual input registry, the audio listener's switches):
+    // made on first use and gone with the world, so a new world starts clean.
+    template <class T>
+    T& state() {
+        return *sharedState<T>();
+    }
+    // Shared, for a holder that may still read it while the world goes (the
+    // audio thread reads the listener's switches until the device closes).
+    template <class T>
+    std::shared_ptr<T> sharedState() {
+        std::shared_ptr<void>& slot = states_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return std::static_pointer_cast<T>(slot);
+    }
+
     // --- app events ---
     void SendFocus(bool hasFocus);
     void SendPause(bool paused);
@@ -236,6 +255,7 @@ private:
     double lastRealClock_ = -1;
     bool quitRequested_ = false;
 
+    std::map<std::type_index, std::shared_ptr<void>> states_;  // outlives the systems
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; freed slots are null
     std::size_t liveObjects_ = 0;

@@ -187,7 +187,7 @@ void pauseMenu::leave(bool toGarage) {
         goLoad = true;
     }
     restoreVolumes();
-    engine::AudioListener::pause = true;
+    engine::AudioListener::setPause(true);
     playClick();
     engine::Time::setTimeScale(kPlayPace);
     commonExit();
@@ -199,7 +199,7 @@ void pauseMenu::leave(bool toGarage) {
 
 void pauseMenu::MenuINIT() {
     if (!Config::freeRide) showInterstitial();
-    engine::AudioListener::pause = true;
+    engine::AudioListener::setPause(true);
     playClick();
     engine::Time::setTimeScale(kPlayPace);
     commonExit();
@@ -218,7 +218,7 @@ void pauseMenu::afterFuel() {
     Show(controlsUI, false);
     Show(loadingScreen, true);
     goLoad = true;
-    engine::AudioListener::pause = false;
+    engine::AudioListener::setPause(false);
 }
 
 void pauseMenu::reGo() {

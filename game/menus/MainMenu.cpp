@@ -62,7 +62,7 @@ void MainMenu::Awake() {
         engine::CrossPlatformInputManager::UnRegisterVirtualAxis(axis);
     for (const char* button : {"Jump", "Sprint"})
         engine::CrossPlatformInputManager::UnRegisterVirtualButton(button);
-    engine::AudioListener::pause = false;
+    engine::AudioListener::setPause(false);
 }
 
 void MainMenu::OnDestroy() {
