@@ -62,10 +62,9 @@ float Follow(float current, float target, float dt) {
 
 }  // namespace
 
-AudioSource* CarSounds::addSource(const char* clip, bool loop) {
+AudioSource* CarSounds::addSource(bool loop) {
     auto* source =
         gameObject().AddComponent<AudioSource>([](AudioSource& a) { a.playOnAwake = false; });
-    source->setClip(ClipNamed(clip));
     source->setLoop(loop);
     source->setVolume(0);
     return source;
@@ -73,10 +72,20 @@ AudioSource* CarSounds::addSource(const char* clip, bool loop) {
 
 void CarSounds::Awake() {
     car_ = GetComponent<RCC_CarControllerV3>();
-    for (int i = 0; i < 3; ++i) engineLayers[i] = addSource(kLayerClips[i], true);
-    skid = addSource("tyreSkid", true);
-    impacts = addSource(nullptr, false);
-    gearbox = addSource(nullptr, false);
+    for (auto& layer : engineLayers) layer = addSource(true);
+    skid = addSource(true);
+    impacts = addSource(false);
+    gearbox = addSource(false);
+}
+
+// Once sound can play: a world without audio (tests, the vehicle test, the
+// benchmarks) never asks the registry, nor warns of what it lacks.
+void CarSounds::loadClips() {
+    if (clipsLoaded_) return;
+    clipsLoaded_ = true;
+    for (int i = 0; i < 3; ++i)
+        if (AudioSource* layer = engineLayers[i].get()) layer->setClip(ClipNamed(kLayerClips[i]));
+    if (AudioSource* tyres = skid.get()) tyres->setClip(ClipNamed("tyreSkid"));
 }
 
 void CarSounds::OnDisable() {
@@ -101,6 +110,7 @@ float CarSounds::distanceFade() {
 void CarSounds::LateUpdate() {
     sinceImpact_ += Time::deltaTime();
     if (!world().GetSystem<AudioSystem>()) return;  // nothing would sound
+    loadClips();
     RCC_CarControllerV3* car = car_.get();
     float gain = car && car->isActiveAndEnabled() && car->engineRunning
                      ? Clamp01(volume) * distanceFade()
@@ -163,6 +173,7 @@ void CarSounds::runSkid(const RCC_CarControllerV3& car, float gain) {
 void CarSounds::OnCollisionEnter(const Collision& collision) {
     RCC_CarControllerV3* car = car_.get();
     if (!car || !car->isActiveAndEnabled()) return;  // a parked car: the driven one sounds it
+    if (!world().GetSystem<AudioSystem>()) return;
     // The speed into the surface: a scrape along a wall is no crash. Contacts
     // on an edge can carry a stray normal, so the most head-on one counts.
     Vec3 v = collision.relativeVelocity;

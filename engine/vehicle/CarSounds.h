@@ -35,13 +35,15 @@ public:
     void OnCollisionEnter(const Collision& collision) override;
 
 private:
-    AudioSource* addSource(const char* clip, bool loop);
+    AudioSource* addSource(bool loop);
+    void loadClips();
     float distanceFade();
     void runEngine(const RCC_CarControllerV3& car, float gain);
     void runSkid(const RCC_CarControllerV3& car, float gain);
     void silence();
 
     Ref<RCC_CarControllerV3> car_;
+    bool clipsLoaded_ = false;
     bool wasShifting_ = false;
     float sinceImpact_ = 1e9f;
 };
