@@ -20,6 +20,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/MemoryPressureMonitor.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -77,6 +78,8 @@ bool GameApp::Impl::addSystems() {
     engine::RegisterRigidbodyRewind();
     content::RegisterCarResources(w);
     input = &w.AddSystem<engine::InputSystem>(w);
+    // The kernel's memory pressure becomes the world's low-memory event.
+    w.AddSystem<engine::MemoryPressureMonitor>();
     w.AddSystem<engine::AudioSystem>(options.headless);
     engine::AudioClips::RegisterGeneratedSounds();
     // A headless run without a picture to take needs no GL at all.

@@ -693,6 +693,23 @@ void World::SendQuit() {
             if (go->components_[i]->live_) go->components_[i]->OnApplicationQuit();
 }
 
+void World::SendLowMemory() {
+    // A copy: a listener may remove itself while it runs.
+    auto listeners = lowMemoryListeners_;
+    for (auto& [id, fn] : listeners)
+        if (fn) fn();
+}
+
+int World::AddLowMemoryListener(std::function<void()> listener) {
+    int id = nextListenerId_++;
+    lowMemoryListeners_.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void World::RemoveLowMemoryListener(int id) {
+    std::erase_if(lowMemoryListeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
 // ---------------------------------------------------------------- routines
 
 RoutineHandle World::startRoutine(Component& owner, Routine routine) {

@@ -165,6 +165,12 @@ public:
     void SendFocus(bool hasFocus);
     void SendPause(bool paused);
     void SendQuit();
+    // The platform warns that memory runs low (the window layer's low-memory
+    // event, or the kernel's memory-pressure trigger): every listener is told,
+    // on the main thread. Application::AddLowMemoryListener is the game's door.
+    void SendLowMemory();
+    int AddLowMemoryListener(std::function<void()> listener);
+    void RemoveLowMemoryListener(int id);
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
@@ -286,6 +292,7 @@ private:
     std::optional<int> pendingScene_;
     std::vector<std::pair<int, std::function<void(const SceneInfo&)>>> sceneListeners_;
     int nextListenerId_ = 1;
+    std::vector<std::pair<int, std::function<void()>>> lowMemoryListeners_;
 
     std::map<std::string, ResourceBuilder, std::less<>> resources_;
 
