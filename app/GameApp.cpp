@@ -40,6 +40,9 @@
 #include "game/promo/IAS_Manager.h"
 #include "services/ads/MobileAds.h"
 #include "services/appservices/AppServices.h"
+#include "services/appservices/Messaging.h"
+#include "services/appservices/PushMessageFile.h"
+#include "services/consent/ConsentRuntime.h"
 #include "services/native/AndroidSecureSettings.h"
 #include "services/native/DisplayInfo.h"
 #include "services/native/QuartoNativeLibrary.h"
@@ -166,6 +169,18 @@ int GameApp::Run() {
     impl_->store = std::make_unique<engine::SettingsStore>(dataDir);
     engine::PlayerPrefs::Use(impl_->store.get());
     services::AppServices::Start(dataDir);
+    if (!o.pushFile.empty()) {
+        std::string error;
+        auto message = services::ReadPushMessageFile(o.pushFile, error);
+        if (!message) {
+            PrintError("--push " + error);
+            services::AppServices::Stop();
+            return 2;
+        }
+        // The service holds it until the game listens, as a phone holds the message that
+        // opened the app.
+        services::Messaging::DeliverMessage(std::move(*message));
+    }
 
     services::QuartoNativeLibrary::Register();
     services::AndroidSecureSettings::Register();
@@ -247,6 +262,7 @@ int GameApp::Run() {
     }
     // Everything the services were handed goes to disk before the process ends.
     services::ads::MobileAds::Reset();
+    services::consent::ConsentRuntime::Reset();
     services::AppServices::Stop();
 
     const auto& scene = world.activeScene();

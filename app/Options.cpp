@@ -25,6 +25,7 @@ const char* UsageText() {
            "~/.local/share/citydrive)\n"
            "  --autoplay             play the scripted tour through the menus and a drive\n"
            "  --input FILE           play timed input from FILE\n"
+           "  --push FILE            deliver the push message in FILE once the services are ready\n"
            "  --state-out FILE       write the final game state as JSON when the program ends\n"
            "  --seed N               seed the game's random numbers\n"
            "  --promo-server URL     the cross-promotion server (https; ./run starts a local one)\n"
@@ -75,6 +76,8 @@ ParseResult ParseOptions(int argc, char** argv) {
             o.autoplay = true;
         } else if (a == "--input") {
             if ((v = need(i, "--input"))) o.inputFile = v;
+        } else if (a == "--push") {
+            if ((v = need(i, "--push"))) o.pushFile = v;
         } else if (a == "--state-out") {
             if ((v = need(i, "--state-out"))) o.stateOut = v;
         } else if (a == "--seed") {

@@ -12,6 +12,8 @@ struct Options {
     std::string dataDir;
     bool autoplay = false;
     std::string inputFile;
+    // A push message to deliver: {"from": ..., "openedFromTray": ..., "data": {...}}.
+    std::string pushFile;
     std::string stateOut;
     bool quiet = false;
     std::optional<unsigned> seed;
