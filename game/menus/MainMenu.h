@@ -113,4 +113,6 @@ private:
     void playMap(int scene, const char* mapEvent, bool showInterstitial);
     void difficulty(int level, const char* eventText);
     void click(const ClipPtr& c);
+    // The consent flow's explanation-screen events this menu listens to.
+    int screenListeners_[2] = {0, 0};
 };
