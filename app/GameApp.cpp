@@ -253,7 +253,12 @@ int GameApp::Run() {
             world.LoadScene(o.scene);
         }
     }
-    if (impl_->raceTest && !impl_->raceTest->finished()) impl_->raceTest->Abandon();
+    if (impl_->raceTest && !impl_->raceTest->finished()) {
+        if (o.frames >= 0 && frames >= o.frames)
+            impl_->raceTest->StopAtTheFrameLimit();
+        else
+            impl_->raceTest->Abandon();
+    }
     if (auto signal = QuitSignals::Received())
         engine::Debug::Log(std::string("citydrive: ") + QuitSignals::Name(*signal) +
                            " received; quitting");

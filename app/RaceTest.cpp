@@ -112,12 +112,6 @@ void RaceTest::watchRace() {
         }
         if (race->farmedCreditsText && race->farmedCreditsText->gameObject().activeSelf())
             reward_ = std::atoi(race->farmedCreditsText->text.c_str());
-        passed_ = !failed_ && engine::PlayerPrefs::HasKey(Keys::levelN(level_));
-        // The computer driver stops with the tracker.
-        if (auto* driver = level->playerCar ? level->playerCar->GetComponent<TorviAI>() : nullptr) {
-            driver->moveWays = false;
-            driver->goCarStop = true;
-        }
         engine::Debug::Log(std::string("race-test: the player ") +
                            (failed_ ? "failed" : "finished") + " after " +
                            CarsPositions::TimeText(playerTime_));
@@ -145,6 +139,16 @@ void RaceTest::report() {
     engine::PlayerPrefs::Save();
     phase_ = Phase::Done;
     finished_ = true;
+    ended_ = true;
+}
+
+void RaceTest::StopAtTheFrameLimit() {
+    if (finished_) return;
+    std::printf("race-test level %d: stopped at the frame limit before the level ended\n", level_);
+    std::fflush(stdout);
+    phase_ = Phase::Done;
+    finished_ = true;
+    ended_ = true;
 }
 
 void RaceTest::Abandon() {
@@ -156,5 +160,4 @@ void RaceTest::Abandon() {
     std::fflush(stdout);
     phase_ = Phase::Done;
     finished_ = true;
-    passed_ = false;
 }

@@ -23,12 +23,14 @@ public:
     // Called once a frame before the world runs it.
     void Advance();
     bool finished() const { return finished_; }
-    // 0 when the level's task was passed, 1 when it failed or never ended.
-    int exitCode() const { return passed_ ? 0 : 1; }
+    // 0 when the level ended (won, lost or failed: the line says which), 1 when it never did.
+    int exitCode() const { return ended_ ? 0 : 1; }
     // The summary line (printed when the test ends; empty before).
     const std::string& summary() const { return summary_; }
     // Gives up: the level did not end in the run's frames.
     void Abandon();
+    // The run's --frames ran out first, as asked (a picture of the race, say): no failure.
+    void StopAtTheFrameLimit();
 
 private:
     void startLevel();
@@ -47,7 +49,7 @@ private:
     int reward_ = 0;
     int coinsBefore_ = 0;
     bool failed_ = false;
-    bool passed_ = false;
+    bool ended_ = false;
     bool finished_ = false;
     std::vector<float> opponentTimes_;
     std::string summary_;

@@ -63,9 +63,10 @@ LevelPlan PlanLevel(int level, int mapMode, int tracks, float lapLength) {
 void TuneOpponent(TorviAI& d, float countdown) {
     d.drive = true;
     d.randomStats = true;
-    // Each leaves the grid at its own moment around "go" (the handbrake holds it until then).
-    d.startWaitMin = countdown - 0.2f;
-    d.startWaitMax = countdown + 0.8f;
+    // Each leaves the grid at its own moment just after "go": the player, last on the
+    // grid, gets the jump.
+    d.startWaitMin = countdown + 0.2f;
+    d.startWaitMax = countdown + 1.2f;
     d.steeringMinAngle = 10;
     d.steeringMaxAngle = 16;
     d.limitSpeed = true;

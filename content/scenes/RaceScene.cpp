@@ -78,7 +78,7 @@ GameObject* taskLine(engine::Transform& parent, const char* name, const std::str
     return line;
 }
 
-// The driving screen's race parts, the failure screen and the results.
+// The driving screen's race parts.
 void buildHud(engine::Transform& canvas, RaceScreens& out, const races::LevelPlan& plan) {
     out.place = uikit::Label(canvas, "RacePlace", "", top(-20, 300, 80), 60);
     GameObject* lap = uikit::PlacedPanel(canvas, "RaceLap", kNone, top(-95, 240, 50));
@@ -120,18 +120,19 @@ void buildFailedScreen(engine::Transform& canvas, RaceScreens& out, const DriveC
 }
 
 void buildResults(engine::Transform& panel, RaceScreens& out) {
-    out.placeText = uikit::Label(panel, "PlaceText", "", centre(0, 200, 400, 110), 96, kGold);
-    out.scoreText = uikit::Label(panel, "ScoreText", "", centre(0, 125, 700, 50), 38);
-    out.highscoreText = uikit::Label(panel, "HighscoreText", "", centre(0, 78, 700, 44), 30);
+    // Between the panel's title and its buttons, the coins below them.
+    out.placeText = uikit::Label(panel, "PlaceText", "", centre(0, 165, 400, 90), 80, kGold);
+    out.scoreText = uikit::Label(panel, "ScoreText", "", centre(0, 102, 700, 46), 36);
+    out.highscoreText = uikit::Label(panel, "HighscoreText", "", centre(0, 62, 700, 40), 28);
     out.newHighscore =
-        &uikit::Label(panel, "NewHighscore", "NEW RECORD!", centre(0, 78, 700, 44), 32, kGold)
+        &uikit::Label(panel, "NewHighscore", "NEW RECORD!", centre(0, 62, 700, 40), 30, kGold)
              ->gameObject();
     GameObject* credits =
-        uikit::PlacedPanel(panel, "FarmedCredits", kNone, centre(0, -120, 400, 70));
+        uikit::PlacedPanel(panel, "FarmedCredits", kNone, centre(0, -110, 400, 70));
     out.credits = uikit::Label(credits->transform(), "FarmedCreditsText", "",
                                centre(-40, 0, 240, 70), 48, kGold, engine::TextAnchor::MiddleRight);
-    uikit::Label(credits->transform(), "FarmedCreditsCaption", "COINS", centre(110, 0, 160, 70),
-                 36);
+    uikit::Label(credits->transform(), "FarmedCreditsCaption", "COINS", centre(170, 0, 160, 70), 36,
+                 uikit::kText, engine::TextAnchor::MiddleLeft);
     for (auto* label : {out.placeText.get(), out.scoreText.get(), out.highscoreText.get()})
         label->gameObject().SetActive(false);
     out.newHighscore->SetActive(false);
@@ -143,7 +144,8 @@ void buildResults(engine::Transform& panel, RaceScreens& out) {
 RaceScreens BuildRaceScreens(const DriveScene& drive, const races::LevelPlan& plan) {
     RaceScreens out;
     engine::Transform& canvas = drive.driving.canvas->transform();
-    buildHud(canvas, out, plan);
+    // Part of the driving HUD: hidden with it when paused, failed or finished.
+    buildHud(drive.driving.controls->transform(), out, plan);
     buildFailedScreen(canvas, out, drive.controllers);
     if (drive.raceComplete.panel) buildResults(drive.raceComplete.panel->transform(), out);
     return out;

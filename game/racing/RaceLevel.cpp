@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/input/Input.h"
+#include "engine/vehicle/RCC_CarControllerV3.h"
 #include "game/core/Config.h"
 #include "game/drive/DriftAmount.h"
 #include "game/drive/SelectCar.h"
@@ -74,6 +76,43 @@ void RaceLevel::placePlayer() {
     else
         engine::Debug::LogError("RaceLevel: no car spawner to hand the player's car to");
     race->setDrift();
+}
+
+void RaceLevel::Update() {
+    if (!playerCar) return;
+    // The race lets go of the car at "go"; a computer driver keeps it out of the
+    // player's hands, and stops with the tracker at the finish.
+    if (auto* driver = playerCar->GetComponent<TorviAI>()) {
+        if (auto* car = playerCar->GetComponent<engine::RCC_CarControllerV3>())
+            car->AIController = true;
+        auto* tracker = playerCar->GetComponent<playerPosition>();
+        if (tracker && tracker->finishedRace && !driver->goCarStop) {
+            driver->moveWays = false;
+            driver->goCarStop = true;
+        }
+    }
+#ifndef NDEBUG
+    if (!engine::Input::GetKeyDown(kComputerDriverKey)) return;
+    if (playerCar->GetComponent<TorviAI>()) {
+        GiveBackTheWheel();
+    } else if (TakeThePlayersWheel()) {
+        engine::Debug::Log("RaceLevel: the computer drives the player's car");
+    }
+#endif
+}
+
+void RaceLevel::GiveBackTheWheel() {
+    auto* driver = playerCar ? playerCar->GetComponent<TorviAI>() : nullptr;
+    if (!driver) return;
+    if (driver->zPoint) engine::Destroy(driver->zPoint.get());
+    engine::Destroy(driver);
+    // Still held by the race before "go" and after the finish.
+    auto* tracker = playerCar->GetComponent<playerPosition>();
+    bool held =
+        (race && (race->waitAfterStart || race->failedMap)) || (tracker && tracker->finishedRace);
+    if (auto* car = playerCar->GetComponent<engine::RCC_CarControllerV3>())
+        car->AIController = held;
+    engine::Debug::Log("RaceLevel: the player drives again");
 }
 
 TorviAI* RaceLevel::TakeThePlayersWheel() {

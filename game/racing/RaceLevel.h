@@ -37,10 +37,14 @@ public:
     engine::Ref<engine::GameObject> playerCar;
 
     void Awake() override;
+    // Development builds: F7 puts the computer at the player's wheel, F7 again gives it back.
+    void Update() override;
+    static constexpr const char* kComputerDriverKey = "f7";
 
     // Puts a computer driver at the player's wheel, tuned as the opponents are
     // and leaving at once: for test drives of a level. Nothing without a player car.
     TorviAI* TakeThePlayersWheel();
+    void GiveBackTheWheel();
 
 private:
     void placeOpponents();
