@@ -63,4 +63,26 @@ TEST(OptionsTest, TheVehicleTestCarIsAnyWholeNumberAndOptional) {
     }
 }
 
+TEST(OptionsTest, TheRaceTestLevelIsACarouselLevelAndOptional) {
+    struct Case {
+        std::vector<std::string> args;
+        int level;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {{"--race-test"}, 1, ""},
+        {{"--race-test", "7"}, 7, ""},
+        {{"--race-test", "--headless"}, 1, ""},
+        {{"--race-test", "0"}, 1, "--race-test takes a level from 1 to 7"},
+        {{"--race-test", "8"}, 1, "--race-test takes a level from 1 to 7"},
+        {{"--race-test", "one"}, 1, "--race-test takes a level number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        ParseResult r = Parse(c.args);
+        EXPECT_EQ(r.error, c.error);
+        if (c.error.empty()) EXPECT_EQ(r.options.raceTestLevel, c.level);
+    }
+}
+
 }  // namespace
