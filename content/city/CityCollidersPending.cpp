@@ -5,7 +5,7 @@
 namespace city {
 
 void AddCityColliders(const CityObjects& objects) {
-    engine::Debug::Log("City: " + std::to_string(objects.meshColliders.size()) + " mesh and " +
+    engine::Debug::Log("City: " + std::to_string(objects.meshColliders.size() + objects.looseProps.size()) + " mesh and " +
                        std::to_string(objects.boxColliders.size()) +
                        " box colliders wait for the physics module");
 }

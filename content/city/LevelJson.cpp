@@ -46,22 +46,36 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(RoadLevelData, RoadObj, Intersec
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(MapLevelData, RoadData)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Pose, position, rotation)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Box, center, size, yaw)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DistrictData, id, name, minX, minZ, maxX, maxZ)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(RoadSurface, name, center, length, width, yaw)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DistrictData, id, name, character, minX, minZ, maxX,
+                                                maxZ, town)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(RoadSurface, name, kind, points, width, district,
+                                                bridge, markings, lanes, laneWidth, median)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(BlockData, minX, minZ, maxX, maxZ, district, use,
+                                                kerbWest, kerbEast, kerbSouth, kerbNorth)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(HeightFieldData, originX, originZ, cellSize,
+                                                columns, rows, heights)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(WaypointData, position, rotation, size,
                                                 percentspeed, NextAngle, isTurn)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(WaypointChainData, name, loop, waypoints)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(WaypointChainData, name, district, loop, waypoints)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(BarrierData, district, boxes)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(RampData, name, pose, width, length, height)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(RampData, name, pose, width, length, height,
+                                                district, landing)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(WaterData, name, volume, surfaceY, floorY,
                                                 exitPoints)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ParkedCarData, pose, carID)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(BuildingData, box, color, district)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(BuildingData, box, color, district, style)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(StructureData, kind, box, color)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(PropData, kind, pose, district)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(LandmarkData, name, kind, pose, scale, district,
+                                                footprint)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(UnlockPropData, name, box)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(LevelData, seed, laneOffset, districts, spawnPoses,
-                                                roads, TrafficData, waypointChains, barriers, ramps,
-                                                water, parkedCars, buildings, unlockProps, SPAWNPOS,
-                                                vehicleTestStart)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(WorldEdgeData, minX, minZ, maxX, maxZ, walls,
+                                                killHeight)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(LevelData, seed, laneOffset, kerbHeight, groundY,
+                                                districts, spawnPoses, terrain, roads, blocks,
+                                                TrafficData, waypointChains, barriers, ramps, water,
+                                                parkedCars, buildings, structures, props, landmarks,
+                                                unlockProps, edge, SPAWNPOS, vehicleTestStart)
 
 std::string WriteLevelJson(const LevelData& level) {
     return json(level).dump(1);

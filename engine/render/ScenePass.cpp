@@ -74,6 +74,7 @@ void SceneLists::Compact() {
     CompactList(texts);
     CompactList(particles);
     CompactList(lights);
+    CompactList(lodGroups);
 }
 
 ScenePass::~ScenePass() {
@@ -163,11 +164,29 @@ void ScenePass::setFrameUniforms(const Camera& camera, SceneLists& lists) {
     glUniform4f(u_.fog, mode, rs.fogDensity, rs.fogStartDistance, rs.fogEndDistance);
 }
 
-void ScenePass::gather(const Camera& camera, SceneLists& lists) {
+void ScenePass::applyLods(const Camera& camera, SceneLists& lists) {
+    for (auto& ref : lists.lodGroups) {
+        LODGroup* group = ref.get();
+        if (!group) continue;
+        // A group switched off shows every level, as if it had none.
+        int level = group->isActiveAndEnabled() ? group->LevelFor(camera) : -2;
+        const std::vector<LOD>& lods = group->GetLODs();
+        for (std::size_t i = 0; i < lods.size(); ++i)
+            for (const Ref<MeshRenderer>& r : lods[i].renderers)
+                if (r) r->hiddenByLod = level != -2 && int(i) != level;
+    }
+}
+
+void ScenePass::gather(const Camera& camera, SceneLists& lists, FrameStats& stats) {
     opaque_.clear();
     blended_.clear();
+    applyLods(camera, lists);
     Vec4 planes[6];
     FrustumPlanes(viewProj_, planes);
+    // What lies wholly past the end of linear fog shows only as fog colour: leave it out.
+    const RenderSettingsData& rs = RenderSettings::current();
+    const bool fogCull = rs.fog && rs.fogMode == FogMode::Linear && !camera.orthographic;
+    const float fogEnd = rs.fogEndDistance;
     for (auto& entry : lists.meshes) {
         MeshFilter* filter = entry.filter.get();
         if (!filter || !filter->isActiveAndEnabled() || !filter->mesh) continue;
@@ -178,13 +197,20 @@ void ScenePass::gather(const Camera& camera, SceneLists& lists) {
             renderer = go.GetComponent<MeshRenderer>();
             entry.renderer = renderer;
         }
-        if (renderer && !renderer->isActiveAndEnabled()) continue;
+        if (renderer && (!renderer->isActiveAndEnabled() || renderer->hiddenByLod)) {
+            ++stats.culled;
+            continue;
+        }
         const GpuMesh* gpu = meshes_.Get(filter->mesh);
         if (!gpu) continue;
         Mat4 model = go.transform().localToWorldMatrix();
-        if (!SphereVisible(planes, model.MultiplyPoint(gpu->boundsCentre),
-                           gpu->boundsRadius * MaxScale(model)))
+        Vec3 centre = model.MultiplyPoint(gpu->boundsCentre);
+        float radius = gpu->boundsRadius * MaxScale(model);
+        if (!SphereVisible(planes, centre, radius) ||
+            (fogCull && Distance(centre, cameraPos_) - radius > fogEnd)) {
+            ++stats.culled;
             continue;
+        }
         gatherMesh(*gpu, renderer, model);
     }
     for (auto& ref : lists.skinned) {
@@ -201,14 +227,22 @@ void ScenePass::gather(const Camera& camera, SceneLists& lists) {
                                     : smr->materials[std::min<std::size_t>(s, smr->materials.size() - 1)].get();
             if (!m) m = &defaultMaterial_;
             (m->transparent() ? blended_ : opaque_)
-                .push_back({gpu, r.first, r.count, m, Mat4{}, 0});
+                .push_back({gpu, r.first, r.count, m, Mat4{}, 0, 0});
         }
     }
-    // Equal draws end up side by side, so they go out as one instanced draw.
+    // Equal draws end up side by side, so they go out as one instanced draw; meshes
+    // of one material go nearest first, so hidden pixels fail the depth test early.
+    nearest_.clear();
+    for (const DrawItem& item : opaque_) {
+        auto [it, fresh] = nearest_.try_emplace(item.mesh, item.distance);
+        if (!fresh) it->second = std::min(it->second, item.distance);
+    }
+    for (DrawItem& item : opaque_) item.order = nearest_[item.mesh];
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.material->renderQueue != b.material->renderQueue)
             return a.material->renderQueue < b.material->renderQueue;
         if (a.material != b.material) return a.material < b.material;
+        if (a.order != b.order) return a.order < b.order;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         return a.firstIndex < b.firstIndex;
     });
@@ -233,11 +267,11 @@ void ScenePass::gatherMesh(const GpuMesh& gpu, const MeshRenderer* renderer, con
             list.back().indexCount += r.count;
             continue;
         }
-        DrawItem item{&gpu, r.first, r.count, m, model, 0};
-        if (&list == &blended_) {
-            Vec3 p{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
-            item.distance = (p - cameraPos_).sqrLength();
-        }
+        DrawItem item{&gpu, r.first, r.count, m, model, 0, 0};
+        Vec3 p = model.MultiplyPoint(gpu.boundsCentre);
+        item.distance = std::max(0.0f, Distance(p, cameraPos_) - gpu.boundsRadius * MaxScale(model));
+        item.distance *= item.distance;
+        if (&list == &blended_) item.distance = (p - cameraPos_).sqrLength();
         list.push_back(item);
         last = &list;
     }
@@ -309,7 +343,7 @@ void ScenePass::Draw(const Camera& camera, SceneLists& lists, int vx, int vy, in
     glDepthFunc(GL_LEQUAL);
     setFrameUniforms(camera, lists);
     auto t0 = std::chrono::steady_clock::now();
-    gather(camera, lists);
+    gather(camera, lists, stats);
     stats.buildSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     boundMaterial_ = nullptr;
     glDisable(GL_BLEND);
