@@ -118,14 +118,17 @@ void BuildCars(int count) {
     }
 }
 
-// Cars two abreast along the roads nearest the camera, from every car resource in turn.
+// Cars two abreast along the straight roads nearest the camera, from every car resource in turn.
 void ParkRealCars(engine::World& world, Vec3 camera, int count) {
     const city::LevelData& level = city::CityLevel();
     std::vector<const city::RoadSurface*> roads;
     for (const city::RoadSurface& r : level.roads)
-        if (r.length > r.width) roads.push_back(&r);
+        if (r.points.size() == 2 && r.kind != "junction" && r.kind != "arena" && !r.bridge &&
+            Distance(r.points[0], r.points[1]) > 30)
+            roads.push_back(&r);
+    auto mid = [](const city::RoadSurface* r) { return (r->points[0] + r->points[1]) * 0.5f; };
     std::sort(roads.begin(), roads.end(), [&](auto* a, auto* b) {
-        return (a->center - camera).sqrLength() < (b->center - camera).sqrLength();
+        return (mid(a) - camera).sqrLength() < (mid(b) - camera).sqrLength();
     });
     content::RegisterCarResources(world);
     std::vector<std::string> names;
@@ -136,13 +139,14 @@ void ParkRealCars(engine::World& world, Vec3 camera, int count) {
         names.push_back("parked" + std::to_string(i));
     int placed = 0;
     for (const city::RoadSurface* r : roads) {
-        float yaw = r->yaw * kDeg2Rad;
-        Vec3 dir{std::sin(yaw), 0, std::cos(yaw)}, side{std::cos(yaw), 0, -std::sin(yaw)};
-        for (float t = -r->length / 2 + 5; t < r->length / 2 - 5 && placed < count; t += 9)
-            for (float lane : {-2.0f, 2.0f}) {
+        Vec3 a = r->points[0], b = r->points[1];
+        Vec3 dir = (b - a).normalized(), side{dir.z, 0, -dir.x};
+        float length = Distance(a, b), yaw = std::atan2(dir.x, dir.z) * kRad2Deg;
+        for (float t = 5; t < length - 5 && placed < count; t += 9)
+            for (float lane : {-1.75f, 1.75f}) {
                 if (placed == count) break;
-                Vec3 p = r->center + dir * t + side * lane + Vec3{0, 0.5f, 0};
-                world.Instantiate(names[placed % names.size()], p, Quat::Euler(0, r->yaw, 0));
+                Vec3 p = a + dir * t + side * lane + Vec3{0, 0.5f, 0};
+                world.Instantiate(names[placed % names.size()], p, Quat::Euler(0, yaw, 0));
                 ++placed;
             }
         if (placed == count) return;
@@ -184,13 +188,14 @@ struct OpenWorld {
         world.setFixedFrameTime(0.02f);
         WindowOptions options;
         options.headless = true;
+        if (std::getenv("BENCH_SMALL")) options.width = 320, options.height = 180;
         render = &world.AddSystem<RenderSystem>(options);
         world.AddSystem<ui::EventSystem>();
         Random::InitState(7);
         RenderSettingsData& rs = RenderSettings::current();
         rs.fog = true;
-        rs.fogStartDistance = 150;
-        rs.fogEndDistance = 700;
+        rs.fogStartDistance = 140;
+        rs.fogEndDistance = 900;
         rs.fogColor = rs.skyHorizonColor;
         BuildScope scope;
         GameObject* sun = GameObject::Create("Sun");
@@ -204,8 +209,8 @@ struct OpenWorld {
             Vec3 forward = spawn.rotation * Vec3::forward();
             cam->transform().setPosition(spawn.position - forward * 12 + Vec3{0, 6, 0});
             cam->transform().setRotation(spawn.rotation * Quat::Euler(12, 0, 0));
-            city::BuildCity(world, city::CityLevel());
-            ParkRealCars(world, spawn.position, 200);
+            if (!std::getenv("BENCH_NOCITY")) city::BuildCity(world, city::CityLevel());
+            ParkRealCars(world, spawn.position, std::getenv("BENCH_CARS") ? std::atoi(std::getenv("BENCH_CARS")) : 200);
         } else {
             cam->transform().setPosition({-15, 30, -380});
             cam->transform().setEulerAngles({8, 10, 0});
@@ -213,6 +218,8 @@ struct OpenWorld {
             BuildCars(200);
         }
         BuildHud();
+        if (const char* off = std::getenv("BENCH_OFF"))
+            if (GameObject* g = GameObject::Find(std::string("City/") + off)) g->SetActive(false);
     }
 };
 

@@ -23,7 +23,7 @@ void BandedWalls(MeshBuilder& b, Vec3 foot, Vec3 size, float yaw, Color wall, Co
                  float solidShare) {
     const float r = yaw * engine::kDeg2Rad;
     const Vec3 fwd{std::sin(r), 0, std::cos(r)}, right{std::cos(r), 0, -std::sin(r)};
-    int floors = std::max(1, std::min(26, int(size.y / floor)));
+    int floors = std::max(1, std::min(12, int(size.y / floor)));
     float fh = size.y / float(floors);
     const Vec3 faces[4][2] = {{fwd, right}, {-fwd, right}, {right, fwd}, {-right, fwd}};
     const float halves[4][2] = {{size.z / 2, size.x / 2}, {size.z / 2, size.x / 2},
@@ -222,7 +222,7 @@ void AddBuildings(const LevelData& level, ChunkedMeshes& out) {
 
 void AddLandmarks(const LevelData& level, ChunkedMeshes& out) {
     for (const LandmarkData& l : level.landmarks)
-        Landmark(out.Near("Landmarks", l.pose.position.x, l.pose.position.z), l);
+        Landmark(out.Both("Landmarks", l.pose.position.x, l.pose.position.z), l);
 }
 
 }  // namespace city

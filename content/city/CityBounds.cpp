@@ -57,19 +57,29 @@ std::vector<Crossing> Crossings(const CityPlan& plan, const Border& b) {
 
 void Wall(CityPlan& plan, const char* kind, const Border& b, float from, float to, float height,
           float thick, Color color, float piece) {
-    for (float u = from; u < to - 0.05f; u += piece) {
+    for (float u = from; u < to - 0.05f;) {
+        // Long pieces on the flat, short ones where the ground rises.
         float v = std::min(to, u + piece);
+        auto ground = [&](float k) { return b.alongX ? plan.Ground(k, b.at) : plan.Ground(b.at, k); };
+        auto wet = [&](float k) { return plan.Water(b.alongX ? k : b.at, b.alongX ? b.at : k); };
+        while (v < to - 0.05f && std::fabs(ground(v + piece) - ground(u)) < 0.2f && v - u < 60 &&
+               wet(v + piece / 2) == wet(u + piece / 2))
+            v = std::min(to, v + piece);
         float mid = (u + v) / 2;
         float lo = 1e9f, hi = -1e9f;
         for (float k = u; k <= v + 0.01f; k += std::max(1.0f, (v - u) / 4)) {
             float g = b.alongX ? plan.Ground(k, b.at) : plan.Ground(b.at, k);
             lo = std::min(lo, g), hi = std::max(hi, g);
         }
-        if (plan.Water(b.alongX ? mid : b.at, b.alongX ? b.at : mid)) continue;
+        if (plan.Water(b.alongX ? mid : b.at, b.alongX ? b.at : mid)) {
+            u = v;
+            continue;
+        }
         float bottom = lo - 1, top = hi + height;
         Vec3 c = b.alongX ? Vec3{mid, (bottom + top) / 2, b.at} : Vec3{b.at, (bottom + top) / 2, mid};
         Vec3 size = b.alongX ? Vec3{v - u + 0.02f, top - bottom, thick} : Vec3{thick, top - bottom, v - u + 0.02f};
         plan.level.structures.push_back({kind, {c, size, 0}, color});
+        u = v;
     }
 }
 

@@ -177,6 +177,8 @@ void PlaceLandmarks(CityPlan& plan) {
 }
 
 void PlaceParkedCars(CityPlan& plan) {
+    // A few per town district: each is a whole car the player can take.
+    std::vector<int> perDistrict(6, 0);
     for (int r = 0; r < plan.graph.RoadCount(); ++r) {
         const RoadProfile& p = plan.graph.Spec(r).profile;
         if (p.kind != "street" || p.shoulder < 2.4f) continue;
@@ -186,7 +188,7 @@ void PlaceParkedCars(CityPlan& plan) {
             RoadSample sm = plan.graph.SampleAt(r, s);
             if (sm.bridge) continue;
             const DistrictData& d = plan.level.districts[std::size_t(DistrictAt(sm.position.x, sm.position.z))];
-            if (!d.town) continue;
+            if (!d.town || perDistrict[std::size_t(d.id)] >= plan.settings.parkedCarsPerDistrict) continue;
             bool right = plan.rng.Chance(0.5f);
             Vec3 dir = right ? sm.forward : -sm.forward;
             Vec3 at = sm.position + engine::Vec3{dir.z, 0, -dir.x} * (p.Width() / 2 - 1.25f);
@@ -197,6 +199,7 @@ void PlaceParkedCars(CityPlan& plan) {
             car.pose = {at, Quat::LookRotation(dir)};
             car.carID = plan.rng.Range(0, plan.settings.parkedCarIds);
             plan.level.parkedCars.push_back(car);
+            ++perDistrict[std::size_t(d.id)];
         }
     }
 }

@@ -16,7 +16,8 @@ struct CitySettings {
     unsigned seed = 20260611;
     float waypointSpacing = 17.5f;
     int parkedCarIds = 4;  // parked cars use car ids 0 .. parkedCarIds - 1
-    float parkedCarChance = 0.3f;
+    float parkedCarChance = 0.12f;
+    int parkedCarsPerDistrict = 12;
 };
 
 // The districts' ground areas.

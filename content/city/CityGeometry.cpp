@@ -26,44 +26,57 @@ void Append(engine::MeshData& to, const engine::MeshData& from) {
 }  // namespace
 
 std::vector<CityMesh> ChunkedMeshes::Finish() {
-    // Per chunk: near = full detail + shared, far = far + shared (when near has more).
+    // Near: full detail and what is the same both ways; far: the far versions and the
+    // same; furniture only near. Colliders: everything solid, buildings as boxes, no
+    // markings and no rim beyond the walls.
     struct Parts {
-        engine::MeshDataPtr level[4];
+        std::vector<engine::MeshDataPtr> near, far, collision, roads;
     };
-    std::map<std::tuple<std::string, int, int>, Parts> parts;
+    std::map<std::pair<int, int>, Parts> chunks;
     for (auto& [key, builder] : builders_) {
         if (builder.empty()) continue;
         const auto& [category, cx, cz, level] = key;
-        parts[{category, cx, cz}].level[level] = builder.Finish();
+        engine::MeshDataPtr mesh = builder.Finish();
+        Parts& p = chunks[{cx, cz}];
+        const bool solid = category != "Rim";
+        switch (level) {
+            case 0:
+                p.near.push_back(mesh);
+                if (solid && category != "Roads" && category != "Buildings") p.collision.push_back(mesh);
+                break;
+            case 1:
+                p.far.push_back(mesh);
+                if (category == "Buildings") p.collision.push_back(mesh);
+                break;
+            case 2: p.collision.push_back(mesh); break;
+            default:
+                p.near.push_back(mesh);
+                p.far.push_back(mesh);
+                if (solid) p.collision.push_back(mesh);
+                if (category == "Roads") p.roads.push_back(mesh);
+        }
     }
     builders_.clear();
+    auto merge = [](const std::vector<engine::MeshDataPtr>& parts) -> engine::MeshDataPtr {
+        if (parts.empty()) return nullptr;
+        if (parts.size() == 1) return parts[0];
+        auto m = std::make_shared<engine::MeshData>();
+        for (const auto& part : parts) Append(*m, *part);
+        return m;
+    };
     std::vector<CityMesh> out;
-    for (auto& [key, p] : parts) {
-        const auto& [category, cx, cz] = key;
+    for (auto& [key, p] : chunks) {
         CityMesh m;
-        m.category = category;
-        m.chunkX = cx;
-        m.chunkZ = cz;
-        m.name = category + "_" + std::to_string(cx) + "_" + std::to_string(cz);
-        m.walkable = category == "Roads";
-        m.solid = category != "Rim";
-        auto merge = [](const engine::MeshDataPtr& a, const engine::MeshDataPtr& b) {
-            if (!a) return b;
-            if (!b) return a;
-            auto m = std::make_shared<engine::MeshData>();
-            Append(*m, *a);
-            Append(*m, *b);
-            return m;
-        };
-        const engine::MeshDataPtr& near = p.level[0];
-        const engine::MeshDataPtr& far = p.level[1];
-        const engine::MeshDataPtr& shared = p.level[3];
-        m.mesh = merge(near, shared);
-        if (far || (near && shared)) m.far = far ? merge(far, shared) : shared;
-        m.collision = p.level[2];
-        // Plain boxes are what a car hits anyway; road markings need no collider.
-        if (!m.collision && m.far && (category == "Buildings" || category == "Roads")) m.collision = m.far;
-        if (m.mesh) out.push_back(std::move(m));
+        m.chunkX = key.first;
+        m.chunkZ = key.second;
+        m.name = "Chunk_" + std::to_string(key.first) + "_" + std::to_string(key.second);
+        m.mesh = merge(p.near);
+        if (!m.mesh) continue;
+        // Only chunks with detail to drop get a far mesh of their own.
+        if (p.far.size() != p.near.size() || p.far != p.near) m.far = merge(p.far);
+        m.collision = merge(p.collision);
+        m.roads = merge(p.roads);
+        out.push_back(std::move(m));
     }
     return out;
 }

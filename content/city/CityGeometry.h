@@ -13,16 +13,14 @@ namespace city {
 
 constexpr float kChunkSize = 200;  // m, side of a render chunk
 
-// One category of one chunk, in world space (its object sits at the origin).
+// Everything static in one chunk, in world space (its object sits at the origin).
 struct CityMesh {
-    std::string name;      // category and chunk, e.g. "Roads_6_3"
-    std::string category;  // "Ground", "Terrain", "Roads", "Buildings", "Structures", "Furniture", "Landmarks", "Rim"
+    std::string name;  // "Chunk_<x>_<z>"
     int chunkX = 0, chunkZ = 0;
-    engine::MeshDataPtr mesh;       // full detail
-    engine::MeshDataPtr far;        // plainer, for far away; null: the same mesh
-    engine::MeshDataPtr collision;  // what colliders use; null: the full mesh
-    bool walkable = false;          // part of the navigation-mesh bake
-    bool solid = true;              // gets a mesh collider
+    engine::MeshDataPtr mesh;       // full detail: window bands, roofs, markings, furniture
+    engine::MeshDataPtr far;        // plain boxes, no markings or furniture; null: the same mesh
+    engine::MeshDataPtr collision;  // what a car runs into (buildings as boxes); may be null
+    engine::MeshDataPtr roads;      // the drivable surfaces, for the navigation-mesh bake; may be null
 };
 
 std::vector<CityMesh> BuildCityMeshes(const LevelData& level);

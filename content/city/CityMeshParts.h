@@ -13,6 +13,8 @@ namespace city {
 class ChunkedMeshes {
 public:
     // The builder of a category's chunk holding (x, z): full detail, far, or collision.
+    // Categories: "Ground", "Terrain", "Roads", "Buildings", "Structures", "Furniture",
+    // "Landmarks", "Rim"; each chunk's categories are merged into one mesh per level.
     MeshBuilder& Near(const std::string& category, float x, float z) { return At(category, x, z, 0); }
     MeshBuilder& Far(const std::string& category, float x, float z) { return At(category, x, z, 1); }
     MeshBuilder& Collision(const std::string& category, float x, float z) { return At(category, x, z, 2); }

@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/render/LODGroup.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace city {
@@ -27,18 +28,12 @@ const engine::Color kProp{0.9f, 0.75f, 0.2f};
 const engine::Color kParkedCar{0.3f, 0.4f, 0.75f};
 constexpr Vec3 kParkedCarSize{2.0f, 1.5f, 4.4f};
 
-// How far each category keeps its full detail, and how far it is drawn at all
-// (0: as far as the camera sees). Measured from the chunk's middle.
-struct Detail {
-    const char* category;
-    float nearUpTo;
-    float drawnUpTo;
-};
-constexpr Detail kDetail[] = {
-    {"Ground", 380, 0},    {"Terrain", 420, 0},   {"Roads", 300, 0},  {"Buildings", 430, 0},
-    {"Furniture", 260, 0}, {"Structures", 0, 0}, {"Landmarks", 0, 0}, {"Rim", 0, 0},
-};
-constexpr float kLooseDrawnUpTo = 240;  // street lights and signs
+// How far a chunk keeps its full detail (from its middle), how far it is drawn
+// at all (the daylight's fog has swallowed it by then: it ends at 900 m), and
+// how far street lights and signs are drawn.
+constexpr float kNearUpTo = 230;
+constexpr float kDrawnUpTo = 950;
+constexpr float kLooseDrawnUpTo = 200;
 
 // A screen-height threshold for a distance, at the cameras' usual 60 degrees.
 float HeightAt(float size, float distance) {
@@ -60,9 +55,22 @@ GameObject* Child(const std::string& name, GameObject* parent, Vec3 position = {
     return go;
 }
 
+// Every city mesh is vertex-coloured and closed (or seen from one side only).
+const engine::MaterialPtr& CityMaterial() {
+    static const engine::MaterialPtr material = [] {
+        auto m = engine::Material::Create();
+        m->name = "City";
+        m->cullBackFaces = true;
+        return m;
+    }();
+    return material;
+}
+
 engine::MeshRenderer* Show(GameObject* go, MeshDataPtr mesh) {
     go->AddComponent<engine::MeshFilter>([&](engine::MeshFilter& f) { f.mesh = std::move(mesh); });
-    return go->AddComponent<engine::MeshRenderer>();
+    auto* r = go->AddComponent<engine::MeshRenderer>();
+    r->setSharedMaterial(CityMaterial());
+    return r;
 }
 
 // Centre and largest extent of a mesh's vertices.
@@ -95,39 +103,28 @@ public:
 
 private:
     void Chunks(const std::vector<CityMesh>& meshes) {
-        std::map<std::string, GameObject*> groups;
+        GameObject* group = Child("Chunks", out_.root);
         for (const CityMesh& m : meshes) {
-            GameObject*& group = groups[m.category];
-            if (!group) group = Child(m.category, out_.root);
-            const Detail* detail = nullptr;
-            for (const Detail& d : kDetail)
-                if (m.category == d.category) detail = &d;
             GameObject* chunk = Child(m.name, group);
             Vec3 centre;
             float size = 1;
             Bounds(*m.mesh, centre, size);
+            // Past the fog's end a chunk shows only fog colour: it is left out.
+            const float culled = HeightAt(size, kDrawnUpTo + 0.75f * size);
             std::vector<engine::LOD> lods;
             if (m.far) {
                 engine::MeshRenderer* near = Show(Child("Near", chunk), m.mesh);
                 engine::MeshRenderer* far = Show(Child("Far", chunk), m.far);
-                float nearUpTo = detail && detail->nearUpTo > 0 ? detail->nearUpTo : 400;
-                lods.push_back({HeightAt(size, nearUpTo), {near}});
-                lods.push_back({detail && detail->drawnUpTo > 0 ? HeightAt(size, detail->drawnUpTo) : 0, {far}});
+                lods = {{HeightAt(size, kNearUpTo), {near}}, {culled, {far}}};
             } else {
-                engine::MeshRenderer* only = Show(chunk, m.mesh);
-                if (detail && detail->nearUpTo > 0 && m.category == "Furniture")
-                    lods.push_back({HeightAt(size, detail->nearUpTo), {only}});
+                lods = {{culled, {Show(chunk, m.mesh)}}};
             }
-            if (!lods.empty())
-                chunk->AddComponent<engine::LODGroup>([&](engine::LODGroup& g) {
-                    g.size = size;
-                    g.localReferencePoint = centre;
-                    g.SetLODs(std::move(lods));
-                });
-            if (m.solid) {
-                MeshDataPtr shape = m.collision ? m.collision : m.mesh;
-                out_.meshColliders.push_back({chunk, shape});
-            }
+            chunk->AddComponent<engine::LODGroup>([&](engine::LODGroup& g) {
+                g.size = size;
+                g.localReferencePoint = centre;
+                g.SetLODs(std::move(lods));
+            });
+            if (m.collision) out_.meshColliders.push_back({chunk, m.collision});
         }
     }
 
@@ -201,24 +198,39 @@ private:
         }
     }
 
+    // Street lights and signs, one group per chunk that leaves them out past a short distance.
     void LooseProps() {
         GameObject* loose = Child("LooseProps", out_.root);
         std::map<std::string, MeshDataPtr> meshes;
+        struct Holder {
+            GameObject* object = nullptr;
+            std::vector<engine::Ref<engine::MeshRenderer>> renderers;
+        };
+        std::map<std::pair<int, int>, Holder> holders;
         std::size_t n = 0;
         for (const PropData& p : level_.props) {
             const bool light = p.kind == "streetlight";
             if (!light && p.kind != "sign") continue;
             MeshDataPtr& mesh = meshes[p.kind];
             if (!mesh) mesh = BuildPropMesh(p.kind);
+            std::pair<int, int> cell{int(std::floor(p.pose.position.x / kChunkSize)),
+                                     int(std::floor(p.pose.position.z / kChunkSize))};
+            Holder& h = holders[cell];
+            if (!h.object)
+                h.object = Child("Loose_" + std::to_string(cell.first) + "_" + std::to_string(cell.second), loose,
+                                 {(float(cell.first) + 0.5f) * kChunkSize, 0, (float(cell.second) + 0.5f) * kChunkSize});
+            // Not under the holder: a loose body keeps a parent that never moves.
             GameObject* go = Child(Numbered(light ? "StreetLight" : "Sign", n++), loose, p.pose.position,
                                    p.pose.rotation);
-            engine::MeshRenderer* r = Show(go, mesh);
-            go->AddComponent<engine::LODGroup>([&](engine::LODGroup& g) {
-                g.size = light ? 8.0f : 2.6f;
-                g.SetLODs({{HeightAt(g.size, kLooseDrawnUpTo), {r}}});
-            });
+            h.renderers.push_back(Show(go, mesh));
             out_.looseProps.push_back({go, light ? Vec3{0.3f, 8, 0.3f} : Vec3{0.8f, 2.8f, 0.3f}, light ? 120.0f : 25.0f});
         }
+        for (auto& [cell, h] : holders)
+            h.object->AddComponent<engine::LODGroup>([&](engine::LODGroup& g) {
+                // Measured from the chunk's middle: a square's half diagonal more than a prop's reach.
+                g.size = kChunkSize;
+                g.SetLODs({{HeightAt(g.size, kLooseDrawnUpTo + kChunkSize * 0.7f), std::move(h.renderers)}});
+            });
     }
 
     void ParkedCars() {
@@ -281,7 +293,7 @@ std::unique_ptr<engine::NavMesh> BakeCityNavMesh(const LevelData&, const std::ve
     // The roads (and the pads and bridges among them) are what lost cars drive back on.
     std::vector<engine::NavMeshSource> sources;
     for (const CityMesh& m : meshes)
-        if (m.walkable) sources.push_back({(m.far ? m.far : m.mesh).get(), engine::Mat4{}});
+        if (m.roads) sources.push_back({m.roads.get(), engine::Mat4{}});
     auto mesh = std::make_unique<engine::NavMesh>();
     if (!mesh->Build(sources)) {
         engine::Debug::LogError("City: the navigation mesh could not be baked");

@@ -40,13 +40,12 @@ struct CityObjects {
 // The scene builder the game registers for build index 2.
 void BuildOpenWorld(engine::World& world);
 
-// Objects named as the game looks them up: "City" with a group per category
-// ("Ground", "Terrain", "Roads", "Buildings", "Structures", "Furniture",
-// "Landmarks", "Rim") holding one object per chunk, "Ramps"/<ramp name>,
+// Objects named as the game looks them up: "City" with "Chunks" (one object
+// per chunk, "Chunk_<x>_<z>", its "Near" and "Far" levels), "Ramps"/<ramp name>,
 // "map1".."map5" (barrier boxes as children), "Water" volumes (tag "Water"),
 // "WaterPoints" (exit points as children), "SpawnPoints"/"SpawnPos0"..
 // "SpawnPos5", race holders "Waypoints"/"Race0".. with "w1".."wN",
-// "TrafficRoads" (one per lane road), "LooseProps", "ParkedCars"
+// "TrafficRoads" (one per lane road), "LooseProps"/"Loose_<x>_<z>", "ParkedCars"
 // (ParkedCarSpot), "VehicleTestStart"; and "SPAWNPOS" at the root.
 CityObjects BuildCity(engine::World& world, const LevelData& level);
 

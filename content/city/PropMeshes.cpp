@@ -32,21 +32,25 @@ void BuildProp(MeshBuilder& b, const std::string& kind, Vec3 foot, float yaw) {
         b.Box(foot + Vec3{0, 2.35f, 0} + fwd * 0.06f, {0.8f, 0.8f, 0.05f}, yaw, {0.95f, 0.95f, 0.95f});
         b.Box(foot + Vec3{0, 2.35f, 0} + fwd * 0.09f, {0.66f, 0.66f, 0.02f}, yaw, {0.15f, 0.35f, 0.75f});
     } else if (kind == "trafficlight") {
-        b.Box(foot + Vec3{0, 2.6f, 0}, {0.18f, 5.2f, 0.18f}, yaw, {0.2f, 0.2f, 0.2f});
-        Vec3 head = foot + Vec3{0, 4.4f, 0} + fwd * 0.25f;
-        b.Box(head, {0.42f, 1.15f, 0.32f}, yaw, {0.12f, 0.12f, 0.12f});
+        const Color dark{0.12f, 0.12f, 0.12f};
+        b.Cylinder(foot, 0.1f, 5.2f, 4, dark, dark, 0.9f);
+        Vec3 head = foot + Vec3{0, 4.4f, 0} + fwd * 0.22f;
+        b.Box(head, {0.42f, 1.15f, 0.32f}, yaw, dark);
         const Color lamps[3] = {{0.9f, 0.12f, 0.1f}, {0.95f, 0.7f, 0.1f}, {0.15f, 0.8f, 0.25f}};
-        for (int i = 0; i < 3; ++i)
-            b.Box(head + Vec3{0, 0.35f - 0.35f * float(i), 0} + fwd * 0.17f, {0.24f, 0.24f, 0.03f}, yaw, lamps[i]);
-        b.Box(foot + Vec3{0, 2.6f, 0} + right * 0.14f, {0.1f, 0.3f, 0.2f}, yaw, {0.12f, 0.12f, 0.12f});
+        for (int i = 0; i < 3; ++i) {
+            Vec3 c = head + Vec3{0, 0.35f - 0.35f * float(i), 0} + fwd * 0.165f;
+            Vec3 u = right * 0.12f, v{0, 0.12f, 0};
+            b.Quad(c - u - v, c - u + v, c + u + v, c + u - v, fwd, lamps[i]);
+        }
     } else if (kind == "tree") {
-        b.Box(foot + Vec3{0, 1.3f, 0}, {0.35f, 2.6f, 0.35f}, yaw, palette::kTrunk);
-        b.Cylinder(foot + Vec3{0, 2.2f, 0}, 2.2f, 2.4f, 6, palette::kLeaves, palette::kLeaves, 0.7f);
-        b.Cylinder(foot + Vec3{0, 4.6f, 0}, 1.54f, 1.8f, 6, Darker(palette::kLeaves, 1.1f), palette::kLeaves, 0);
+        // Few faces each: a city has thousands.
+        b.Cylinder(foot, 0.22f, 2.6f, 4, palette::kTrunk, palette::kTrunk, 0.8f);
+        b.Cylinder(foot + Vec3{0, 2.0f, 0}, 2.3f, 1.3f, 5, Darker(palette::kLeaves, 0.85f), palette::kLeaves, 0.95f);
+        b.Cylinder(foot + Vec3{0, 3.3f, 0}, 2.2f, 2.4f, 5, palette::kLeaves, palette::kLeaves, 0);
     } else if (kind == "pine") {
-        b.Box(foot + Vec3{0, 0.8f, 0}, {0.3f, 1.6f, 0.3f}, yaw, palette::kTrunk);
-        b.Cylinder(foot + Vec3{0, 1.2f, 0}, 2.0f, 3.2f, 6, palette::kPineLeaves, palette::kPineLeaves, 0.35f);
-        b.Cylinder(foot + Vec3{0, 3.6f, 0}, 1.5f, 3.4f, 6, Darker(palette::kPineLeaves, 1.15f), palette::kPineLeaves, 0);
+        b.Cylinder(foot, 0.2f, 1.6f, 4, palette::kTrunk, palette::kTrunk, 0.8f);
+        b.Cylinder(foot + Vec3{0, 1.2f, 0}, 2.0f, 3.6f, 5, palette::kPineLeaves, palette::kPineLeaves, 0);
+        b.Cylinder(foot + Vec3{0, 3.6f, 0}, 1.5f, 3.2f, 5, Darker(palette::kPineLeaves, 1.15f), palette::kPineLeaves, 0);
     } else if (kind == "palm") {
         b.Cylinder(foot, 0.28f, 7, 5, {0.55f, 0.45f, 0.3f}, {0.55f, 0.45f, 0.3f}, 0.75f);
         Vec3 top = foot + Vec3{0, 7, 0};
@@ -54,14 +58,15 @@ void BuildProp(MeshBuilder& b, const std::string& kind, Vec3 foot, float yaw) {
             float a = r + 2 * engine::kPi * float(i) / 5;
             Vec3 d{std::sin(a), 0, std::cos(a)}, side{std::cos(a), 0, -std::sin(a)};
             Vec3 tip = top + d * 3.2f + Vec3{0, -1.2f, 0};
-            b.Quad(top - side * 0.5f, top + side * 0.5f, tip + side * 0.15f, tip - side * 0.15f, {0, 1, 0},
-                   {0.25f, 0.55f, 0.2f});
+            // Both sides: a leaf is seen from under the palm too.
+            for (float up : {1.0f, -1.0f})
+                b.Quad(top - side * 0.5f, top + side * 0.5f, tip + side * 0.15f, tip - side * 0.15f, {0, up, 0},
+                       up > 0 ? Color{0.25f, 0.55f, 0.2f} : Color{0.2f, 0.45f, 0.16f});
         }
     } else if (kind == "cactus") {
         Color g{0.3f, 0.5f, 0.28f};
-        b.Box(foot + Vec3{0, 1.5f, 0}, {0.5f, 3, 0.5f}, yaw, g);
-        b.Box(foot + Vec3{0, 1.6f, 0} + right * 0.6f, {0.8f, 0.35f, 0.35f}, yaw, g);
-        b.Box(foot + Vec3{0, 2.2f, 0} + right * 0.85f, {0.35f, 1.0f, 0.35f}, yaw, g);
+        b.Cylinder(foot, 0.28f, 3, 4, g, g, 0.8f);
+        b.Cylinder(foot + Vec3{0, 1.4f, 0} + right * 0.7f, 0.18f, 1.2f, 4, g, g, 0.7f);
     } else if (kind == "bench") {
         Color wood{0.55f, 0.36f, 0.2f};
         b.Box(foot + Vec3{0, 0.45f, 0}, {1.8f, 0.08f, 0.5f}, yaw, wood);
@@ -76,11 +81,6 @@ void AddStructures(const LevelData& level, ChunkedMeshes& out) {
     for (const StructureData& s : level.structures) {
         MeshBuilder& b = out.Both("Structures", s.box.center.x, s.box.center.z);
         b.Box(s.box.center, s.box.size, s.box.yaw, s.color);
-        if (s.kind == "districtwall" || s.kind == "edgewall") {
-            // A coping along the top, so the wall reads from afar.
-            Vec3 top = s.box.center + Vec3{0, s.box.size.y / 2 + 0.1f, 0};
-            b.Box(top, {s.box.size.x + 0.2f, 0.2f, s.box.size.z + 0.2f}, s.box.yaw, Darker(s.color, 0.7f));
-        }
     }
 }
 

@@ -481,7 +481,7 @@ void RoadGraph::EmitPieces(LevelData& level, const GroundFn& ground) {
                     Vec3 p = surface.points[i], q = surface.points[i + 1];
                     Vec3 d = Flat(q - p), side = RightOf(d);
                     float len = Distance(Vec3{p.x, 0, p.z}, Vec3{q.x, 0, q.z});
-                    int parts = std::max(1, int(std::ceil(len / 8)));
+                    int parts = std::fabs(q.y - p.y) < 0.05f ? 1 : std::max(1, int(std::ceil(len / 8)));
                     float yaw = std::atan2(d.x, d.z) * engine::kRad2Deg;
                     for (int k = 0; k < parts; ++k) {
                         Vec3 a = Lerp(p, q, float(k) / float(parts)), b = Lerp(p, q, float(k + 1) / float(parts));

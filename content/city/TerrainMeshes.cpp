@@ -100,7 +100,7 @@ void AddTerrain(const LevelData& level, ChunkedMeshes& out) {
     }
 
     // The rim: coarse ground rising beyond the walls, out to where the fog hides it.
-    const float cell = 20, reach = 460;
+    const float cell = 40, reach = 480;
     const float rx0 = rim::kWest - reach, rz0 = rim::kSouth - reach;
     const float rx1 = rim::kSeaEast + reach, rz1 = rim::kNorth + reach;
     const float fx0 = f.originX, fz0 = f.originZ;
@@ -113,7 +113,7 @@ void AddTerrain(const LevelData& level, ChunkedMeshes& out) {
     };
     for (float cz = std::floor(rz0 / kChunkSize) * kChunkSize; cz < rz1; cz += kChunkSize)
         for (float cx = std::floor(rx0 / kChunkSize) * kChunkSize; cx < rx1; cx += kChunkSize) {
-            MeshBuilder& b = out.Near("Rim", cx + kChunkSize / 2, cz + kChunkSize / 2);
+            MeshBuilder& b = out.Both("Rim", cx + kChunkSize / 2, cz + kChunkSize / 2);
             for (float z = cz; z < cz + kChunkSize - 0.01f; z += cell)
                 for (float x = cx; x < cx + kChunkSize - 0.01f; x += cell) {
                     float mx = x + cell / 2, mz = z + cell / 2;

@@ -8,15 +8,29 @@
 
 namespace engine {
 
+Vec3 LODGroup::WorldReferencePoint() const {
+    const unsigned v = transform().version();
+    if (!pointKnown_ || v != pointVersion_) {
+        point_ = transform().TransformPoint(localReferencePoint);
+        pointVersion_ = v;
+        pointKnown_ = true;
+    }
+    return point_;
+}
+
 int LODGroup::LevelFor(const Camera& camera) const {
+    return LevelFor(camera.transform().position(), std::tan(camera.fieldOfView * 0.5f * kDeg2Rad),
+                    camera.orthographic, camera.orthographicSize);
+}
+
+int LODGroup::LevelFor(Vec3 eye, float tanHalfFov, bool orthographic, float orthographicSize) const {
     if (lods_.empty()) return -1;
     float height;
-    if (camera.orthographic) {
-        height = size / std::max(1e-4f, 2 * camera.orthographicSize);
+    if (orthographic) {
+        height = size / std::max(1e-4f, 2 * orthographicSize);
     } else {
-        Vec3 at = transform().TransformPoint(localReferencePoint);
-        float d = std::max(1e-3f, Distance(at, camera.transform().position()));
-        height = size / (2 * d * std::tan(camera.fieldOfView * 0.5f * kDeg2Rad));
+        float d = std::max(1e-3f, Distance(WorldReferencePoint(), eye));
+        height = size / (2 * d * tanHalfFov);
     }
     for (std::size_t i = 0; i < lods_.size(); ++i)
         if (height >= lods_[i].screenRelativeTransitionHeight) return int(i);

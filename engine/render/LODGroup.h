@@ -29,9 +29,16 @@ public:
 
     // The level a camera shows (-1: none); screen height = size / (2 d tan(fov / 2)).
     int LevelFor(const Camera& camera) const;
+    // The same for a camera at `eye` whose view's half height at 1 m is tanHalfFov.
+    int LevelFor(Vec3 eye, float tanHalfFov, bool orthographic, float orthographicSize) const;
+    // The reference point in the world (kept while the transforms stay put).
+    Vec3 WorldReferencePoint() const;
 
 private:
     std::vector<LOD> lods_;
+    mutable unsigned pointVersion_ = 0;
+    mutable bool pointKnown_ = false;
+    mutable Vec3 point_;
 };
 
 }  // namespace engine

@@ -164,12 +164,20 @@ void ScenePass::setFrameUniforms(const Camera& camera, SceneLists& lists) {
     glUniform4f(u_.fog, mode, rs.fogDensity, rs.fogStartDistance, rs.fogEndDistance);
 }
 
-void ScenePass::applyLods(const Camera& camera, SceneLists& lists) {
+// Picks each group's level, and hides a whole group that is out of view.
+void ScenePass::applyLods(const Camera& camera, SceneLists& lists, const Vec4 planes[6]) {
+    const float tanHalf = std::tan(camera.fieldOfView * 0.5f * kDeg2Rad);
     for (auto& ref : lists.lodGroups) {
         LODGroup* group = ref.get();
         if (!group) continue;
         // A group switched off shows every level, as if it had none.
-        int level = group->isActiveAndEnabled() ? group->LevelFor(camera) : -2;
+        int level = -2;
+        if (group->isActiveAndEnabled()) {
+            Vec3 at = group->WorldReferencePoint();
+            float radius = group->size * 0.87f;
+            bool seen = SphereVisible(planes, at, radius);
+            level = seen ? group->LevelFor(cameraPos_, tanHalf, camera.orthographic, camera.orthographicSize) : -1;
+        }
         const std::vector<LOD>& lods = group->GetLODs();
         for (std::size_t i = 0; i < lods.size(); ++i)
             for (const Ref<MeshRenderer>& r : lods[i].renderers)
@@ -180,13 +188,9 @@ void ScenePass::applyLods(const Camera& camera, SceneLists& lists) {
 void ScenePass::gather(const Camera& camera, SceneLists& lists, FrameStats& stats) {
     opaque_.clear();
     blended_.clear();
-    applyLods(camera, lists);
     Vec4 planes[6];
     FrustumPlanes(viewProj_, planes);
-    // What lies wholly past the end of linear fog shows only as fog colour: leave it out.
-    const RenderSettingsData& rs = RenderSettings::current();
-    const bool fogCull = rs.fog && rs.fogMode == FogMode::Linear && !camera.orthographic;
-    const float fogEnd = rs.fogEndDistance;
+    applyLods(camera, lists, planes);
     for (auto& entry : lists.meshes) {
         MeshFilter* filter = entry.filter.get();
         if (!filter || !filter->isActiveAndEnabled() || !filter->mesh) continue;
@@ -203,15 +207,20 @@ void ScenePass::gather(const Camera& camera, SceneLists& lists, FrameStats& stat
         }
         const GpuMesh* gpu = meshes_.Get(filter->mesh);
         if (!gpu) continue;
-        Mat4 model = go.transform().localToWorldMatrix();
-        Vec3 centre = model.MultiplyPoint(gpu->boundsCentre);
-        float radius = gpu->boundsRadius * MaxScale(model);
-        if (!SphereVisible(planes, centre, radius) ||
-            (fogCull && Distance(centre, cameraPos_) - radius > fogEnd)) {
+        // Static scenery keeps its matrix and bounds from frame to frame.
+        const unsigned version = go.transform().version();
+        if (entry.gpu != gpu || entry.version != version) {
+            entry.gpu = gpu;
+            entry.version = version;
+            entry.model = go.transform().localToWorldMatrix();
+            entry.centre = entry.model.MultiplyPoint(gpu->boundsCentre);
+            entry.radius = gpu->boundsRadius * MaxScale(entry.model);
+        }
+        if (!SphereVisible(planes, entry.centre, entry.radius)) {
             ++stats.culled;
             continue;
         }
-        gatherMesh(*gpu, renderer, model);
+        gatherMesh(*gpu, renderer, entry.model, entry.centre, entry.radius);
     }
     for (auto& ref : lists.skinned) {
         SkinnedMeshRenderer* smr = ref.get();
@@ -253,7 +262,9 @@ void ScenePass::gather(const Camera& camera, SceneLists& lists, FrameStats& stat
     });
 }
 
-void ScenePass::gatherMesh(const GpuMesh& gpu, const MeshRenderer* renderer, const Mat4& model) {
+void ScenePass::gatherMesh(const GpuMesh& gpu, const MeshRenderer* renderer, const Mat4& model, Vec3 centre,
+                           float radius) {
+    const float near = std::max(0.0f, Distance(centre, cameraPos_) - radius);
     std::vector<DrawItem>* last = nullptr;  // where this mesh's previous range went
     for (std::uint32_t s = 0; s < gpu.submeshes.size(); ++s) {
         const GpuMesh::Range& r = gpu.submeshes[s];
@@ -267,11 +278,8 @@ void ScenePass::gatherMesh(const GpuMesh& gpu, const MeshRenderer* renderer, con
             list.back().indexCount += r.count;
             continue;
         }
-        DrawItem item{&gpu, r.first, r.count, m, model, 0, 0};
-        Vec3 p = model.MultiplyPoint(gpu.boundsCentre);
-        item.distance = std::max(0.0f, Distance(p, cameraPos_) - gpu.boundsRadius * MaxScale(model));
-        item.distance *= item.distance;
-        if (&list == &blended_) item.distance = (p - cameraPos_).sqrLength();
+        DrawItem item{&gpu, r.first, r.count, m, model, near * near, 0};
+        if (&list == &blended_) item.distance = (centre - cameraPos_).sqrLength();
         list.push_back(item);
         last = &list;
     }
@@ -280,6 +288,11 @@ void ScenePass::gatherMesh(const GpuMesh& gpu, const MeshRenderer* renderer, con
 void ScenePass::bindMaterial(const Material& m) {
     if (boundMaterial_ == &m) return;
     boundMaterial_ = &m;
+    if (m.cullBackFaces != cullingBack_) {
+        cullingBack_ = m.cullBackFaces;
+        if (cullingBack_) glEnable(GL_CULL_FACE);
+        else glDisable(GL_CULL_FACE);
+    }
     glUniform4f(u_.color, m.color.r, m.color.g, m.color.b, m.color.a);
     glUniform1f(u_.lit, m.lit ? 1.0f : 0.0f);
     glUniform4f(u_.uvTransform, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
@@ -348,11 +361,15 @@ void ScenePass::Draw(const Camera& camera, SceneLists& lists, int vx, int vy, in
     boundMaterial_ = nullptr;
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    cullingBack_ = false;
     drawItems(opaque_, stats);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     drawItems(blended_, stats);
+    glDisable(GL_CULL_FACE);
     drawBlended2D(camera, lists, stats);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);

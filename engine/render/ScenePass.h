@@ -28,6 +28,12 @@ struct SceneLists {
     struct MeshEntry {
         Ref<MeshFilter> filter;
         Ref<MeshRenderer> renderer;
+        // Where it was last drawn from, kept while its transforms and mesh stay the same.
+        unsigned version = 0;
+        const GpuMesh* gpu = nullptr;
+        Mat4 model;
+        Vec3 centre;
+        float radius = 0;
     };
     std::vector<MeshEntry> meshes;
     std::vector<Ref<SkinnedMeshRenderer>> skinned;
@@ -43,7 +49,7 @@ struct FrameStats {
     int drawCalls = 0;
     long triangles = 0;  // submitted, before the GPU's clipping
     int cameras = 0;
-    int culled = 0;  // meshes left out: out of view, past the fog or below their level of detail
+    int culled = 0;  // meshes left out: out of view or below their level of detail
     double buildSeconds = 0;   // gathering, culling and sorting, without GL calls
     double renderSeconds = 0;  // the whole frame's CPU time in the renderer, GL calls included
 };
@@ -81,8 +87,9 @@ private:
     void clear(const Camera& camera);
     void setFrameUniforms(const Camera& camera, SceneLists& lists);
     void gather(const Camera& camera, SceneLists& lists, FrameStats& stats);
-    void applyLods(const Camera& camera, SceneLists& lists);
-    void gatherMesh(const GpuMesh& gpu, const MeshRenderer* renderer, const Mat4& model);
+    void applyLods(const Camera& camera, SceneLists& lists, const Vec4 planes[6]);
+    void gatherMesh(const GpuMesh& gpu, const MeshRenderer* renderer, const Mat4& model, Vec3 centre,
+                    float radius);
     void drawRun(const DrawItem* items, std::size_t count, FrameStats& stats);
     void drawItems(const std::vector<DrawItem>& items, FrameStats& stats);
     void bindMaterial(const Material& m);
@@ -108,6 +115,7 @@ private:
     std::vector<DrawItem> opaque_, blended_;
     std::unordered_map<const GpuMesh*, float> nearest_;
     const Material* boundMaterial_ = nullptr;
+    bool cullingBack_ = false;
     Material defaultMaterial_;
     Mat4 viewProj_;
     Vec3 cameraPos_;
