@@ -103,20 +103,23 @@ void AutoplayTour::buildSteps() {
                                         Config::mapNumber == 0;
                              },
                              [] { return "no car at district 0 of the open world"; }});
-    steps_.emplace_back(Step{"drive",
-                             [this, start] {
-                                 *start = spawner()->firstCar->transform().position();
-                                 hold("up", true);
-                             },
-                             [this, start] {
-                                 if (engine::Time::unscaledTime() - stepStart_ < 10) return false;
-                                 hold("up", false);
-                                 SelectCar* s = spawner();
-                                 return s && s->firstCar &&
-                                        engine::Distance(s->firstCar->transform().position(),
-                                                         *start) > 50;
-                             },
-                             [] { return "the car did not get 50 m from the start in 10 s"; }, 12});
+    steps_.emplace_back(
+        Step{"drive",
+             [this, start] {
+                 *start = spawner()->firstCar->transform().position();
+                 hold("up", true);
+             },
+             [this, start] {
+                 if (engine::Time::unscaledTime() - stepStart_ < 10) return false;
+                 hold("up", false);
+                 SelectCar* s = spawner();
+                 // The city's roads run on: brake to a stop before getting out.
+                 bool moving = s && s->car && s->car->velocity().length() > 1;
+                 hold("down", moving);
+                 return s && s->firstCar && !moving &&
+                        engine::Distance(s->firstCar->transform().position(), *start) > 50;
+             },
+             [] { return "the car did not get 50 m from the start in 10 s and stop"; }, 25});
     steps_.emplace_back(Step{"leave the car", [this] { hold("e", true); },
                              [this] {
                                  hold("e", false);

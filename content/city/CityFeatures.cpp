@@ -31,12 +31,14 @@ WaterData Water(const char* name, float x0, float z0, float x1, float z1) {
     w.surfaceY = -0.45f;
     w.floorY = -3.2f;
     const float top = w.surfaceY + 0.15f;
-    w.volume = {{(x0 + x1) / 2, (top + w.floorY) / 2, (z0 + z1) / 2}, {x1 - x0, top - w.floorY, z1 - z0}, 0};
+    w.volume = {{(x0 + x1) / 2, (top + w.floorY) / 2, (z0 + z1) / 2},
+                {x1 - x0, top - w.floorY, z1 - z0},
+                0};
     return w;
 }
 
-void AddRamp(CityPlan& plan, const char* name, int district, Vec3 centre, float yaw, float width = 8,
-             float length = 11, float height = 3) {
+void AddRamp(CityPlan& plan, const char* name, int district, Vec3 centre, float yaw,
+             float width = 8, float length = 11, float height = 3) {
     RampData r;
     r.name = name;
     r.district = district;
@@ -50,7 +52,9 @@ void AddRamp(CityPlan& plan, const char* name, int district, Vec3 centre, float 
     r.landing = {lip + fwd * (2 + landing / 2) + Vec3{0, 0.5f, 0}, {width + 8, 1, landing}, yaw};
     plan.level.ramps.push_back(r);
     // Keep the run-up, the ramp and the landing free of furniture and buildings.
-    Box all{centre + fwd * ((landing + 2 - runUp) / 2), {width + 8, 1, runUp + length + landing + 2}, yaw};
+    Box all{centre + fwd * ((landing + 2 - runUp) / 2),
+            {width + 8, 1, runUp + length + landing + 2},
+            yaw};
     plan.keepClear.push_back(FootprintOf(all));
 }
 
@@ -80,7 +84,8 @@ std::vector<int> LoopNodes(const CityPlan& plan, const std::vector<engine::Vec2>
             engine::Vec2 q{p.x - a.x, p.z - a.y};
             float along = (q.x * d.x + q.y * d.y) / len;
             float across = std::fabs(q.x * d.y - q.y * d.x) / len;
-            if (across < 0.5f && along >= -0.5f && along < len - 0.5f && !plan.graph.IsDeadEnd(node))
+            if (across < 0.5f && along >= -0.5f && along < len - 0.5f &&
+                !plan.graph.IsDeadEnd(node))
                 on.push_back({along, node});
         }
         std::sort(on.begin(), on.end());
@@ -108,7 +113,9 @@ void PlaceWater(CityPlan& plan) {
     auto pier = [&](float z0, float z1) {
         float top = level.groundY, bottom = sea.floorY - 0.2f;
         level.structures.push_back(
-            {"pier", {{2595, (top + bottom) / 2, (z0 + z1) / 2}, {190, top - bottom, z1 - z0}, 0}, concrete});
+            {"pier",
+             {{2595, (top + bottom) / 2, (z0 + z1) / 2}, {190, top - bottom, z1 - z0}, 0},
+             concrete});
     };
     pier(1478, 1522);
     pier(1620, 1690);  // the stunt pier
@@ -158,10 +165,12 @@ void PlaceLandmarks(CityPlan& plan) {
     // Hills: the observation tower at the viewpoint, a radio mast, the hillside letters.
     {
         Vec3 view = plan.graph.NodePosition(plan.nodes["Viewpoint"]);
-        AddLandmark(plan, "ViewpointTower", "tower", 3, {view.x, view.y, view.z + 28}, {10, 24, 10});
+        AddLandmark(plan, "ViewpointTower", "tower", 3, {view.x, view.y, view.z + 28},
+                    {10, 24, 10});
     }
     AddLandmark(plan, "RadioMast", "mast", 3, {640, plan.Ground(640, 2280), 2280}, {6, 80, 6});
-    AddLandmark(plan, "HillsLetters", "letters", 3, {-150, plan.Ground(-150, 1750) + 8, 1750}, {84, 22, 8}, 90, 1);
+    AddLandmark(plan, "HillsLetters", "letters", 3, {-150, plan.Ground(-150, 1750) + 8, 1750},
+                {84, 22, 8}, 90, 1);
     // Desert: mesas, the arena's stands, a water tower.
     AddLandmark(plan, "MesaWest", "mesa", 4, {290, ground, 800}, {70, 45, 60});
     AddLandmark(plan, "MesaSouth", "mesa", 4, {650, ground, 240}, {80, 35, 50}, 20);
@@ -187,8 +196,10 @@ void PlaceParkedCars(CityPlan& plan) {
             if (!plan.rng.Chance(plan.settings.parkedCarChance)) continue;
             RoadSample sm = plan.graph.SampleAt(r, s);
             if (sm.bridge) continue;
-            const DistrictData& d = plan.level.districts[std::size_t(DistrictAt(sm.position.x, sm.position.z))];
-            if (!d.town || perDistrict[std::size_t(d.id)] >= plan.settings.parkedCarsPerDistrict) continue;
+            const DistrictData& d =
+                plan.level.districts[std::size_t(DistrictAt(sm.position.x, sm.position.z))];
+            if (!d.town || perDistrict[std::size_t(d.id)] >= plan.settings.parkedCarsPerDistrict)
+                continue;
             bool right = plan.rng.Chance(0.5f);
             Vec3 dir = right ? sm.forward : -sm.forward;
             Vec3 at = sm.position + engine::Vec3{dir.z, 0, -dir.x} * (p.Width() / 2 - 1.25f);
@@ -204,6 +215,34 @@ void PlaceParkedCars(CityPlan& plan) {
     }
 }
 
+// Cars to take ahead of each spawn point, on the kerbside strip of its road:
+// downtown a row of them along the ring, one at each other start.
+void ParkAheadOfSpawns(CityPlan& plan) {
+    for (std::size_t i = 0; i < plan.level.spawnPoses.size(); ++i)
+        for (float along = 160; along < (i == 0 ? 700.0f : 161.0f); along += 110) {
+            const Pose& spawn = plan.level.spawnPoses[i];
+            Vec3 fwd = spawn.rotation * Vec3::forward();
+            Vec3 right{fwd.z, 0, -fwd.x};
+            Vec3 ahead = spawn.position + fwd * along;
+            int r = plan.roads->SurfaceAt(ahead, 0.05f, 2.0f);
+            if (r < 0) continue;
+            const RoadSurface& road = plan.level.roads[std::size_t(r)];
+            if (road.points.size() < 2 || road.kind == "junction") continue;
+            // From the spawn's lane out to the kerb: the surface's edge less half a car.
+            Vec3 a = road.points.front(), b = road.points.back();
+            Vec3 d = Vec3{b.x - a.x, 0, b.z - a.z}.normalized();
+            Vec3 q = ahead - a;
+            Vec3 onCentre = a + d * (q.x * d.x + q.z * d.z);
+            onCentre.y = ahead.y;
+            Vec3 at = onCentre + right * (road.width / 2 - 1.1f);
+            at.y = RoadHeight(plan, at.x, at.z);
+            ParkedCarData car;
+            car.pose = {at, spawn.rotation};
+            car.carID = plan.rng.Range(0, plan.settings.parkedCarIds);
+            plan.level.parkedCars.push_back(car);
+        }
+}
+
 void PlaceSpawnsAndRaces(CityPlan& plan) {
     LevelData& level = plan.level;
     // Each on the kerbside lane of a long straight in its district.
@@ -214,13 +253,14 @@ void PlaceSpawnsAndRaces(CityPlan& plan) {
     const float highwayOuter = HighwayProfile().LaneOffset(1);
     const float streetLane = StreetProfile().LaneOffset(0);
     level.spawnPoses = {
-        spawn(985, 600 - avenueOuter, 90),            // downtown: the ring eastbound
-        spawn(1880, 330 - streetLane, 90),            // industrial: eastbound
-        spawn(2478 + streetLane, 1290, 0),            // harbour: the waterfront road north
-        spawn(450 - avenueOuter, 1600, 180),          // hills: the ring south
-        spawn(80 - highwayOuter, 880, 180),           // desert: the highway's long straight south
-        spawn(1290 + avenueOuter, 1450, 0),           // suburb: Central Avenue north
+        spawn(985, 600 - avenueOuter, 90),    // downtown: the ring eastbound
+        spawn(1880, 330 - streetLane, 90),    // industrial: eastbound
+        spawn(2478 + streetLane, 1290, 0),    // harbour: the waterfront road north
+        spawn(450 - avenueOuter, 1600, 180),  // hills: the ring south
+        spawn(80 - highwayOuter, 880, 180),   // desert: the highway's long straight south
+        spawn(1290 + avenueOuter, 1450, 0),   // suburb: Central Avenue north
     };
+    ParkAheadOfSpawns(plan);
 
     struct Loop {
         int district;
@@ -239,7 +279,8 @@ void PlaceSpawnsAndRaces(CityPlan& plan) {
         chain.name = "Race" + std::to_string(loop.district);
         chain.district = loop.district;
         std::vector<bool> turn;
-        std::vector<Vec3> points = plan.graph.Route(loop.nodes, plan.settings.waypointSpacing, turn);
+        std::vector<Vec3> points =
+            plan.graph.Route(loop.nodes, plan.settings.waypointSpacing, turn);
         for (std::size_t i = 0; i < points.size(); ++i) {
             WaypointData wp;
             wp.position = points[i];

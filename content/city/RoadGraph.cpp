@@ -43,16 +43,17 @@ Vec2 Unit(Vec2 v) {
 
 Vec3 Cubic(const Vec3 p[4], float t) {
     float u = 1 - t;
-    return p[0] * (u * u * u) + p[1] * (3 * u * u * t) + p[2] * (3 * u * t * t) + p[3] * (t * t * t);
+    return p[0] * (u * u * u) + p[1] * (3 * u * u * t) + p[2] * (3 * u * t * t) +
+           p[3] * (t * t * t);
 }
 
 // The road's centre line in plan: lines and arcs end to end, measured from the first point.
 struct Primitive {
     bool arc = false;
-    Vec2 start, dir;       // line: start and direction; arc: start and start tangent
-    Vec2 centre;           // arc only
-    float radius = 0;      // arc only
-    float turn = 0;        // arc only: signed angle (radians), positive turning right
+    Vec2 start, dir;   // line: start and direction; arc: start and start tangent
+    Vec2 centre;       // arc only
+    float radius = 0;  // arc only
+    float turn = 0;    // arc only: signed angle (radians), positive turning right
     float s0 = 0, length = 0;
 
     void At(float s, Vec2& pos, Vec2& tangent) const {
@@ -82,7 +83,8 @@ std::vector<Primitive> Fillet(const std::vector<Vec2>& pts, float radius, float 
         float angle = std::acos(std::clamp(Dot2(d1, d2), -1.0f, 1.0f));
         if (angle < 0.01f) continue;
         float t = std::tan(angle / 2);
-        float in = (pts[i] - pts[i - 1]).length() * (i == 1 ? 1.0f : 0.5f) - (i == 1 ? trimStart + 4 : 0);
+        float in =
+            (pts[i] - pts[i - 1]).length() * (i == 1 ? 1.0f : 0.5f) - (i == 1 ? trimStart + 4 : 0);
         float outLen = (pts[i + 1] - pts[i]).length() * (i + 2 == n ? 1.0f : 0.5f) -
                        (i + 2 == n ? trimEnd + 4 : 0);
         float r = std::min(radius, std::max(2.0f, std::min(in, outLen)) / t);
@@ -295,8 +297,12 @@ void RoadGraph::BuildPieces(Road& road, const GroundFn& ground, const DistrictFn
         path.At(s, p, t);
         float lin = engine::Lerp(a.position.y, b.position.y, s / std::max(total, 1e-3f));
         switch (spec.heights) {
-            case RoadSpec::Heights::Flat: h[std::size_t(i)] = lin; break;
-            case RoadSpec::Heights::FollowGround: h[std::size_t(i)] = ground(p.x, p.y); break;
+            case RoadSpec::Heights::Flat:
+                h[std::size_t(i)] = lin;
+                break;
+            case RoadSpec::Heights::FollowGround:
+                h[std::size_t(i)] = ground(p.x, p.y);
+                break;
             case RoadSpec::Heights::Keys: {
                 float v = a.position.y;
                 float prevS = 0, prevH = a.position.y;
@@ -304,7 +310,8 @@ void RoadGraph::BuildPieces(Road& road, const GroundFn& ground, const DistrictFn
                 keys.push_back({total, b.position.y});
                 for (const HeightKey& k : keys) {
                     if (s <= k.s) {
-                        v = engine::Lerp(prevH, k.height, SmoothStep((s - prevS) / std::max(1e-3f, k.s - prevS)));
+                        v = engine::Lerp(prevH, k.height,
+                                         SmoothStep((s - prevS) / std::max(1e-3f, k.s - prevS)));
                         break;
                     }
                     prevS = k.s;
@@ -332,7 +339,8 @@ void RoadGraph::BuildPieces(Road& road, const GroundFn& ground, const DistrictFn
         }
         for (int i = 0; i < count; ++i) {
             float s = float(i) * step;
-            float wa = SmoothStep((s - trimA) / 12.0f), wb = SmoothStep((total - trimB - s) / 12.0f);
+            float wa = SmoothStep((s - trimA) / 12.0f),
+                  wb = SmoothStep((total - trimB - s) / 12.0f);
             float v = engine::Lerp(a.position.y, h[std::size_t(i)], wa);
             h[std::size_t(i)] = engine::Lerp(b.position.y, v, wb);
         }
@@ -341,18 +349,28 @@ void RoadGraph::BuildPieces(Road& road, const GroundFn& ground, const DistrictFn
         for (int i = 0; i < count; ++i) {
             float s = float(i) * step;
             pinned[std::size_t(i)] = s <= trimA + 0.5f || s >= total - trimB - 0.5f;
-            if (pinned[std::size_t(i)]) h[std::size_t(i)] = s <= trimA + 0.5f ? a.position.y : b.position.y;
+            if (pinned[std::size_t(i)])
+                h[std::size_t(i)] = s <= trimA + 0.5f ? a.position.y : b.position.y;
         }
-        const float rise = spec.maxGrade * step;
+        // Gentler next to the pads, so the road eases onto them without a kink.
+        std::vector<float> rise(h.size());
+        for (int i = 0; i < count; ++i) {
+            float s = float(i) * step;
+            float fromPad = std::min(s - trimA, total - trimB - s);
+            rise[std::size_t(i)] =
+                spec.maxGrade * step * std::clamp(0.2f + fromPad / 25, 0.2f, 1.0f);
+        }
         for (int pass = 0; pass < 4; ++pass) {
             for (int i = 1; i < count; ++i)
                 if (!pinned[std::size_t(i)])
-                    h[std::size_t(i)] = std::clamp(h[std::size_t(i)], h[std::size_t(i - 1)] - rise,
-                                                   h[std::size_t(i - 1)] + rise);
+                    h[std::size_t(i)] =
+                        std::clamp(h[std::size_t(i)], h[std::size_t(i - 1)] - rise[std::size_t(i)],
+                                   h[std::size_t(i - 1)] + rise[std::size_t(i)]);
             for (int i = count - 2; i >= 0; --i)
                 if (!pinned[std::size_t(i)])
-                    h[std::size_t(i)] = std::clamp(h[std::size_t(i)], h[std::size_t(i + 1)] - rise,
-                                                   h[std::size_t(i + 1)] + rise);
+                    h[std::size_t(i)] =
+                        std::clamp(h[std::size_t(i)], h[std::size_t(i + 1)] - rise[std::size_t(i)],
+                                   h[std::size_t(i + 1)] + rise[std::size_t(i)]);
         }
     }
     auto heightAt = [&](float s) {
@@ -393,7 +411,8 @@ void RoadGraph::BuildPieces(Road& road, const GroundFn& ground, const DistrictFn
         const Primitive* prim = path.PrimAt((s0 + s1) / 2);
         float len = s1 - s0;
         float handle = len / 3;
-        if (prim && prim->arc) handle = kArcHandle * std::tan(len / prim->radius / 4) * prim->radius;
+        if (prim && prim->arc)
+            handle = kArcHandle * std::tan(len / prim->radius / 4) * prim->radius;
         Piece piece;
         piece.s0 = s0;
         piece.s1 = s1;
@@ -468,7 +487,8 @@ void RoadGraph::EmitPieces(LevelData& level, const GroundFn& ground) {
             surface.lanes = pr.lanes;
             surface.laneWidth = pr.laneWidth;
             surface.median = pr.median;
-            int samples = piece.straight ? 1 : std::max(2, int(std::ceil((piece.s1 - piece.s0) / 4)));
+            int samples =
+                piece.straight ? 1 : std::max(2, int(std::ceil((piece.s1 - piece.s0) / 4)));
             for (int i = 0; i <= samples; ++i)
                 surface.points.push_back(Cubic(piece.p, float(i) / float(samples)));
             level.roads.push_back(surface);
@@ -481,17 +501,20 @@ void RoadGraph::EmitPieces(LevelData& level, const GroundFn& ground) {
                     Vec3 p = surface.points[i], q = surface.points[i + 1];
                     Vec3 d = Flat(q - p), side = RightOf(d);
                     float len = Distance(Vec3{p.x, 0, p.z}, Vec3{q.x, 0, q.z});
-                    int parts = std::fabs(q.y - p.y) < 0.05f ? 1 : std::max(1, int(std::ceil(len / 8)));
+                    int parts =
+                        std::fabs(q.y - p.y) < 0.05f ? 1 : std::max(1, int(std::ceil(len / 8)));
                     float yaw = std::atan2(d.x, d.z) * engine::kRad2Deg;
                     for (int k = 0; k < parts; ++k) {
-                        Vec3 a = Lerp(p, q, float(k) / float(parts)), b = Lerp(p, q, float(k + 1) / float(parts));
+                        Vec3 a = Lerp(p, q, float(k) / float(parts)),
+                             b = Lerp(p, q, float(k + 1) / float(parts));
                         float rise = std::fabs(b.y - a.y);
                         Vec3 c = (a + b) * 0.5f + side * offset;
-                        level.structures.push_back({kind,
-                                                    {c + Vec3{0, (height - rise) / 2 + rise / 2, 0},
-                                                     {thick, height + rise, len / float(parts) + 0.05f},
-                                                     yaw},
-                                                    color});
+                        level.structures.push_back(
+                            {kind,
+                             {c + Vec3{0, (height - rise) / 2 + rise / 2, 0},
+                              {thick, height + rise, len / float(parts) + 0.05f},
+                              yaw},
+                             color});
                     }
                 }
             };
@@ -509,7 +532,9 @@ void RoadGraph::EmitPieces(LevelData& level, const GroundFn& ground) {
                     float top = c.y - 1.2f;
                     if (top - base < 2.5f) continue;
                     level.structures.push_back(
-                        {"pillar", {{c.x, (top + base) / 2 - 0.5f, c.z}, {1.2f, top - base + 1, 1.2f}, 0}, concrete});
+                        {"pillar",
+                         {{c.x, (top + base) / 2 - 0.5f, c.z}, {1.2f, top - base + 1, 1.2f}, 0},
+                         concrete});
                 }
             }
         }
@@ -519,7 +544,8 @@ void RoadGraph::EmitPieces(LevelData& level, const GroundFn& ground) {
             RoadLevelData& b = map_->RoadData[std::size_t(road.pieces[k + 1].trafficRoad)];
             for (int i = 0; i < n; ++i) {
                 a.Lanes[std::size_t(i)].JointLanes.push_back({road.pieces[k + 1].trafficRoad, i});
-                b.Lanes[std::size_t(n + i)].JointLanes.push_back({road.pieces[k].trafficRoad, n + i});
+                b.Lanes[std::size_t(n + i)].JointLanes.push_back(
+                    {road.pieces[k].trafficRoad, n + i});
             }
         }
     }
@@ -584,8 +610,8 @@ void RoadGraph::EmitJunctions(LevelData& level) {
             const EndLanes& out = ends[to];
             LaneLevelData& inLane = map_->RoadData[std::size_t(in.trafficRoad)]
                                         .Lanes[std::size_t(in.arriving[std::size_t(i)])];
-            const LaneLevelData& outLane =
-                map_->RoadData[std::size_t(out.trafficRoad)].Lanes[std::size_t(out.leaving[std::size_t(j)])];
+            const LaneLevelData& outLane = map_->RoadData[std::size_t(out.trafficRoad)]
+                                               .Lanes[std::size_t(out.leaving[std::size_t(j)])];
             const int heading = (from + 2) % 4;  // compass heading while entering
             Vec3 d0 = ArmDirection(heading), d3 = ArmDirection(to);
             Vec3 c[4];
@@ -643,12 +669,16 @@ void RoadGraph::EmitJunctions(LevelData& level) {
         RoadSurface pad;
         pad.name = "Junction_" + std::to_string(ni);
         pad.kind = "junction";
-        pad.points = {node.position - Vec3{node.half.x, 0, 0}, node.position + Vec3{node.half.x, 0, 0}};
+        pad.points = {node.position - Vec3{node.half.x, 0, 0},
+                      node.position + Vec3{node.half.x, 0, 0}};
         pad.width = 2 * node.half.y;
         for (int a = 0; a < 4; ++a)
             if (node.arm[a] >= 0) {
                 const Road& r = roads_[std::size_t(node.arm[a])];
-                pad.district = r.pieces.empty() ? 0 : (r.spec.from == int(ni) ? r.pieces.front() : r.pieces.back()).district;
+                pad.district =
+                    r.pieces.empty()
+                        ? 0
+                        : (r.spec.from == int(ni) ? r.pieces.front() : r.pieces.back()).district;
                 break;
             }
         level.roads.push_back(pad);
@@ -677,8 +707,10 @@ void RoadGraph::EmitDeadEnds(LevelData& level) {
         const Vec3 right = RightOf(u);
         const Vec3 o = node.position;
         for (int i = 0; i < pr.lanes; ++i) {
-            LaneLevelData& in = map_->RoadData[std::size_t(ends.trafficRoad)].Lanes[std::size_t(ends.arriving[std::size_t(i)])];
-            const LaneLevelData& out = map_->RoadData[std::size_t(ends.trafficRoad)].Lanes[std::size_t(ends.leaving[std::size_t(i)])];
+            LaneLevelData& in = map_->RoadData[std::size_t(ends.trafficRoad)]
+                                    .Lanes[std::size_t(ends.arriving[std::size_t(i)])];
+            const LaneLevelData& out = map_->RoadData[std::size_t(ends.trafficRoad)]
+                                           .Lanes[std::size_t(ends.leaving[std::size_t(i)])];
             float ring = node.turnaround - 2.5f - pr.laneWidth * float(pr.lanes - 1 - i);
             Vec3 q = o + u * ring;
             q.y = o.y;
@@ -686,7 +718,8 @@ void RoadGraph::EmitDeadEnds(LevelData& level) {
             Vec3 a[4] = {in.EndLane, in.EndLane + u * (reach * 0.55f) + right * (ring * 0.25f),
                          q + right * (ring * 0.75f), q};
             Vec3 b[4] = {q, q - right * (ring * 0.75f),
-                         out.StartLane + u * (reach * 0.55f) - right * (ring * 0.25f), out.StartLane};
+                         out.StartLane + u * (reach * 0.55f) - right * (ring * 0.25f),
+                         out.StartLane};
             LaneLevelData la = MakeLane(a, false, roadId), lb = MakeLane(b, false, roadId);
             la.IsIntersection = lb.IsIntersection = true;
             la.DontWaitForThisLane = lb.DontWaitForThisLane = true;
@@ -703,7 +736,8 @@ void RoadGraph::EmitDeadEnds(LevelData& level) {
         disc.kind = "turnaround";
         disc.points = {o};
         disc.width = 2 * node.turnaround;
-        disc.district = r.pieces.empty() ? 0 : (atStart ? r.pieces.front() : r.pieces.back()).district;
+        disc.district =
+            r.pieces.empty() ? 0 : (atStart ? r.pieces.front() : r.pieces.back()).district;
         level.roads.push_back(disc);
     }
 }

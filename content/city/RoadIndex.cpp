@@ -19,7 +19,7 @@ RoadIndex::RoadIndex(const std::vector<RoadSurface>& roads, float cellSize) : ce
             parts_.push_back({s.points[i], s.points[i + 1], half, int(r)});
         // Round the inner joints of a bending strip, as its mitred mesh covers them.
         for (std::size_t i = 1; i + 1 < s.points.size(); ++i)
-            parts_.push_back({s.points[i], s.points[i], half, int(r)});
+            parts_.push_back({s.points[i], s.points[i], half, int(r), true});
     }
     for (std::size_t i = 0; i < parts_.size(); ++i) {
         const Part& p = parts_[i];
@@ -55,17 +55,23 @@ void RoadIndex::ForCell(float x, float z, F&& f) const {
         if (!f(parts_[std::size_t(i)])) return;
 }
 
+// Strips first: the round joints only fill the wedges on the outside of bends,
+// and their single height is off along a slope.
 int RoadIndex::SurfaceAt(Vec3 p, float slack, float heightTolerance) const {
-    int found = -1;
-    ForCell(p.x, p.z, [&](const Part& part) {
-        float h = 0;
-        if (Covers(part, p.x, p.z, slack, h) && std::fabs(p.y - h) <= heightTolerance) {
-            found = part.road;
-            return false;
-        }
-        return true;
-    });
-    return found;
+    for (bool joints : {false, true}) {
+        int found = -1;
+        ForCell(p.x, p.z, [&](const Part& part) {
+            if (IsJoint(part) != joints) return true;
+            float h = 0;
+            if (Covers(part, p.x, p.z, slack, h) && std::fabs(p.y - h) <= heightTolerance) {
+                found = part.road;
+                return false;
+            }
+            return true;
+        });
+        if (found >= 0) return found;
+    }
+    return -1;
 }
 
 bool RoadIndex::OnRoad(Vec3 p, float slack, float heightTolerance) const {
@@ -73,16 +79,20 @@ bool RoadIndex::OnRoad(Vec3 p, float slack, float heightTolerance) const {
 }
 
 bool RoadIndex::SurfaceHeight(float x, float z, float maxY, float& y, float slack) const {
-    bool any = false;
-    ForCell(x, z, [&](const Part& part) {
-        float h = 0;
-        if (Covers(part, x, z, slack, h) && h <= maxY && (!any || h > y)) {
-            y = h;
-            any = true;
-        }
-        return true;
-    });
-    return any;
+    for (bool joints : {false, true}) {
+        bool any = false;
+        ForCell(x, z, [&](const Part& part) {
+            if (IsJoint(part) != joints) return true;
+            float h = 0;
+            if (Covers(part, x, z, slack, h) && h <= maxY && (!any || h > y)) {
+                y = h;
+                any = true;
+            }
+            return true;
+        });
+        if (any) return true;
+    }
+    return false;
 }
 
 }  // namespace city

@@ -25,12 +25,14 @@ private:
         engine::Vec3 a, b;  // a == b: a disc round a
         float half = 0;
         int road = 0;
+        bool joint = false;  // rounds an inner joint of a strip
     };
+    static bool IsJoint(const Part& p) { return p.joint; }
     // Where p lies on a part in plan; height there.
     bool Covers(const Part& part, float x, float z, float slack, float& height) const;
     template <class F>
     void ForCell(float x, float z, F&& f) const;
-    long long Key(int cx, int cz) const { return (long long)(cx) * 1000003LL + cz; }
+    long long Key(int cx, int cz) const { return (long long)(cx)*1000003LL + cz; }
 
     float cell_;
     std::vector<Part> parts_;
