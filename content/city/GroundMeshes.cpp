@@ -47,7 +47,8 @@ Color DistrictGround(const std::string& character) {
 }
 
 Color BlockInner(const std::string& use, const std::string& character) {
-    if (use == "park" || use == "green") return character == "industrial" ? palette::kGravel : palette::kLawn;
+    if (use == "park" || use == "green")
+        return character == "industrial" ? palette::kGravel : palette::kLawn;
     if (use == "plaza") return {0.74f, 0.7f, 0.62f};
     if (use == "yard" || use == "site" || use == "lot") return palette::kGravel;
     if (use == "quay") return palette::kConcrete;
@@ -62,25 +63,49 @@ R WaterRect(const WaterData& w) {
 
 }  // namespace
 
+// What covers the ground in a town district anyway: its blocks and straight roads.
+std::vector<R> TownCover(const LevelData& level, int district) {
+    std::vector<R> cover;
+    for (const BlockData& b : level.blocks)
+        if (b.district == district) cover.push_back({b.minX, b.minZ, b.maxX, b.maxZ});
+    for (const RoadSurface& s : level.roads) {
+        if (s.bridge || s.points.size() != 2) continue;
+        Vec3 a = s.points[0], b = s.points[1];
+        float h = s.width / 2;
+        if (std::fabs(a.x - b.x) < 0.01f)
+            cover.push_back({a.x - h, std::min(a.z, b.z), a.x + h, std::max(a.z, b.z)});
+        else if (std::fabs(a.z - b.z) < 0.01f)
+            cover.push_back({std::min(a.x, b.x), a.z - h, std::max(a.x, b.x), a.z + h});
+    }
+    return cover;
+}
+
 void AddGround(const LevelData& level, ChunkedMeshes& out) {
     const HeightFieldData& f = level.terrain;
     const R field{f.originX, f.originZ, f.originX + f.cellSize * float(f.columns - 1),
                   f.originZ + f.cellSize * float(f.rows - 1)};
     // Flat plates, chunk by chunk and district by district.
     for (const DistrictData& d : level.districts) {
+        // In town the blocks and roads hide the plate: no need to draw it twice.
+        const std::vector<R> cover = d.town ? TownCover(level, d.id) : std::vector<R>{};
         R area{d.minX, d.minZ, d.maxX, d.maxZ};
         if (d.minX <= 0) area.x0 = -kWallReach;
         if (d.minZ <= 0) area.z0 = -kWallReach;
         if (d.maxX >= 2700) area.x1 = 2700 + kWallReach;
         if (d.maxZ >= 2400) area.z1 = 2400 + kWallReach;
-        for (float cz = std::floor(area.z0 / kChunkSize) * kChunkSize; cz < area.z1; cz += kChunkSize)
-            for (float cx = std::floor(area.x0 / kChunkSize) * kChunkSize; cx < area.x1; cx += kChunkSize) {
-                R piece{std::max(area.x0, cx), std::max(area.z0, cz), std::min(area.x1, cx + kChunkSize),
-                        std::min(area.z1, cz + kChunkSize)};
+        for (float cz = std::floor(area.z0 / kChunkSize) * kChunkSize; cz < area.z1;
+             cz += kChunkSize)
+            for (float cx = std::floor(area.x0 / kChunkSize) * kChunkSize; cx < area.x1;
+                 cx += kChunkSize) {
+                R piece{std::max(area.x0, cx), std::max(area.z0, cz),
+                        std::min(area.x1, cx + kChunkSize), std::min(area.z1, cz + kChunkSize)};
                 if (piece.Empty()) continue;
                 std::vector<R> parts{piece};
                 if (f.columns > 1) parts = Minus(parts, field);
                 for (const WaterData& w : level.water) parts = Minus(parts, WaterRect(w));
+                for (const R& c : cover)
+                    if (c.x0 < piece.x1 && c.x1 > piece.x0 && c.z0 < piece.z1 && c.z1 > piece.z0)
+                        parts = Minus(parts, c);
                 Color c = DistrictGround(d.character);
                 for (const R& p : parts) {
                     float mx = (p.x0 + p.x1) / 2, mz = (p.z0 + p.z1) / 2;
@@ -97,7 +122,8 @@ void AddGround(const LevelData& level, ChunkedMeshes& out) {
         MeshBuilder& near = out.Near("Ground", mx, mz);
         MeshBuilder& far = out.Far("Ground", mx, mz);
         const Color kerb = palette::kKerb;
-        Vec3 c00{b.minX, 0, b.minZ}, c10{b.maxX, 0, b.minZ}, c11{b.maxX, 0, b.maxZ}, c01{b.minX, 0, b.maxZ};
+        Vec3 c00{b.minX, 0, b.minZ}, c10{b.maxX, 0, b.minZ}, c11{b.maxX, 0, b.maxZ},
+            c01{b.minX, 0, b.maxZ};
         auto side = [&](Vec3 a, Vec3 c, Vec3 n) {
             Vec3 lo{0, y0, 0}, hi{0, y1, 0};
             near.Quad(a + lo, c + lo, c + hi, a + hi, n, kerb);
@@ -123,10 +149,13 @@ void AddGround(const LevelData& level, ChunkedMeshes& out) {
     for (const WaterData& w : level.water) {
         R r = WaterRect(w);
         for (float cz = std::floor(r.z0 / kChunkSize) * kChunkSize; cz < r.z1; cz += kChunkSize)
-            for (float cx = std::floor(r.x0 / kChunkSize) * kChunkSize; cx < r.x1; cx += kChunkSize) {
-                R p{std::max(r.x0, cx), std::max(r.z0, cz), std::min(r.x1, cx + kChunkSize), std::min(r.z1, cz + kChunkSize)};
+            for (float cx = std::floor(r.x0 / kChunkSize) * kChunkSize; cx < r.x1;
+                 cx += kChunkSize) {
+                R p{std::max(r.x0, cx), std::max(r.z0, cz), std::min(r.x1, cx + kChunkSize),
+                    std::min(r.z1, cz + kChunkSize)};
                 if (p.Empty()) continue;
-                out.Both("Ground", (p.x0 + p.x1) / 2, (p.z0 + p.z1) / 2).Flat(p.x0, p.z0, p.x1, p.z1, w.floorY, palette::kBasin);
+                out.Both("Ground", (p.x0 + p.x1) / 2, (p.z0 + p.z1) / 2)
+                    .Flat(p.x0, p.z0, p.x1, p.z1, w.floorY, palette::kBasin);
             }
         Vec3 corners[4] = {{r.x0, 0, r.z0}, {r.x1, 0, r.z0}, {r.x1, 0, r.z1}, {r.x0, 0, r.z1}};
         for (int k = 0; k < 4; ++k) {
@@ -142,11 +171,13 @@ void AddGround(const LevelData& level, ChunkedMeshes& out) {
                 for (const WaterData& o : level.water)
                     if (&o != &w) {
                         R orr = WaterRect(o);
-                        wet = wet || (mid.x > orr.x0 && mid.x < orr.x1 && mid.z > orr.z0 && mid.z < orr.z1);
+                        wet = wet || (mid.x > orr.x0 && mid.x < orr.x1 && mid.z > orr.z0 &&
+                                      mid.z < orr.z1);
                     }
                 if (wet) continue;
                 Vec3 top{0, level.groundY, 0}, bottom{0, w.floorY, 0};
-                out.Both("Ground", mid.x, mid.z).Quad(p + top, q + top, q + bottom, p + bottom, inward, palette::kBasin);
+                out.Both("Ground", mid.x, mid.z)
+                    .Quad(p + top, q + top, q + bottom, p + bottom, inward, palette::kBasin);
             }
         }
     }

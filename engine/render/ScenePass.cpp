@@ -55,9 +55,7 @@ bool SphereVisible(const Vec4 planes[6], Vec3 c, float r) {
 }
 
 float MaxScale(const Mat4& m) {
-    auto col = [&](int c) {
-        return Vec3{m.at(0, c), m.at(1, c), m.at(2, c)}.sqrLength();
-    };
+    auto col = [&](int c) { return Vec3{m.at(0, c), m.at(1, c), m.at(2, c)}.sqrLength(); };
     return std::sqrt(std::max({col(0), col(1), col(2)}));
 }
 
@@ -115,27 +113,36 @@ void ScenePass::clear(const Camera& camera) {
             glClearColor(bg.r, bg.g, bg.b, bg.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
-        case CameraClearFlags::Skybox: {
+        case CameraClearFlags::Skybox:
+            // The sky is drawn after the opaque surfaces, only where they left the far depth.
             glClear(GL_DEPTH_BUFFER_BIT);
-            const RenderSettingsData& rs = RenderSettings::current();
-            sky_.Use();
-            Mat4 inv = camera.viewProjection().inverse();
-            glUniformMatrix4fv(skyU_.inverseViewProj, 1, GL_FALSE, inv.m);
-            glUniform3f(skyU_.top, rs.skyTopColor.r, rs.skyTopColor.g, rs.skyTopColor.b);
-            glUniform3f(skyU_.horizon, rs.skyHorizonColor.r, rs.skyHorizonColor.g,
-                        rs.skyHorizonColor.b);
-            glUniform3f(skyU_.ground, rs.skyGroundColor.r, rs.skyGroundColor.g,
-                        rs.skyGroundColor.b);
-            glDisable(GL_DEPTH_TEST);
-            glDepthMask(GL_FALSE);
-            glBindVertexArray(emptyVao_);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            glDepthMask(GL_TRUE);
             break;
-        }
-        case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
-        case CameraClearFlags::Nothing: break;
+        case CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
     }
+}
+
+// Where no opaque surface left a nearer depth (the sky sits at the far plane).
+void ScenePass::drawSky(const Camera& camera) {
+    const RenderSettingsData& rs = RenderSettings::current();
+    sky_.Use();
+    Mat4 inv = camera.viewProjection().inverse();
+    glUniformMatrix4fv(skyU_.inverseViewProj, 1, GL_FALSE, inv.m);
+    glUniform3f(skyU_.top, rs.skyTopColor.r, rs.skyTopColor.g, rs.skyTopColor.b);
+    glUniform3f(skyU_.horizon, rs.skyHorizonColor.r, rs.skyHorizonColor.g, rs.skyHorizonColor.b);
+    glUniform3f(skyU_.ground, rs.skyGroundColor.r, rs.skyGroundColor.g, rs.skyGroundColor.b);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    cullingBack_ = false;
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    lit_.Use();
+    boundMaterial_ = nullptr;
 }
 
 void ScenePass::setFrameUniforms(const Camera& camera, SceneLists& lists) {
@@ -176,7 +183,9 @@ void ScenePass::applyLods(const Camera& camera, SceneLists& lists, const Vec4 pl
             Vec3 at = group->WorldReferencePoint();
             float radius = group->size * 0.87f;
             bool seen = SphereVisible(planes, at, radius);
-            level = seen ? group->LevelFor(cameraPos_, tanHalf, camera.orthographic, camera.orthographicSize) : -1;
+            level = seen ? group->LevelFor(cameraPos_, tanHalf, camera.orthographic,
+                                           camera.orthographicSize)
+                         : -1;
         }
         const std::vector<LOD>& lods = group->GetLODs();
         for (std::size_t i = 0; i < lods.size(); ++i)
@@ -231,9 +240,10 @@ void ScenePass::gather(const Camera& camera, SceneLists& lists, FrameStats& stat
         for (std::uint32_t s = 0; s < gpu->submeshes.size(); ++s) {
             const GpuMesh::Range& r = gpu->submeshes[s];
             if (!r.count) continue;
-            const Material* m = smr->materials.empty()
-                                    ? &defaultMaterial_
-                                    : smr->materials[std::min<std::size_t>(s, smr->materials.size() - 1)].get();
+            const Material* m =
+                smr->materials.empty()
+                    ? &defaultMaterial_
+                    : smr->materials[std::min<std::size_t>(s, smr->materials.size() - 1)].get();
             if (!m) m = &defaultMaterial_;
             (m->transparent() ? blended_ : opaque_)
                 .push_back({gpu, r.first, r.count, m, Mat4{}, 0, 0});
@@ -262,8 +272,8 @@ void ScenePass::gather(const Camera& camera, SceneLists& lists, FrameStats& stat
     });
 }
 
-void ScenePass::gatherMesh(const GpuMesh& gpu, const MeshRenderer* renderer, const Mat4& model, Vec3 centre,
-                           float radius) {
+void ScenePass::gatherMesh(const GpuMesh& gpu, const MeshRenderer* renderer, const Mat4& model,
+                           Vec3 centre, float radius) {
     const float near = std::max(0.0f, Distance(centre, cameraPos_) - radius);
     std::vector<DrawItem>* last = nullptr;  // where this mesh's previous range went
     for (std::uint32_t s = 0; s < gpu.submeshes.size(); ++s) {
@@ -290,8 +300,10 @@ void ScenePass::bindMaterial(const Material& m) {
     boundMaterial_ = &m;
     if (m.cullBackFaces != cullingBack_) {
         cullingBack_ = m.cullBackFaces;
-        if (cullingBack_) glEnable(GL_CULL_FACE);
-        else glDisable(GL_CULL_FACE);
+        if (cullingBack_)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
     }
     glUniform4f(u_.color, m.color.r, m.color.g, m.color.b, m.color.a);
     glUniform1f(u_.lit, m.lit ? 1.0f : 0.0f);
@@ -357,7 +369,8 @@ void ScenePass::Draw(const Camera& camera, SceneLists& lists, int vx, int vy, in
     setFrameUniforms(camera, lists);
     auto t0 = std::chrono::steady_clock::now();
     gather(camera, lists, stats);
-    stats.buildSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    stats.buildSeconds +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     boundMaterial_ = nullptr;
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -365,6 +378,7 @@ void ScenePass::Draw(const Camera& camera, SceneLists& lists, int vx, int vy, in
     glCullFace(GL_BACK);
     cullingBack_ = false;
     drawItems(opaque_, stats);
+    if (camera.clearFlags == CameraClearFlags::Skybox) drawSky(camera);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -390,8 +404,7 @@ void ScenePass::drawBlended2D(const Camera& camera, SceneLists& lists, FrameStat
         float d = (sr->transform().position() - cameraPos_).sqrLength();
         order.push_back({float(sr->sortingOrder) * 1e12f - d, sr});
     }
-    std::sort(order.begin(), order.end(),
-              [](auto& a, auto& b) { return a.first < b.first; });
+    std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
     for (auto& [key, sr] : order) {
         const Sprite& s = *sr->sprite;
         float w = s.rect.width / s.pixelsPerUnit, h = s.rect.height / s.pixelsPerUnit;
@@ -410,7 +423,8 @@ void ScenePass::drawBlended2D(const Camera& camera, SceneLists& lists, FrameStat
     FontAtlas& atlas = FontAtlas::Shared();
     for (auto& ref : lists.texts) {
         TextMesh* tm = ref.get();
-        if (!tm || !tm->isActiveAndEnabled() || tm->text.empty() || !InMask(camera, tm->gameObject()))
+        if (!tm || !tm->isActiveAndEnabled() || tm->text.empty() ||
+            !InMask(camera, tm->gameObject()))
             continue;
         TextStyle style;
         style.font = tm->fontStyle;

@@ -49,7 +49,7 @@ struct FrameStats {
     int drawCalls = 0;
     long triangles = 0;  // submitted, before the GPU's clipping
     int cameras = 0;
-    int culled = 0;  // meshes left out: out of view or below their level of detail
+    int culled = 0;            // meshes left out: out of view or below their level of detail
     double buildSeconds = 0;   // gathering, culling and sorting, without GL calls
     double renderSeconds = 0;  // the whole frame's CPU time in the renderer, GL calls included
 };
@@ -85,11 +85,12 @@ private:
     };
 
     void clear(const Camera& camera);
+    void drawSky(const Camera& camera);
     void setFrameUniforms(const Camera& camera, SceneLists& lists);
     void gather(const Camera& camera, SceneLists& lists, FrameStats& stats);
     void applyLods(const Camera& camera, SceneLists& lists, const Vec4 planes[6]);
-    void gatherMesh(const GpuMesh& gpu, const MeshRenderer* renderer, const Mat4& model, Vec3 centre,
-                    float radius);
+    void gatherMesh(const GpuMesh& gpu, const MeshRenderer* renderer, const Mat4& model,
+                    Vec3 centre, float radius);
     void drawRun(const DrawItem* items, std::size_t count, FrameStats& stats);
     void drawItems(const std::vector<DrawItem>& items, FrameStats& stats);
     void bindMaterial(const Material& m);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 
@@ -193,14 +194,18 @@ TEST(CheckLevelCommand, PassesOnTheGeneratedCityAndFailsOnBrokenFiles) {
     EXPECT_EQ(city::RunCheckLevelCommand(), 0);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find(" OK: extent 2700 x 2400 m,"), std::string::npos) << out;
+    // Files: a level with problems, text that is no level, no file at all.
     testing_support::TempDir dir;
-    LevelData level = city::CityLevel();
+    LevelData small;
+    small.districts.resize(6);
+    small.TrafficData.resize(1);
+    small.TrafficData[0].RoadData.push_back({"road", -1, false, {city::LaneLevelData{}}});
+    small.TrafficData[0].RoadData[0].Lanes[0].JointLanes.push_back({-3, -3});
     std::string error;
-    ASSERT_TRUE(city::SaveLevelFile(level, dir.file("good.json"), error));
-    EXPECT_EQ(city::RunCheckLevelCommand(dir.file("good.json")), 0);
-    FirstRoadLane(level).JointLanes.push_back({-3, -3});
-    ASSERT_TRUE(city::SaveLevelFile(level, dir.file("bad.json"), error));
+    ASSERT_TRUE(city::SaveLevelFile(small, dir.file("bad.json"), error));
     EXPECT_EQ(city::RunCheckLevelCommand(dir.file("bad.json")), 1);
+    { std::ofstream(dir.file("garbage.json")) << "{not json"; }
+    EXPECT_EQ(city::RunCheckLevelCommand(dir.file("garbage.json")), 1);
     EXPECT_EQ(city::RunCheckLevelCommand(dir.file("absent.json")), 1);
 }
 
