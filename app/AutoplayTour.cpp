@@ -8,6 +8,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/vehicle/RCC_CarControllerV3.h"
@@ -26,6 +28,10 @@ SelectCar* spawner() {
     GameObject* go = GameObject::Find("MoveOn");
     return go ? go->GetComponent<SelectCar>() : nullptr;
 }
+bool shown(const char* name) {
+    GameObject* go = GameObject::Find(name);
+    return go && go->activeInHierarchy();
+}
 int sceneIndex() {
     return engine::World::current().activeScene().buildIndex;
 }
@@ -35,7 +41,23 @@ bool doorShowsFor(const GameObject* car) {
     return s->checkCarDrive->DoorBtn->activeInHierarchy() &&
            s->checkCarDrive->selectCarPrefab.get() == car;
 }
-// The parked car nearest to the walking driver.
+// No level geometry stands between the walking driver and the car (a district
+// barrier, a building); bodies (the driver, the car, traffic) do not count.
+bool inSight(engine::Vec3 from, const GameObject& car) {
+    engine::Vec3 to = car.transform().position();
+    from.y = to.y = 1.0f;
+    engine::Vec3 d = to - from;
+    float length = d.length();
+    if (length < 0.5f) return true;
+    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(from, d / length, length)) {
+        if (!hit.collider || hit.rigidbody) continue;
+        const GameObject& root = hit.collider->gameObject().transform().root().gameObject();
+        if (&root != &car && hit.collider->gameObject().name() != "Ground") return false;
+    }
+    return true;
+}
+
+// The parked car nearest to the walking driver that it can walk straight to.
 GameObject* nearestParkedCar() {
     SelectCar* s = spawner();
     if (!s || !s->playerSingle) return nullptr;
@@ -46,6 +68,8 @@ GameObject* nearestParkedCar() {
         auto* id = go->GetComponent<carID>();
         if (!id || !id->isParked || !go->activeInHierarchy()) continue;
         float d = engine::Distance(go->transform().position(), from);
+        if (best && d >= bestD) continue;
+        if (!inSight(from, *go)) continue;
         if (!best || d < bestD) {
             best = go;
             bestD = d;
@@ -103,6 +127,15 @@ void AutoplayTour::buildSteps() {
                                         Config::mapNumber == 0;
                              },
                              [] { return "no car at district 0 of the open world"; }});
+    // The first drive of a run opens with the intro; a new player skips it into the tutorial.
+    steps_.emplace_back(Step{"skip the intro", tap("Skip"),
+                             [] { return shown("Tutorial") && !shown("Preview"); },
+                             [] { return "the intro did not give way to the stunt tutorial"; }, 3});
+    steps_.emplace_back(Step{"tutorial", tap("TutorialDone"),
+                             [] { return shown("GameplayCanvas") && !shown("Tutorial"); },
+                             [] { return "the driving screen did not come back"; }, 3});
+    // 60 m up the road and a stop, short of the district barrier: the driver gets
+    // out on the street, whatever the traffic did to the car on the way.
     steps_.emplace_back(
         Step{"drive",
              [this, start] {
@@ -110,16 +143,23 @@ void AutoplayTour::buildSteps() {
                  hold("up", true);
              },
              [this, start] {
-                 if (engine::Time::unscaledTime() - stepStart_ < 10) return false;
-                 hold("up", false);
                  SelectCar* s = spawner();
-                 // The city's roads run on: brake to a stop before getting out.
-                 bool moving = s && s->car && s->car->velocity().length() > 1;
-                 hold("down", moving);
-                 return s && s->firstCar && !moving &&
-                        engine::Distance(s->firstCar->transform().position(), *start) > 50;
+                 if (!s || !s->firstCar ||
+                     engine::Distance(s->firstCar->transform().position(), *start) <= 60)
+                     return false;
+                 hold("up", false);
+                 return true;
              },
-             [] { return "the car did not get 50 m from the start in 10 s and stop"; }, 25});
+             [] { return "the car did not get 60 m from the start in 12 s"; }, 12});
+    steps_.emplace_back(Step{"stop", [this] { hold("down", true); },
+                             [this] {
+                                 SelectCar* s = spawner();
+                                 if (!s || !s->car || s->car->velocity().length() > 0.5f)
+                                     return false;
+                                 hold("down", false);
+                                 return true;
+                             },
+                             [] { return "the car did not stop"; }, 10});
     steps_.emplace_back(Step{"leave the car", [this] { hold("e", true); },
                              [this] {
                                  hold("e", false);

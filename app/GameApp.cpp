@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
 
 #include "app/AutoplayTour.h"
 #include "app/InputScript.h"
 #include "app/InputScriptPlayer.h"
+#include "app/QuitSignals.h"
 #include "app/StateDump.h"
 #include "content/cars/CarResources.h"
 #include "content/scenes/Scenes.h"
@@ -16,6 +20,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/MemoryPressureMonitor.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -28,13 +33,26 @@
 #include "engine/rewind/RigidbodyRewindBody.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/store/SettingsAutoSave.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/vehicle/RCC_CarControllerV3.h"
-#include "game/drive/SelectCar.h"
+#include "game/promo/IAS_Manager.h"
+#include "services/ads/MobileAds.h"
 #include "services/appservices/AppServices.h"
+#include "services/native/AndroidSecureSettings.h"
 #include "services/native/DisplayInfo.h"
 #include "services/native/QuartoNativeLibrary.h"
+
+namespace {
+// The most memory the process held at once (Linux's VmHWM), in kB; 0 when unknown.
+long PeakResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
+}  // namespace
 
 struct GameApp::Impl {
     Options options;
@@ -57,6 +75,8 @@ bool GameApp::Impl::addSystems() {
     engine::RegisterRigidbodyRewind();
     content::RegisterCarResources(w);
     input = &w.AddSystem<engine::InputSystem>(w);
+    // The kernel's memory pressure becomes the world's low-memory event.
+    w.AddSystem<engine::MemoryPressureMonitor>();
     w.AddSystem<engine::AudioSystem>(options.headless);
     engine::AudioClips::RegisterGeneratedSounds();
     // A headless run without a picture to take needs no GL at all.
@@ -106,86 +126,135 @@ GameApp::~GameApp() {
     engine::PlayerPrefs::Use(nullptr);
 }
 
+namespace {
+
+// Saved values go to disk as the game goes (SettingsAutoSave), on an object that every
+// scene load keeps.
+void AddSettingsAutoSave() {
+    engine::GameObject* saver = engine::GameObject::Create("SettingsAutoSave");
+    saver->AddComponent<engine::SettingsAutoSave>();
+    engine::DontDestroyOnLoad(saver);
+}
+
+void PrintError(const std::string& text) {
+    std::fprintf(stderr, "citydrive: %s\n", engine::PrintableText(text).c_str());
+}
+
+}  // namespace
+
 int GameApp::Run() {
     Options& o = impl_->options;
     engine::Debug::SetEcho(!o.quiet);
+    QuitSignals::Install();
     auto folder = engine::DataFolder::Resolve(o.dataDir);
     if (!folder) return 1;
     std::string dataDir = folder->Root().string();
+    // Before anything writes there: what interrupted writes of an earlier run left.
+    folder->RemoveLeftoverTempFiles();
     engine::DataFolder::SetCurrent(folder->Root());
     engine::Application::setPersistentDataPath(dataDir);
     engine::Application::setHeadless(o.headless);
     if (o.seed) engine::Random::InitState(*o.seed);
+    if (!o.promoServer.empty()) {
+        std::string server = o.promoServer;
+        while (server.ends_with('/')) server.pop_back();
+        promo::IAS_Manager::serverBaseAddress = server;
+    }
+    if (!o.promoCertificate.empty()) promo::IAS_Manager::serverCertificateFile = o.promoCertificate;
 
     impl_->store = std::make_unique<engine::SettingsStore>(dataDir);
     engine::PlayerPrefs::Use(impl_->store.get());
+    services::AppServices::Start(dataDir);
 
     services::QuartoNativeLibrary::Register();
+    services::AndroidSecureSettings::Register();
     impl_->world = std::make_unique<engine::World>();
     engine::World& world = *impl_->world;
     if (o.headless) world.setFixedFrameTime(1.0f / 60.0f);
     if (!impl_->addSystems()) return 1;
     scenes::RegisterScenes(world);
+    if (o.scene >= 0 && world.NameOf(o.scene).empty()) {
+        PrintError("--scene " + std::to_string(o.scene) +
+                   ": there is no such scene (scenes are 0 to " +
+                   std::to_string(world.sceneCountInBuildSettings() - 1) + ")");
+        std::fputs(UsageText(), stderr);
+        return 2;
+    }
 
     if (o.autoplay) impl_->tour = std::make_unique<AutoplayTour>(world, *impl_->input, *impl_->ui);
     if (!o.inputFile.empty()) {
         std::string error;
         auto events = InputScript::Load(o.inputFile, error);
         if (!events) {
-            std::fprintf(stderr, "citydrive: %s: %s\n", o.inputFile.c_str(), error.c_str());
+            PrintError(error);
             return 2;
         }
         impl_->script =
             std::make_unique<InputScriptPlayer>(std::move(*events), *impl_->input, *impl_->ui);
     }
+    AddSettingsAutoSave();
     world.LoadScene(0);
     using clock = std::chrono::steady_clock;
     double totalMs = 0, worstMs = 0;
+    // A scene load's own frame is slow by design; what a player feels is the
+    // worst frame after it.
+    double worstAfterLoadMs = 0;
     int frames = 0;
     // The tour ends the run itself; the cap only stops one that hangs.
     const int frameLimit = o.frames >= 0 ? o.frames : (o.autoplay ? 60 * 600 : -1);
-    while (!world.quitRequested() && (frameLimit < 0 || frames < frameLimit)) {
+    while (!world.quitRequested() && !QuitSignals::Received() &&
+           (frameLimit < 0 || frames < frameLimit)) {
         if (impl_->script) impl_->script->Advance(engine::Time::unscaledTime());
         if (impl_->tour) {
             impl_->tour->Advance();
             if (impl_->tour->finished()) break;
         }
+        const int sceneBefore = world.activeScene().handle;
         auto t0 = clock::now();
         world.Frame();
         double ms = std::chrono::duration<double, std::milli>(clock::now() - t0).count();
         totalMs += ms;
         worstMs = std::max(worstMs, ms);
+        if (world.activeScene().handle != sceneBefore)
+            worstAfterLoadMs = 0;
+        else
+            worstAfterLoadMs = std::max(worstAfterLoadMs, ms);
         ++frames;
         // Start somewhere else than the menu: once scene 0 has set the run up.
         if (frames == 1 && o.scene >= 0 && o.scene != 0) world.LoadScene(o.scene);
     }
+    if (auto signal = QuitSignals::Received())
+        engine::Debug::Log(std::string("citydrive: ") + QuitSignals::Name(*signal) +
+                           " received; quitting");
+
+    int status = 0;
     if (!o.screenshot.empty() && impl_->render) {
         if (impl_->render->SaveScreenshot(o.screenshot))
             engine::Debug::Log("citydrive: screenshot written to " + o.screenshot);
+        else
+            status = 1;
     }
     world.SendQuit();
     engine::PlayerPrefs::Save();
     if (!o.stateOut.empty()) {
         StateInputs in = CaptureStateInputs(world, impl_->store.get());
-        if (engine::GameObject* moveOn = engine::GameObject::Find("MoveOn"))
-            if (auto* spawner = moveOn->GetComponent<SelectCar>(); spawner && spawner->car) {
-                float kmh = spawner->currentCar ? std::fabs(spawner->currentCar->speed)
-                                                : spawner->car->velocity().length() * 3.6f;
-                in.car = DrivenCarState{spawner->car->transform().position(), kmh, spawner->inCar};
-            }
-        WriteStateDump(o.stateOut, StateDumpJson(in));
+        in.car = CaptureDrivenCar();
+        if (!WriteStateDump(o.stateOut, StateDumpJson(in))) status = 1;
     }
     // Everything the services were handed goes to disk before the process ends.
-    services::AppServices::Shutdown();
+    services::ads::MobileAds::Reset();
+    services::AppServices::Stop();
 
     const auto& scene = world.activeScene();
-    std::printf("citydrive: scene %d (%s) after %d frames, mean %.2f ms, worst %.2f ms\n",
-                scene.buildIndex, scene.name.c_str(), frames, frames ? totalMs / frames : 0.0,
-                worstMs);
+    std::printf(
+        "citydrive: scene %d (%s) after %d frames, mean %.2f ms, worst %.2f ms, worst after "
+        "the scene load %.2f ms, peak memory %ld MB\n",
+        scene.buildIndex, scene.name.c_str(), frames, frames ? totalMs / frames : 0.0, worstMs,
+        worstAfterLoadMs, PeakResidentKb() / 1024);
     std::fflush(stdout);
     if (impl_->tour && (impl_->tour->failed() || !impl_->tour->finished())) {
         if (!impl_->tour->finished()) std::printf("autoplay: tour FAILED: it did not finish\n");
         return 1;
     }
-    return 0;
+    return status;
 }

@@ -4,10 +4,12 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+
+#include "engine/ui/Canvas.h"
 
 namespace {
+
+using engine::ui::Canvas;
 
 using Words = std::vector<std::string_view>;
 
@@ -44,10 +46,31 @@ std::optional<double> ToNumber(std::string_view word) {
     return value;
 }
 
+// Written as a number, even one that is too large or not finite ("1e400", "inf"): a tap
+// of such words is a point, and a malformed one, not an object's name.
+bool LooksNumeric(std::string_view word) {
+    double value = 0;
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    return end == word.data() + word.size() &&
+           (ec == std::errc() || ec == std::errc::result_out_of_range);
+}
+
 double NumberOrThrow(std::string_view word, const char* what) {
     std::optional<double> value = ToNumber(word);
     if (!value) throw LineError{std::string(what) + " '" + std::string(word) + "' is not a number"};
     return *value;
+}
+
+// A script point (top-left origin, y down) as the engine's canvas point (y up); a
+// point outside the reference canvas is malformed.
+engine::Vec2 CanvasPoint(std::string_view xWord, std::string_view yWord, const char* xName,
+                         const char* yName) {
+    double x = NumberOrThrow(xWord, xName);
+    double y = NumberOrThrow(yWord, yName);
+    if (x < 0 || x > Canvas::kReferenceWidth || y < 0 || y > Canvas::kReferenceHeight)
+        throw LineError{"the point " + std::string(xWord) + " " + std::string(yWord) +
+                        " is outside the canvas (0..1280, 0..720)"};
+    return {float(x), float(Canvas::kReferenceHeight - y)};
 }
 
 void ExpectCount(const Words& words, std::size_t count, const char* usage) {
@@ -55,18 +78,21 @@ void ExpectCount(const Words& words, std::size_t count, const char* usage) {
     if (words.size() > count) throw LineError{std::string("extra fields, expected ") + usage};
 }
 
-void ParseKey(const Words& w, InputEvent& e) {
+void ParseKey(const Words& w, InputEvent& e, InputScript::KeyNameCheck isKeyName) {
     if (w.size() < 3 || (w[2] != "down" && w[2] != "up"))
         throw LineError{"key needs 'down' or 'up'"};
     if (w.size() < 4)
         throw LineError{"missing fields, expected key " + std::string(w[2]) + " <name>"};
     e.kind = w[2] == "down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
     e.name = Join(w.begin() + 3, w.end());
+    if (!isKeyName(e.name))
+        throw LineError{"unknown key '" + e.name +
+                        "' (keys are named as \"a\", \"space\", \"left shift\")"};
 }
 
 void ParseTap(const Words& w, InputEvent& e) {
     if (w.size() < 3) throw LineError{"missing fields, expected tap <object name> or tap <x> <y>"};
-    bool allNumbers = std::all_of(w.begin() + 2, w.end(), [](auto s) { return bool(ToNumber(s)); });
+    bool allNumbers = std::all_of(w.begin() + 2, w.end(), LooksNumeric);
     if (!allNumbers) {
         e.kind = InputEvent::Kind::TapName;
         e.name = Join(w.begin() + 2, w.end());
@@ -74,25 +100,25 @@ void ParseTap(const Words& w, InputEvent& e) {
     }
     ExpectCount(w, 4, "tap <x> <y>");
     e.kind = InputEvent::Kind::TapPoint;
-    e.from = {float(*ToNumber(w[2])), float(*ToNumber(w[3]))};
+    e.from = CanvasPoint(w[2], w[3], "x", "y");
 }
 
 void ParseSwipe(const Words& w, InputEvent& e) {
     ExpectCount(w, 7, "swipe <x1> <y1> <x2> <y2> <duration>");
     e.kind = InputEvent::Kind::Swipe;
-    e.from = {float(NumberOrThrow(w[2], "x1")), float(NumberOrThrow(w[3], "y1"))};
-    e.to = {float(NumberOrThrow(w[4], "x2")), float(NumberOrThrow(w[5], "y2"))};
+    e.from = CanvasPoint(w[2], w[3], "x1", "y1");
+    e.to = CanvasPoint(w[4], w[5], "x2", "y2");
     e.duration = NumberOrThrow(w[6], "duration");
     if (e.duration < 0) throw LineError{"negative swipe duration " + std::string(w[6])};
 }
 
-InputEvent ParseEvent(const Words& w) {
+InputEvent ParseEvent(const Words& w, InputScript::KeyNameCheck isKeyName) {
     InputEvent e;
     e.time = NumberOrThrow(w[0], "seconds");
     if (e.time < 0) throw LineError{"negative seconds " + std::string(w[0])};
     if (w.size() < 2) throw LineError{"missing the event after the seconds"};
     if (w[1] == "key") {
-        ParseKey(w, e);
+        ParseKey(w, e, isKeyName);
     } else if (w[1] == "tap") {
         ParseTap(w, e);
     } else if (w[1] == "swipe") {
@@ -107,7 +133,10 @@ InputEvent ParseEvent(const Words& w) {
 
 namespace InputScript {
 
-std::optional<std::vector<InputEvent>> Parse(std::string_view text, std::string& error) {
+std::optional<std::vector<InputEvent>> Parse(std::string_view text, std::string& error,
+                                             KeyNameCheck isKeyName) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     std::vector<InputEvent> events;
     int lineNumber = 0;
     while (!text.empty() || lineNumber == 0) {
@@ -119,7 +148,7 @@ std::optional<std::vector<InputEvent>> Parse(std::string_view text, std::string&
         Words words = SplitWords(line);
         if (words.empty()) continue;
         try {
-            InputEvent e = ParseEvent(words);
+            InputEvent e = ParseEvent(words, isKeyName);
             e.line = lineNumber;
             events.push_back(std::move(e));
         } catch (const LineError& bad) {
@@ -130,22 +159,6 @@ std::optional<std::vector<InputEvent>> Parse(std::string_view text, std::string&
     std::stable_sort(events.begin(), events.end(),
                      [](const InputEvent& a, const InputEvent& b) { return a.time < b.time; });
     return events;
-}
-
-std::optional<std::vector<InputEvent>> Load(const std::filesystem::path& path, std::string& error) {
-    std::error_code ec;
-    std::ifstream file(path, std::ios::binary);
-    if (!file.is_open() || std::filesystem::is_directory(path, ec)) {
-        error = path.string() + ": cannot be read";
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) {
-        error = path.string() + ": cannot be read";
-        return std::nullopt;
-    }
-    return Parse(text.str(), error);
 }
 
 }  // namespace InputScript

@@ -31,7 +31,29 @@ bool InputScriptPlayer::Advance(double now) {
     return ok;
 }
 
+namespace {
+
+std::string Describe(const InputEvent& e) {
+    switch (e.kind) {
+        case InputEvent::Kind::KeyDown:
+            return "key down " + e.name;
+        case InputEvent::Kind::KeyUp:
+            return "key up " + e.name;
+        case InputEvent::Kind::TapName:
+            return "tap " + e.name;
+        case InputEvent::Kind::TapPoint:
+            return "tap at a point";
+        case InputEvent::Kind::Swipe:
+            return "swipe";
+    }
+    return "event";
+}
+
+}  // namespace
+
 bool InputScriptPlayer::play(const InputEvent& e, double now) {
+    // Says when each line took effect, for whoever reads a scripted run's log.
+    engine::Debug::Log("input: line " + std::to_string(e.line) + ": " + Describe(e));
     switch (e.kind) {
         case InputEvent::Kind::KeyDown:
             input_.KeyDown(e.name);

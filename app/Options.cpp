@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/core/Log.h"
+
 namespace {
 bool parseInt(std::string_view s, int& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -24,10 +26,14 @@ const char* UsageText() {
            "  --input FILE           play timed input from FILE\n"
            "  --state-out FILE       write the final game state as JSON when the program ends\n"
            "  --seed N               seed the game's random numbers\n"
+           "  --promo-server URL     the cross-promotion server (https; ./run starts a local one)\n"
+           "  --promo-ca FILE        trust this certificate for the cross-promotion server\n"
            "  --quiet                do not echo the log to stderr\n"
            "  --events               print the stored analytics events and exit\n"
            "  --apng-frames IN DIR   write every frame of the animated PNG IN into DIR and exit\n"
            "  --vehicle-test [CAR]   drive a car on the test strip and print its figures\n"
+           "  --traffic-bench N      simulate N lane vehicles for 30 s and print the traffic's "
+           "cost\n"
            "  --check-level          validate the generated city data and exit\n"
            "  --help                 print this text\n";
 }
@@ -35,8 +41,9 @@ const char* UsageText() {
 ParseResult ParseOptions(int argc, char** argv) {
     ParseResult r;
     Options& o = r.options;
+    // An empty value is refused too: "--data-dir ''" must not quietly mean the default.
     auto need = [&](int& i, const char* opt) -> const char* {
-        if (i + 1 >= argc) {
+        if (i + 1 >= argc || argv[i + 1][0] == '\0') {
             r.error = std::string(opt) + " needs a value";
             return nullptr;
         }
@@ -73,6 +80,14 @@ ParseResult ParseOptions(int argc, char** argv) {
                 else
                     r.error = "--seed needs a whole number";
             }
+        } else if (a == "--promo-server") {
+            if ((v = need(i, "--promo-server"))) {
+                o.promoServer = v;
+                if (o.promoServer.rfind("https://", 0) != 0)
+                    r.error = "--promo-server needs an https address";
+            }
+        } else if (a == "--promo-ca") {
+            if ((v = need(i, "--promo-ca"))) o.promoCertificate = v;
         } else if (a == "--quiet") {
             o.quiet = true;
         } else if (a == "--events") {
@@ -81,19 +96,28 @@ ParseResult ParseOptions(int argc, char** argv) {
             o.checkLevel = true;
         } else if (a == "--vehicle-test") {
             o.vehicleTest = true;
-            if (i + 1 < argc && argv[i + 1][0] != '-') {
-                if (!parseInt(argv[++i], o.vehicleTestCar) || o.vehicleTestCar < 0)
-                    r.error = "--vehicle-test takes a car index";
+            // The car is optional: a following number (negative ones too, which the
+            // command then reports as out of range) is the car, an option is not.
+            int car = 0;
+            if (i + 1 < argc && parseInt(argv[i + 1], car)) {
+                o.vehicleTestCar = car;
+                ++i;
+            } else if (i + 1 < argc && argv[i + 1][0] != '-') {
+                r.error = "--vehicle-test takes a car index";
             }
+        } else if (a == "--traffic-bench") {
+            if ((v = need(i, "--traffic-bench")) &&
+                (!parseInt(v, o.trafficBench) || o.trafficBench < 1))
+                r.error = "--traffic-bench needs a number of vehicles";
         } else if (a == "--apng-frames") {
-            if (i + 2 >= argc) {
+            if (i + 2 >= argc || !*argv[i + 1] || !*argv[i + 2]) {
                 r.error = "--apng-frames needs an input file and an output folder";
             } else {
                 o.apngIn = argv[++i];
                 o.apngOut = argv[++i];
             }
         } else {
-            r.error = "unknown option: " + std::string(a);
+            r.error = "unknown option: " + engine::PrintableText(a);
         }
     }
     return r;

@@ -14,6 +14,9 @@ struct Options {
     std::string stateOut;
     bool quiet = false;
     std::optional<unsigned> seed;
+    // The cross-promotion server, and the certificate to trust for it (a local server's own).
+    std::string promoServer;
+    std::string promoCertificate;
 
     // One-shot commands that run instead of the game.
     bool help = false;
@@ -21,6 +24,7 @@ struct Options {
     bool checkLevel = false;
     bool vehicleTest = false;
     int vehicleTestCar = 0;
+    int trafficBench = 0;  // vehicles; 0: not asked
     std::string apngIn, apngOut;
 };
 

@@ -10,11 +10,16 @@
 #include <system_error>
 #include <variant>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/store/SettingsStore.h"
+#include "game/ads/AdMob_Manager.h"
 #include "game/core/Config.h"
+#include "game/drive/SelectCar.h"
+#include "game/traffic/TrafficLaneManager.h"
 
 using nlohmann::json;
 
@@ -72,6 +77,53 @@ json CarJson(const std::optional<DrivenCarState>& car) {
             {"driverInCar", car->driverInCar}};
 }
 
+json TrafficJson(const std::optional<TrafficState>& traffic) {
+    if (!traffic) return nullptr;
+    json vehicles = json::array();
+    for (const TrafficVehicleState& v : traffic->vehicles)
+        vehicles.push_back(
+            {{"position",
+              {FloatJson(v.position.x), FloatJson(v.position.y), FloatJson(v.position.z)}},
+             {"road", v.road},
+             {"lane", v.lane},
+             {"mode", v.mode},
+             {"blocked", v.blocked}});
+    return {{"count", traffic->count},
+            {"hornsPlayed", traffic->hornsPlayed},
+            {"vehicles", std::move(vehicles)}};
+}
+
+std::optional<TrafficState> CaptureTraffic() {
+    TrafficLaneManager* manager = TrafficLaneManager::Instance.get();
+    if (!manager) return std::nullopt;
+    TrafficState state;
+    state.hornsPlayed = manager->stats.hornsPlayed;
+    if (const MapTrafficData* map = manager->ActiveMapTrafficData) {
+        int laneNumber = 0;
+        for (std::size_t r = 0; r < map->RoadData.size(); ++r)
+            for (const TrafficLaneData& lane : map->RoadData[r].Lanes) {
+                for (const AIVehicleLaneData& entry : lane.ActiveAIVehicles) {
+                    const VehicleTrafficData& car =
+                        manager->CarObjects[std::size_t(entry.VehicleID)];
+                    TrafficVehicleState v;
+                    engine::GameObject* obj = car.VehicleObj.get();
+                    // Far vehicles are switched off: they are where their lane slot is.
+                    v.position = obj && !car.IsHiddenFar && obj->activeSelf()
+                                     ? obj->transform().position()
+                                     : lane.Bezier.GetPosition(entry.VehicleProgress, false);
+                    v.road = int(r);
+                    v.lane = laneNumber;
+                    v.mode = entry.CalculationMode;
+                    v.blocked = BlockageName(entry.LastBlockageReason);
+                    state.vehicles.push_back(v);
+                }
+                ++laneNumber;
+            }
+    }
+    state.count = int(state.vehicles.size());
+    return state;
+}
+
 json SettingsJson(const engine::SettingsStore* settings) {
     json out = json::object();
     if (!settings) return out;
@@ -90,12 +142,30 @@ json SettingsJson(const engine::SettingsStore* settings) {
 
 }  // namespace
 
+std::optional<DrivenCarState> CaptureDrivenCar() {
+    engine::GameObject* moveOn = engine::GameObject::Find("MoveOn");
+    auto* spawner = moveOn ? moveOn->GetComponent<SelectCar>() : nullptr;
+    if (!spawner || !spawner->car) return std::nullopt;
+    // The body's speed: the controller's own figure stops changing once nobody drives.
+    return DrivenCarState{spawner->car->transform().position(),
+                          spawner->car->velocity().length() * 3.6f, spawner->inCar};
+}
+
 StateInputs CaptureStateInputs(const engine::World& world, const engine::SettingsStore* settings) {
     StateInputs in;
     in.sceneIndex = world.activeScene().buildIndex;
     in.sceneName = world.activeScene().name;
     in.timeScale = engine::Time::timeScale();
     in.settings = settings;
+    in.traffic = CaptureTraffic();
+    if (AdMob_Manager* ads = AdMob_Manager::instance.get()) {
+        in.ads.interstitialShown = ads->interstitialShown;
+        in.ads.rewardedShown = ads->rewardedShown;
+        in.ads.rewardedInterstitialShown = ads->rewardedInterstitialShown;
+        int active = ads->activeBannerRefId;
+        in.ads.bannerVisible =
+            active >= 0 && active < ads->totalBannerSlots && ads->bannerIsVisible[active];
+    }
     return in;
 }
 
@@ -105,7 +175,13 @@ std::string StateDumpJson(const StateInputs& in) {
         {"timeScale", FloatJson(in.timeScale)},
         {"config", ConfigJson()},
         {"car", CarJson(in.car)},
+        {"traffic", TrafficJson(in.traffic)},
         {"settings", SettingsJson(in.settings)},
+        {"ads",
+         {{"interstitialShown", in.ads.interstitialShown},
+          {"rewardedShown", in.ads.rewardedShown},
+          {"rewardedInterstitialShown", in.ads.rewardedInterstitialShown},
+          {"bannerVisible", in.ads.bannerVisible}}},
     };
     // Stored strings need not be UTF-8; replace what is not rather than throw at exit.
     return state.dump(2, ' ', false, json::error_handler_t::replace) + "\n";

@@ -5,6 +5,7 @@
 #include "app/Options.h"
 #include "content/cars/VehicleTest.h"
 #include "content/city/CheckLevelCommand.h"
+#include "content/traffic/TrafficBench.h"
 #include "engine/store/DataFolder.h"
 #include "game/promo/ApngFramesCommand.h"
 #include "services/appservices/EventsCommand.h"
@@ -22,9 +23,11 @@ int main(int argc, char** argv) {
     }
     if (o.checkLevel) return city::RunCheckLevelCommand();
     if (o.vehicleTest) return content::RunVehicleTestCommand(o.vehicleTestCar);
+    if (o.trafficBench > 0) return traffic::RunTrafficBenchCommand(o.trafficBench);
     if (!o.apngIn.empty()) return promo::RunApngFramesCommand(o.apngIn, o.apngOut);
     if (o.events) {
-        auto folder = engine::DataFolder::Resolve(o.dataDir);
+        // Reading the events creates nothing, not even the folder.
+        auto folder = engine::DataFolder::Locate(o.dataDir);
         return folder ? services::RunEventsCommand(folder->Root().string()) : 1;
     }
     GameApp app(o);

@@ -31,6 +31,7 @@ struct AnalyticsRun {
         engine::Application::setHeadless(true);
         store = std::make_unique<engine::SettingsStore>(dir);
         engine::PlayerPrefs::Use(store.get());
+        services::AppServices::Start(dir);
         world = std::make_unique<engine::World>();
         world->setFixedFrameTime(0.02f);
         FirebaseManager::ResetClassState();
@@ -44,7 +45,7 @@ struct AnalyticsRun {
     }
     ~AnalyticsRun() {
         world.reset();
-        services::AppServices::Shutdown();
+        services::AppServices::Stop();
         FirebaseManager::ResetClassState();
         engine::PlayerPrefs::Use(nullptr);
         store.reset();

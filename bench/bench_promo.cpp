@@ -1,5 +1,6 @@
 // Animated advert conversion, whole process against apngdis on the same file: a 60-frame
-// 320x320 RGBA APNG. Goal: our process at most 0.25x the time of apngdis.
+// 320x320 RGBA APNG, side by side in one run. Goal: our process at most 0.05x the time of
+// apngdis (the command writes frames on several threads; the game converts one at a time).
 //   build/bench/bench_promo            (Release build)
 // The program also runs the conversion itself when called as
 //   bench_promo --apng-frames IN.png OUTDIR
@@ -8,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -15,11 +17,16 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "game/promo/ApngConversion.h"
 #include "game/promo/ApngFramesCommand.h"
+#include "game/promo/IAS_Manager.h"
 #include "game/promo/PngBytes.h"
 #include "game/promo/PngFrameFile.h"
 
@@ -28,8 +35,10 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
+}  // namespace
 constexpr int kSize = 320;
 constexpr int kFrames = 60;
+namespace {
 
 fs::path g_self;
 fs::path g_work;
@@ -39,7 +48,7 @@ double g_apngdisSeconds = 0;
 
 // A banner-like animation: a colour gradient, a translucent disc sweeping across it and
 // fine grain, every frame a full-size frame as exporters of video-like adverts write them.
-Bytes FramePixels(int frame) {
+Bytes FramePixels(int frame, int kSize = ::kSize, int kFrames = ::kFrames) {
     Bytes rgba(static_cast<size_t>(kSize) * kSize * 4);
     uint32_t grain = 12345u + static_cast<uint32_t>(frame) * 7919u;
     double cx = kSize * (0.2 + 0.6 * frame / kFrames), cy = kSize * 0.5;
@@ -61,7 +70,7 @@ Bytes FramePixels(int frame) {
     return rgba;
 }
 
-Bytes Scanlines(const Bytes& rgba) {
+Bytes Scanlines(const Bytes& rgba, int kSize = ::kSize) {
     Bytes raw;
     raw.reserve(rgba.size() + kSize);
     for (int y = 0; y < kSize; ++y) {
@@ -81,7 +90,7 @@ Bytes Zlib(const Bytes& raw) {
     return out;
 }
 
-Bytes BuildBenchmarkApng() {
+Bytes BuildBenchmarkApng(int kSize = ::kSize, int kFrames = ::kFrames) {
     using promo::AppendUint32BE;
     Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes header;
@@ -103,7 +112,7 @@ Bytes BuildBenchmarkApng() {
         AppendUint32BE(fctl, 0);
         fctl.insert(fctl.end(), {0, 4, 0, 100, 0, 0});
         promo::PngFrameFile::AppendChunk(file, "fcTL", fctl);
-        Bytes stream = Zlib(Scanlines(FramePixels(f)));
+        Bytes stream = Zlib(Scanlines(FramePixels(f, kSize, kFrames), kSize));
         if (f == 0) {
             promo::PngFrameFile::AppendChunk(file, "IDAT", stream);
         } else {
@@ -177,6 +186,69 @@ void BM_ApngFramesInProcess(benchmark::State& state) {
     }
 }
 
+// The game's own conversion, one step per frame inside a world: the longest frame is what
+// the menu would stutter by. Goal: at most 8 ms.
+void LongestConversionFrame(benchmark::State& state, const Bytes& apng) {
+    fs::path data = g_work / ("ingame_" + std::to_string(state.range(0)));
+    for (auto _ : state) {
+        fs::remove_all(data);
+        fs::create_directories(data);
+        std::ofstream(data / "IAS_1a_animated.png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(apng.data()), apng.size());
+        engine::Application::setPersistentDataPath(data.string());
+        double longest = 0;
+        int frames = 0;
+        {
+            engine::World world;
+            world.setFixedFrameTime(1.0f / 60.0f);
+            auto* manager = engine::GameObject::Create("IAS")->AddComponent<promo::IAS_Manager>();
+            manager->advertData.slotInts.push_back({1, {}, 0, 0});
+            promo::AdData advert;
+            advert.fileName = "1a_animated.png";
+            advert.hasAnimatedImage = true;
+            advert.adTextureId = 0;
+            manager->advertData.slotInts[0].advert.push_back(advert);
+            manager->advertTextures.emplace_back();
+            manager->LoadAnimatedTextures(0, promo::IASAdSize::Square, 0);
+            while (!manager->animatedTextureLoadQueue.empty() && frames < 100000) {
+                auto start = std::chrono::steady_clock::now();
+                world.Frame();
+                longest = std::max(longest, std::chrono::duration<double, std::milli>(
+                                                std::chrono::steady_clock::now() - start)
+                                                .count());
+                ++frames;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            if (manager->advertTextures[0].animationFrames == 0)
+                state.SkipWithError("the conversion made no frames");
+        }
+        state.SetIterationTime(longest / 1000.0);
+        state.counters["longest_frame_ms"] = longest;
+        state.counters["frames"] = frames;
+    }
+}
+
+void BM_InGameConversion320x320x60(benchmark::State& state) {
+    std::ifstream in(g_input, std::ios::binary);
+    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    LongestConversionFrame(state, bytes);
+}
+
+void BM_InGameConversion2048x2048x4(benchmark::State& state) {
+    static const Bytes big = BuildBenchmarkApng(2048, 4);
+    LongestConversionFrame(state, big);
+}
+
+BENCHMARK(BM_InGameConversion320x320x60)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK(BM_InGameConversion2048x2048x4)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 BENCHMARK(BM_ApngFramesWholeProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ApngdisWholeProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ApngFramesInProcess)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -202,7 +274,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (g_oursSeconds > 0 && g_apngdisSeconds > 0)
-        std::printf("apng-frames %.3f s, apngdis %.3f s (best runs): ratio %.3f (goal <= 0.25)\n",
+        std::printf("apng-frames %.3f s, apngdis %.3f s (best runs): ratio %.3f (goal <= 0.05)\n",
                     g_oursSeconds, g_apngdisSeconds, g_oursSeconds / g_apngdisSeconds);
     std::error_code ec;
     fs::remove_all(g_work, ec);

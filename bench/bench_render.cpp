@@ -1,8 +1,9 @@
 // Frame cost of the open world as the renderer sees it, drawn at 1280 x 720
 // headless on the machine's GL (Mesa llvmpipe here) with the HUD on top:
-//  - BM_OpenWorldDrive: the city as scene 2 builds it (chunks with their
-//    levels of detail, loose street lights and signs, the level's parked cars
-//    as real car models) seen from a chase camera driving round downtown's race
+//  - BM_OpenWorldDrive: the open world as scene 2 builds it (the city's chunks
+//    with their levels of detail, loose street lights and signs, the level's
+//    parked cars as real car models, physics, the lane traffic with its cars and
+//    junction lights) seen from a chase camera driving round downtown's race
 //    loop at about 110 km/h, with the player's car in front;
 //  - BM_OpenWorldDistricts: the same city from each district's spawn point in turn;
 //  - BM_OpenWorldCrowded: downtown's spawn with 200 real cars parked in view, a stress case;
@@ -19,7 +20,7 @@
 //    every thread (rasteriser threads included): steadier than the wall clock
 //    when other work loads the machine;
 //  - rss_MB: resident memory once the scene is built.
-// The cars' scripts run too, without physics.
+// The cars' scripts and the physics run too.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -33,10 +34,13 @@
 #include "content/cars/CarSpec.h"
 #include "content/city/CityLevel.h"
 #include "content/city/OpenWorldScene.h"
+#include "content/traffic/TrafficScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MeshFilter.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -48,6 +52,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/traffic/TrafficLaneManager.h"
 
 using namespace engine;
 
@@ -200,6 +205,8 @@ void BuildHud() {
 
 enum class View { Drive, Districts, Crowded, Grid };
 
+constexpr int kTrafficCars = 240;  // as the drive scene starts them
+
 // The level's parked cars as the drive scene shows them: a real car model on each spot.
 void ParkLevelCars(engine::World& world) {
     content::RegisterCarResources(world);
@@ -244,9 +251,18 @@ struct OpenWorld {
             BuildCity();
             BuildCars(200);
         } else {
-            city::BuildCity(world, city::CityLevel());
+            // As the drive scene has it: colliders, physics, the lane traffic and its lights.
+            world.AddSystem<PhysicsWorld>();
+            city::AddCityColliders(city::BuildCity(world, city::CityLevel()));
             ParkLevelCars(world);
             player = world.Instantiate("car0", {}, Quat{});
+            if (auto* body = player->GetComponent<Rigidbody>()) body->isKinematic = true;
+            if (view != View::Crowded) {
+                TrafficLaneManager* lanes = traffic::BuildLaneTraffic(world, city::CityLevel());
+                lanes->SetActiveMap(0);
+                lanes->AddMonitoredTransform(player->transform());
+                for (int i = 0; i < kTrafficCars; ++i) lanes->SpawnRandomTrafficVehicle();
+            }
             if (view == View::Crowded)
                 ParkRealCars(world, city::CityLevel().spawnPoses[0].position, 200);
             const auto& race = city::CityLevel().waypointChains[0].waypoints;
@@ -274,6 +290,8 @@ struct OpenWorld {
             at = spawn.position;
             fwd = spawn.rotation * Vec3::forward();
         }
+        if (auto* body = player->GetComponent<Rigidbody>())
+            body->MovePosition(at + Vec3{0, 0.5f, 0}), body->MoveRotation(Quat::LookRotation(fwd));
         player->transform().SetPositionAndRotation(at + Vec3{0, 0.5f, 0}, Quat::LookRotation(fwd));
         camera->transform().setPosition(at - fwd * 9 + Vec3{0, 3.2f, 0});
         camera->transform().LookAt(at + fwd * 25 + Vec3{0, 1.2f, 0});

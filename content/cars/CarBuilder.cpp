@@ -11,8 +11,10 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/vehicle/CarSounds.h"
 #include "engine/vehicle/RCC_CarControllerV3.h"
 #include "engine/vehicle/RCC_WheelCollider.h"
+#include "game/traffic/TrafficLayers.h"
 
 namespace content {
 
@@ -23,6 +25,10 @@ namespace {
 
 // Car bodies skid off what they scrape (kerbs, a hard landing) instead of tripping over it.
 constexpr float kBodyFriction = 0.15f;
+constexpr float kGravity = 9.81f;
+constexpr float kAirDensity = 1.2f;  // kg/m^3
+// The rear brakes' share of the front ones: weight moves forward under braking.
+constexpr float kRearBrakeShare = 0.6f;
 
 GameObject* Child(GameObject* parent, const char* name, Vec3 localPos = {}) {
     GameObject* go = GameObject::Create(name, &parent->transform());
@@ -56,17 +62,21 @@ void AddWheel(GameObject* holder, GameObject* models, const char* name, Vec3 pos
         w.suspensionDistance = s.suspensionDistance;
         w.suspensionSpring.spring = s.spring;
         w.suspensionSpring.damper = s.damper;
-        w.forwardFriction.stiffness = s.forwardGrip;
-        w.sidewaysFriction.stiffness = front ? s.frontGrip : s.rearGrip;
-        // Tyre forces act at the height of the centre of mass: the car leans on
-        // its springs and anti-roll bars instead of tipping over in hard turns.
-        w.forceAppPointDistance = s.wheelRadius + s.comHeight * 0.7f;
+        // Tyres: a stiff peak at 10 % slip ratio or 8.5 degrees, sliding a
+        // quarter (forward) or a sixth (sideways) below it.
+        w.forwardFriction = {0.1f, s.tyreGrip, s.tyreGrip * 0.75f, s.forwardGrip};
+        w.sidewaysFriction = {0.15f, s.tyreGrip, s.tyreGrip * 0.85f,
+                              front ? s.frontGrip : s.rearGrip};
+        w.nominalLoad = s.mass * kGravity / 4;
+        w.forceAppPointDistance = 0;  // at the contact patch: the car rolls and pitches for real
     });
     GameObject* model = Child(models, name, pos);
     model->AddComponent<engine::MeshFilter>()->mesh = SharedWheelMesh(s.wheelRadius, s.wheelWidth);
     go->AddComponent<engine::RCC_WheelCollider>([&](engine::RCC_WheelCollider& r) {
         r.wheelCollider = wheel;
         r.wheelModel = model;
+        r.startSlipValue = s.driftSlipAngle;
+        r.brakingMultiplier = front ? 1.0f : kRearBrakeShare;
     });
 }
 
@@ -94,10 +104,13 @@ GameObject* BuildCar(const CarSpec& s, std::string name) {
     // Only cars the player drives are built from these resources; pickups,
     // water and triggers know the player's car by this tag.
     root->setTag("Player");
+    root->setLayer(kPlayerCarLayer);
     root->AddComponent<engine::Rigidbody>([&](engine::Rigidbody& rb) {
         rb.mass = s.mass;
-        rb.drag = 0.02f;
+        rb.drag =
+            0;  // the controller's aerodynamics and the tyres' rolling resistance hold it back
         rb.angularDrag = 0.3f;
+        rb.interpolation = engine::RigidbodyInterpolation::Interpolate;
     });
     AddColliders(root, s);
 
@@ -121,19 +134,29 @@ GameObject* BuildCar(const CarSpec& s, std::string name) {
     AddWheel(holder, models, "RearLeft", {-x, 0, -z}, false, s);
     AddWheel(holder, models, "RearRight", {x, 0, -z}, false, s);
 
-    GameObject* com = Child(root, "COM", {0, s.comHeight, 0.05f});
+    GameObject* com = Child(root, "COM", {0, s.comHeight, s.comForward});
     Child(root, "HoodCamera", {0, s.bodyLift - s.wheelRadius + s.bodySize.y + 0.35f, 0.3f});
 
     root->AddComponent<engine::RCC_CarControllerV3>([&](engine::RCC_CarControllerV3& c) {
-        c.engineTorque = s.engineTorque;
+        c.wheelTypeChoise = s.drive;
+        c.engineTorque = s.peakTorque;
+        c.peakTorqueRPM = s.peakTorqueRpm;
+        c.maxEngineRPM = s.redlineRpm;
+        c.gearRatios = s.gearRatios;
+        c.reverseGearRatio = s.gearRatios.empty() ? 3.3f : s.gearRatios.front();
+        c.finalRatio = s.finalDrive;
+        c.gearShiftingDelay = s.shiftTime;
+        c.differential = s.differential;
         c.brakeTorque = s.brakeTorque;
         c.maxspeed = s.maxspeed;
         c.steerAngle = s.steerAngle;
-        c.wheelTypeChoise = s.drive;
+        c.aeroDrag = 0.5f * kAirDensity * s.dragArea;
+        c.downForce = s.downforce;
         c.COM = com;
-        c.antiRollFrontHorizontal = s.mass * 8;
-        c.antiRollRearHorizontal = s.mass * 6;
+        c.antiRollFrontHorizontal = s.antiRollFront;
+        c.antiRollRearHorizontal = s.antiRollRear;
     });
+    root->AddComponent<engine::CarSounds>();
     return root;
 }
 

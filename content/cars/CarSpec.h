@@ -1,6 +1,7 @@
 #pragma once
 // What makes one car look and drive the way it does.
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/vehicle/RCC_CarControllerV3.h"
@@ -21,14 +22,30 @@ struct CarSpec {
     float wheelBaseShare = 0.62f;  // axle distance as a share of the body length
     float trackInset = 0.12f;      // wheel centre inset from the body side
     float suspensionDistance = 0.28f, spring = 40000, damper = 5000;
-    // Handling.
+    // Mass.
     float mass = 1300;
-    float engineTorque = 3200, brakeTorque = 2400;
-    float maxspeed = 220;
-    float frontGrip = 1.0f, rearGrip = 1.0f, forwardGrip = 1.35f;
-    float steerAngle = 38;
-    float comHeight = 0.3f;  // centre of mass above the wheel centres
+    float comHeight = 0.2f;    // centre of mass above the wheel centres
+    float comForward = 0.05f;  // and ahead of the body's middle (the engine's weight)
+    // Engine and drivetrain.
     engine::RCC_CarControllerV3::WheelType drive = engine::RCC_CarControllerV3::WheelType::RWD;
+    float peakTorque = 300;  // N m at the crank
+    float peakTorqueRpm = 4200, redlineRpm = 7000;
+    std::vector<float> gearRatios{3.6f, 2.7f, 2.1f, 1.6f, 1.2f, 0.93f};
+    float finalDrive = 4.1f;
+    float shiftTime = 0.25f;  // s
+    engine::RCC_CarControllerV3::DifferentialType differential =
+        engine::RCC_CarControllerV3::DifferentialType::Open;
+    // Chassis: air, tyres, brakes, bars.
+    float dragArea = 1.0f;                    // m^2: drag coefficient times frontal area
+    float downforce = 0.3f;                   // N per (m/s)^2
+    float tyreGrip = 1.05f;                   // the tyres' peak friction coefficient
+    float frontGrip = 1.0f, rearGrip = 1.0f;  // sideways share of it per axle
+    float forwardGrip = 1.0f;                 // and the share for driving and braking
+    float brakeTorque = 2600;                 // N m per front wheel; the rear ones get 60 %
+    float antiRollFront = 20000, antiRollRear = 12000;  // N per m of travel difference
+    float steerAngle = 38;
+    float driftSlipAngle = 0.2f;  // rad of rear slip angle that counts as a drift
+    float maxspeed = 220;         // km/h the gearing is laid out for
 };
 
 constexpr int kPlayerCarCount = 17;  // "car0".."car16"; 16 is the unique vehicle

@@ -1,5 +1,6 @@
 #include "content/cars/VehicleTest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -44,72 +45,131 @@ void BuildStrip() {
 
 class Run {
 public:
-    Run(int car, float lane) {
-        world_.setFixedFrameTime(kStep);
+    Run(int car, float lane, float step = kStep) : step_(step) {
+        world_.setFixedFrameTime(step);
+        world_.clock().fixedDeltaTime = step;
         world_.AddSystem<engine::PhysicsWorld>();
         RegisterCarResources(world_);
         BuildStrip();
         std::string name = "car" + std::to_string(car);
         GameObject* go = world_.Instantiate(name, {lane, 0.45f, 0}, {});
         car_ = go->GetComponent<RCC_CarControllerV3>();
+        body_ = go->GetComponent<engine::Rigidbody>();
         lane_ = lane;
-        for (int i = 0; i < 50; ++i) world_.Frame();  // settle on the springs
+        Settle();
     }
 
     RCC_CarControllerV3& car() { return *car_; }
+    engine::Rigidbody& body() { return *body_; }
     // One frame with lane keeping: steer back toward the lane and along +z.
     void Drive(float gas, float brake = 0, bool keepLane = true) {
         if (keepLane) {
-            Vec3 fwd = car_->transform().forward();
-            float heading = std::atan2(fwd.x, fwd.z);
             float offset = car_->transform().position().x - lane_;
-            car_->steerInput = engine::Clamp(-offset * 0.08f - heading * 2.0f, -1, 1);
+            car_->steerInput = engine::Clamp(-offset * 0.08f - heading() * 2.0f, -1, 1);
         }
         car_->gasInput = gas;
         car_->brakeInput = brake;
+        Frame();
+    }
+    void Frame() {
+        float before = heading();
         world_.Frame();
-        time_ += kStep;
+        time_ += step_;
+        turned_ += engine::DeltaAngle(before * engine::kRad2Deg, heading() * engine::kRad2Deg);
         if (car_->transform().up().y < 0.5f) upright_ = false;
     }
+    // Heading about the vertical, radians, 0 along +z.
+    float heading() const {
+        Vec3 fwd = car_->transform().forward();
+        return std::atan2(fwd.x, fwd.z);
+    }
     float time() const { return time_; }
+    float turned() const { return turned_; }  // degrees of heading change so far, signed
+    float groundSpeed() const {               // km/h over the ground, whatever the heading
+        Vec3 v = body_->velocity();
+        return std::hypot(v.x, v.z) * 3.6f;
+    }
     bool upright() const { return upright_; }
+    void AccelerateTo(float kmh, float limit = 30) {
+        while (car_->speed < kmh && time_ < limit) Drive(1);
+    }
 
 private:
+    void Settle() {
+        for (float t = 0; t < 1.0f; t += step_) world_.Frame();  // onto the springs
+    }
+
+    float step_;
     engine::World world_;
     RCC_CarControllerV3* car_ = nullptr;
+    engine::Rigidbody* body_ = nullptr;
     float lane_ = 0;
-    float time_ = 0;
+    float time_ = 0, turned_ = 0;
     bool upright_ = true;
 };
 
 void MeasureAcceleration(int car, VehicleTestResult& r) {
     Run run(car, -12);
-    float best = 0, bestAt = 0;
-    while (run.time() < 90 && run.car().transform().position().z < kStripLength - 200) {
+    r.gears = run.car().gearCount();
+    // At the top the car gains less than a tenth of a km/h in ten seconds.
+    float best = 0, gainedAt = 0, lastGainSpeed = 0;
+    while (run.time() < 150 && run.car().transform().position().z < kStripLength - 200) {
         run.Drive(1);
         float v = run.car().speed;
         if (r.zeroToHundred < 0 && v >= 100) r.zeroToHundred = run.time();
-        if (v > best + 0.2f) best = v, bestAt = run.time();
-        if (run.time() - bestAt > 6) break;  // no longer gaining: at the top
+        if (v > best) {
+            best = v;
+            r.rpmAtTop = run.car().engineRPM;
+        }
+        if (v > lastGainSpeed + 0.1f) lastGainSpeed = v, gainedAt = run.time();
+        if (run.time() - gainedAt > 10) break;
     }
     r.topSpeed = best;
     r.stayedUpright = r.stayedUpright && run.upright();
 }
 
-void MeasureHandbrake(int car, VehicleTestResult& r) {
-    Run run(car, 0);
-    while (run.car().speed < 60 && run.time() < 30) run.Drive(1);
+void MeasureBraking(int car, VehicleTestResult& r) {
+    Run run(car, 12);
+    run.AccelerateTo(62);
+    while (run.car().speed > 60) run.Drive(0);
+    Vec3 from = run.car().transform().position();
+    for (float t = 0; t < 10 && run.car().speed > 0.5f; t += kStep) run.Drive(0, 1);
+    Vec3 to = run.car().transform().position();
+    r.brakingDistance = std::hypot(to.x - from.x, to.z - from.z);
+    r.stayedUpright = r.stayedUpright && run.upright();
+}
+
+}  // namespace
+
+HandbrakeTurn TurnWithHandbrake(int car, float step) {
+    Run run(car, 0, step);
+    run.AccelerateTo(60);
+    float startTurned = run.turned();
+    HandbrakeTurn turn;
     auto& c = run.car();
-    for (int i = 0; i < 75; ++i) {
+    for (float t = 0; t < 1.5f - step * 0.5f; t += step) {
         c.handbrakeInput = 1;
         c.steerInput = 1;
         run.Drive(0, 0, false);
         if (c.RearLeftWheelCollider->drift && c.RearRightWheelCollider->drift)
-            r.handbrakeDrift = true;
+            turn.rearDrift = true;
     }
+    turn.yaw = run.turned() - startTurned;
+    turn.speed = run.groundSpeed();
     c.handbrakeInput = 0;
-    for (int i = 0; i < 100; ++i) run.Drive(0, 1, false);
-    r.stayedUpright = r.stayedUpright && run.upright();
+    for (float t = 0; t < 2; t += step) run.Drive(0, 1, false);
+    turn.upright = run.upright();
+    return turn;
+}
+
+namespace {
+
+void MeasureHandbrake(int car, VehicleTestResult& r) {
+    HandbrakeTurn coarse = TurnWithHandbrake(car, 0.02f);
+    HandbrakeTurn fine = TurnWithHandbrake(car, 0.01f);
+    r.handbrakeDrift = coarse.rearDrift;
+    r.stepIndependence = StepDifference(coarse, fine);
+    r.stayedUpright = r.stayedUpright && coarse.upright && fine.upright;
 }
 
 void MeasureRamp(int car, VehicleTestResult& r) {
@@ -134,17 +194,25 @@ void MeasureRamp(int car, VehicleTestResult& r) {
 
 }  // namespace
 
+float StepDifference(const HandbrakeTurn& a, const HandbrakeTurn& b) {
+    auto apart = [](float x, float y) {
+        return std::fabs(x - y) / std::max({std::fabs(x), std::fabs(y), 1e-3f}) * 100;
+    };
+    return std::max(apart(a.yaw, b.yaw), apart(a.speed, b.speed));
+}
+
 VehicleTestResult MeasureVehicle(int car) {
     VehicleTestResult r;
     r.car = car;
     MeasureAcceleration(car, r);
+    MeasureBraking(car, r);
     MeasureHandbrake(car, r);
     MeasureRamp(car, r);
     return r;
 }
 
 std::string FormatVehicleTest(const VehicleTestResult& r) {
-    char line[200];
+    char line[320];
     char accel[32];
     if (r.zeroToHundred < 0)
         std::snprintf(accel, sizeof accel, "never");
@@ -152,9 +220,13 @@ std::string FormatVehicleTest(const VehicleTestResult& r) {
         std::snprintf(accel, sizeof accel, "%.1f", r.zeroToHundred);
     std::snprintf(line, sizeof line,
                   "vehicle-test car %d: 0-100 km/h %s s, top %.0f km/h, handbrake drift %s, "
-                  "airborne %.2f s",
-                  r.car, accel, r.topSpeed, r.handbrakeDrift ? "yes" : "no", r.airborne);
-    return line;
+                  "airborne %.2f s, rpm at top %.0f, gears %d, 60-0 km/h %.1f m, "
+                  "step-independence %.1f %%",
+                  r.car, accel, r.topSpeed, r.handbrakeDrift ? "yes" : "no", r.airborne, r.rpmAtTop,
+                  r.gears, r.brakingDistance, r.stepIndependence);
+    std::string out = line;
+    if (!r.stayedUpright) out += ", rolled over";
+    return out;
 }
 
 int RunVehicleTestCommand(int car) {
@@ -163,8 +235,9 @@ int RunVehicleTestCommand(int car) {
                      kPlayerCarCount - 1);
         return 2;
     }
-    std::printf("%s\n", FormatVehicleTest(MeasureVehicle(car)).c_str());
-    return 0;
+    VehicleTestResult r = MeasureVehicle(car);
+    std::printf("%s\n", FormatVehicleTest(r).c_str());
+    return r.stayedUpright ? 0 : 1;
 }
 
 }  // namespace content

@@ -39,7 +39,8 @@ int Report(const LevelData& level, const std::string& source) {
         source.c_str(), extent.x, extent.y, level.districts.size(), level.spawnPoses.size(),
         level.roads.size(), roads, LaneCount(level), level.waypointChains.size(),
         WaypointCount(level), level.barriers.size(), level.ramps.size(), level.water.size(),
-        level.parkedCars.size(), level.buildings.size(), level.props.size(), level.landmarks.size());
+        level.parkedCars.size(), level.buildings.size(), level.props.size(),
+        level.landmarks.size());
     return 0;
 }
 

@@ -25,8 +25,10 @@ std::vector<Piece> Subtract(const Piece& a, const Rect& h, bool kerb) {
     if (!a.r.Overlaps(h)) return {a};
     std::vector<Piece> out;
     const Rect& r = a.r;
-    if (h.x0 > r.x0) out.push_back({{r.x0, r.z0, h.x0, r.z1}, {a.kerb[0], kerb, a.kerb[2], a.kerb[3]}});
-    if (h.x1 < r.x1) out.push_back({{h.x1, r.z0, r.x1, r.z1}, {kerb, a.kerb[1], a.kerb[2], a.kerb[3]}});
+    if (h.x0 > r.x0)
+        out.push_back({{r.x0, r.z0, h.x0, r.z1}, {a.kerb[0], kerb, a.kerb[2], a.kerb[3]}});
+    if (h.x1 < r.x1)
+        out.push_back({{h.x1, r.z0, r.x1, r.z1}, {kerb, a.kerb[1], a.kerb[2], a.kerb[3]}});
     float mx0 = std::max(r.x0, h.x0), mx1 = std::min(r.x1, h.x1);
     // The middle pieces keep the outer sides they share with the original.
     bool west = h.x0 <= r.x0 && a.kerb[0], east = h.x1 >= r.x1 && a.kerb[1];
@@ -84,9 +86,12 @@ void Towers(CityPlan& plan, const BlockData& b) {
     for (int i = 0; i < nx; ++i)
         for (int j = 0; j < nz; ++j) {
             if (plan.rng.Chance(0.08f)) continue;
-            float w = plan.rng.Range(lw * 0.55f, lw * 0.9f), d = plan.rng.Range(ld * 0.55f, ld * 0.9f);
-            float x = inner.x0 + lw * (float(i) + 0.5f) + plan.rng.Range(-1.0f, 1.0f) * (lw - w) / 2;
-            float z = inner.z0 + ld * (float(j) + 0.5f) + plan.rng.Range(-1.0f, 1.0f) * (ld - d) / 2;
+            float w = plan.rng.Range(lw * 0.55f, lw * 0.9f),
+                  d = plan.rng.Range(ld * 0.55f, ld * 0.9f);
+            float x =
+                inner.x0 + lw * (float(i) + 0.5f) + plan.rng.Range(-1.0f, 1.0f) * (lw - w) / 2;
+            float z =
+                inner.z0 + ld * (float(j) + 0.5f) + plan.rng.Range(-1.0f, 1.0f) * (ld - d) / 2;
             Rect foot{x - w / 2, z - d / 2, x + w / 2, z + d / 2};
             if (Blocked(plan, foot)) continue;
             float dist = std::sqrt((x - cx) * (x - cx) + (z - cz) * (z - cz));
@@ -123,7 +128,8 @@ void Warehouses(CityPlan& plan, const BlockData& b, bool brick) {
             if (!Blocked(plan, foot) && !plan.rng.Chance(0.12f)) {
                 Color col = brick ? Shade(plan.rng, {0.62f, 0.3f, 0.22f}, 0.12f)
                                   : Shade(plan.rng, {0.6f, 0.63f, 0.62f}, 0.1f);
-                const char* style = brick ? "brick" : (plan.rng.Chance(0.35f) ? "factory" : "warehouse");
+                const char* style =
+                    brick ? "brick" : (plan.rng.Chance(0.35f) ? "factory" : "warehouse");
                 AddBuilding(plan, b.district, c, size, 0, col, style);
             }
             at += len;
@@ -138,12 +144,16 @@ void Houses(CityPlan& plan, const BlockData& b) {
         for (float u = from + lot / 2; u + lot / 2 <= to; u += lot) {
             if (plan.rng.Chance(0.1f)) continue;
             float w = plan.rng.Range(9.0f, 13.0f), h = plan.rng.Range(4.5f, 7.5f);
-            Vec3 c = alongX ? Vec3{u, plan.level.kerbHeight, fixed} : Vec3{fixed, plan.level.kerbHeight, u};
+            Vec3 c = alongX ? Vec3{u, plan.level.kerbHeight, fixed}
+                            : Vec3{fixed, plan.level.kerbHeight, u};
             Vec3 size = alongX ? Vec3{w, h, deep} : Vec3{deep, h, w};
             Rect foot{c.x - size.x / 2, c.z - size.z / 2, c.x + size.x / 2, c.z + size.z / 2};
             if (Blocked(plan, foot)) continue;
-            static const Color walls[] = {{0.93f, 0.9f, 0.82f}, {0.85f, 0.78f, 0.65f}, {0.75f, 0.82f, 0.86f},
-                                          {0.9f, 0.8f, 0.72f},  {0.82f, 0.86f, 0.75f}};
+            static const Color walls[] = {{0.93f, 0.9f, 0.82f},
+                                          {0.85f, 0.78f, 0.65f},
+                                          {0.75f, 0.82f, 0.86f},
+                                          {0.9f, 0.8f, 0.72f},
+                                          {0.82f, 0.86f, 0.75f}};
             AddBuilding(plan, b.district, c, size, facing, walls[plan.rng.Range(0, 5)], "house");
         }
     };
@@ -175,8 +185,9 @@ void LayBlocks(CityPlan& plan) {
         for (const Rect& r : rects) {
             if (!out.empty()) {
                 Rect& last = out.back();
-                bool same = columns ? (last.x0 == r.x0 && last.x1 == r.x1 && r.z0 <= last.z1 + 0.01f)
-                                    : (last.z0 == r.z0 && last.z1 == r.z1 && r.x0 <= last.x1 + 0.01f);
+                bool same = columns
+                                ? (last.x0 == r.x0 && last.x1 == r.x1 && r.z0 <= last.z1 + 0.01f)
+                                : (last.z0 == r.z0 && last.z1 == r.z1 && r.x0 <= last.x1 + 0.01f);
                 if (same) {
                     last.z1 = std::max(last.z1, r.z1);
                     last.x1 = std::max(last.x1, r.x1);
@@ -202,7 +213,8 @@ void LayBlocks(CityPlan& plan) {
         zb.push_back(d.maxZ);
         for (std::size_t j = 0; j + 1 < zb.size(); ++j)
             for (std::size_t i = 0; i + 1 < xb.size(); ++i) {
-                std::vector<Piece> pieces{{{xb[i], zb[j], xb[i + 1], zb[j + 1]}, {false, false, false, false}}};
+                std::vector<Piece> pieces{
+                    {{xb[i], zb[j], xb[i + 1], zb[j + 1]}, {false, false, false, false}}};
                 auto cut = [&](const Rect& hole, bool kerb) {
                     std::vector<Piece> next;
                     for (const Piece& p : pieces)
@@ -223,12 +235,18 @@ void LayBlocks(CityPlan& plan) {
                                   p.r.z0 <= d.minZ + 0.1f || p.r.z1 >= d.maxZ - 0.1f;
                     bool narrow = p.r.Width() < 28 || p.r.Depth() < 28;
                     const std::string& ch = d.character;
-                    if (narrow) b.use = ch == "harbour" && p.r.x1 > 2480 ? "quay" : "lot";
-                    else if (margin) b.use = "green";
-                    else if (ch == "downtown") b.use = "buildings";
-                    else if (ch == "industrial") b.use = "yard";
-                    else if (ch == "harbour") b.use = "buildings";
-                    else b.use = "buildings";
+                    if (narrow)
+                        b.use = ch == "harbour" && p.r.x1 > 2480 ? "quay" : "lot";
+                    else if (margin)
+                        b.use = "green";
+                    else if (ch == "downtown")
+                        b.use = "buildings";
+                    else if (ch == "industrial")
+                        b.use = "yard";
+                    else if (ch == "harbour")
+                        b.use = "buildings";
+                    else
+                        b.use = "buildings";
                     if (p.r.Contains(1345, 495)) b.use = "plaza";  // downtown's central plaza
                     if (p.r.Contains(1545, 1500)) b.use = "park";  // the suburb park
                     if (p.r.Contains(2350, 465)) b.use = "yard";   // the industrial stunt yard
@@ -242,11 +260,14 @@ void LayBlocks(CityPlan& plan) {
 void RaiseBuildings(CityPlan& plan) {
     for (const BlockData& b : plan.level.blocks) {
         const std::string& ch = plan.level.districts[std::size_t(b.district)].character;
-        if (b.use == "buildings" && ch == "downtown") Towers(plan, b);
+        if (b.use == "buildings" && ch == "downtown")
+            Towers(plan, b);
         else if (b.use == "yard" && !Rect{b.minX, b.minZ, b.maxX, b.maxZ}.Contains(2350, 465))
             Warehouses(plan, b, false);
-        else if (b.use == "buildings" && ch == "harbour") Warehouses(plan, b, true);
-        else if (b.use == "buildings" && ch == "suburb") Houses(plan, b);
+        else if (b.use == "buildings" && ch == "harbour")
+            Warehouses(plan, b, true);
+        else if (b.use == "buildings" && ch == "suburb")
+            Houses(plan, b);
     }
     // Along the desert highway: a motel and a filling station.
     const float y = plan.level.groundY;

@@ -60,7 +60,9 @@ void Wall(CityPlan& plan, const char* kind, const Border& b, float from, float t
     for (float u = from; u < to - 0.05f;) {
         // Long pieces on the flat, short ones where the ground rises.
         float v = std::min(to, u + piece);
-        auto ground = [&](float k) { return b.alongX ? plan.Ground(k, b.at) : plan.Ground(b.at, k); };
+        auto ground = [&](float k) {
+            return b.alongX ? plan.Ground(k, b.at) : plan.Ground(b.at, k);
+        };
         auto wet = [&](float k) { return plan.Water(b.alongX ? k : b.at, b.alongX ? b.at : k); };
         while (v < to - 0.05f && std::fabs(ground(v + piece) - ground(u)) < 0.2f && v - u < 60 &&
                wet(v + piece / 2) == wet(u + piece / 2))
@@ -76,8 +78,10 @@ void Wall(CityPlan& plan, const char* kind, const Border& b, float from, float t
             continue;
         }
         float bottom = lo - 1, top = hi + height;
-        Vec3 c = b.alongX ? Vec3{mid, (bottom + top) / 2, b.at} : Vec3{b.at, (bottom + top) / 2, mid};
-        Vec3 size = b.alongX ? Vec3{v - u + 0.02f, top - bottom, thick} : Vec3{thick, top - bottom, v - u + 0.02f};
+        Vec3 c =
+            b.alongX ? Vec3{mid, (bottom + top) / 2, b.at} : Vec3{b.at, (bottom + top) / 2, mid};
+        Vec3 size = b.alongX ? Vec3{v - u + 0.02f, top - bottom, thick}
+                             : Vec3{thick, top - bottom, v - u + 0.02f};
         plan.level.structures.push_back({kind, {c, size, 0}, color});
         u = v;
     }
@@ -97,7 +101,8 @@ void AddBarrier(CityPlan& plan, int district, const Border& b, const Crossing& c
     float width = 2 * c.half + 2;
     Vec3 centre = b.alongX ? Vec3{c.centre, c.height + kBarrierHeight / 2, at}
                            : Vec3{at, c.height + kBarrierHeight / 2, c.centre};
-    Vec3 size = b.alongX ? Vec3{width, kBarrierHeight, kBarrierThick} : Vec3{kBarrierThick, kBarrierHeight, width};
+    Vec3 size = b.alongX ? Vec3{width, kBarrierHeight, kBarrierThick}
+                         : Vec3{kBarrierThick, kBarrierHeight, width};
     group->boxes.push_back({centre, size, 0});
 }
 
@@ -105,11 +110,11 @@ void AddBarrier(CityPlan& plan, int district, const Border& b, const Crossing& c
 
 void BuildBounds(CityPlan& plan) {
     LevelData& level = plan.level;
-    const float edgeW = rim::kWest, edgeS = rim::kSouth, edgeN = rim::kNorth, edgeE = rim::kLandEast,
-                seaE = rim::kSeaEast, seaS = rim::kSeaSouth;
+    const float edgeW = rim::kWest, edgeS = rim::kSouth, edgeN = rim::kNorth,
+                edgeE = rim::kLandEast, seaE = rim::kSeaEast, seaS = rim::kSeaSouth;
     const Border borders[] = {
-        {false, 900, edgeS, 1200},  {false, 900, 1200, edgeN},  {false, 1800, edgeS, 1200},
-        {false, 1800, 1200, edgeN}, {true, 1200, edgeW, 900},   {true, 1200, 900, 1800},
+        {false, 900, edgeS, 1200},  {false, 900, 1200, edgeN}, {false, 1800, edgeS, 1200},
+        {false, 1800, 1200, edgeN}, {true, 1200, edgeW, 900},  {true, 1200, 900, 1800},
         {true, 1200, 1800, edgeE},
     };
     const Color wallColor{0.66f, 0.62f, 0.56f};
@@ -120,12 +125,14 @@ void BuildBounds(CityPlan& plan) {
             // Districts either side of the line: below/left (-1) and above/right (+1).
             auto districtOn = [&](float side) {
                 float off = side * 5;
-                return b.alongX ? DistrictAt(c.centre, b.at + off) : DistrictAt(b.at + off, c.centre);
+                return b.alongX ? DistrictAt(c.centre, b.at + off)
+                                : DistrictAt(b.at + off, c.centre);
             };
             AddBarrier(plan, districtOn(-1), b, c, -1);
             AddBarrier(plan, districtOn(1), b, c, 1);
             if (c.elevated) continue;
-            Wall(plan, "districtwall", b, at, c.centre - c.half, kFenceHeight, kFenceThick, wallColor, 10);
+            Wall(plan, "districtwall", b, at, c.centre - c.half, kFenceHeight, kFenceThick,
+                 wallColor, 10);
             at = c.centre + c.half;
         }
         Wall(plan, "districtwall", b, at, b.to, kFenceHeight, kFenceThick, wallColor, 10);
@@ -135,7 +142,8 @@ void BuildBounds(CityPlan& plan) {
         float y = 0;
         plan.roads->SurfaceHeight(2250, 1192, 1e6f, y);
         level.unlockProps.push_back(
-            {"redCity_BuildCityBridge", {{2250, y + 1.2f, 1192}, {AvenueProfile().Width() + 1, 2.4f, 1.2f}, 0}});
+            {"redCity_BuildCityBridge",
+             {{2250, y + 1.2f, 1192}, {AvenueProfile().Width() + 1, 2.4f, 1.2f}, 0}});
     }
 
     // The world's edge: walls the player sees coming, on the hills' slopes,
@@ -154,10 +162,13 @@ void BuildBounds(CityPlan& plan) {
                 float g = b.alongX ? plan.Ground(k, b.at) : plan.Ground(b.at, k);
                 lo = std::min(lo, g), hi = std::max(hi, g);
             }
-            if (plan.Water(b.alongX ? mid : b.at, b.alongX ? b.at : mid, 1)) lo = std::min(lo, -3.4f);
+            if (plan.Water(b.alongX ? mid : b.at, b.alongX ? b.at : mid, 1))
+                lo = std::min(lo, -3.4f);
             float bottom = lo - 1, top = hi + kEdgeHeight;
-            Vec3 c = b.alongX ? Vec3{mid, (bottom + top) / 2, b.at} : Vec3{b.at, (bottom + top) / 2, mid};
-            Vec3 size = b.alongX ? Vec3{v - u + 0.02f, top - bottom, 1.5f} : Vec3{1.5f, top - bottom, v - u + 0.02f};
+            Vec3 c = b.alongX ? Vec3{mid, (bottom + top) / 2, b.at}
+                              : Vec3{b.at, (bottom + top) / 2, mid};
+            Vec3 size = b.alongX ? Vec3{v - u + 0.02f, top - bottom, 1.5f}
+                                 : Vec3{1.5f, top - bottom, v - u + 0.02f};
             level.structures.push_back({"edgewall", {c, size, 0}, edgeColor});
         }
         for (std::size_t i = first; i < level.structures.size(); ++i)

@@ -1,6 +1,6 @@
-// Street furniture: street lights and trees along the sidewalks, traffic
-// lights at the junctions, signs before them, bollards on the quay, forests
-// on the hills, cacti in the desert, trees in the suburb's gardens and parks.
+// Street furniture: street lights and trees along the sidewalks, signs before
+// the junctions, bollards on the quay, forests on the hills, cacti in the
+// desert, trees in the suburb's gardens and parks.
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
@@ -29,7 +29,8 @@ public:
             for (int cx = Cell(r.x0); cx <= Cell(r.x1); ++cx)
                 grid_[Key(cx, cz)].push_back(int(boxes_.size()) - 1);
     }
-    // Free for something of the given radius: off the roads, out of buildings, water and kept areas.
+    // Free for something of the given radius: off the roads, out of buildings, water and kept
+    // areas.
     bool Free(Vec3 p, float radius) const {
         if (plan_.roads->OnRoad({p.x, p.y, p.z}, radius + 0.3f, 4.0f)) return false;
         if (plan_.Water(p.x, p.z, radius + 1)) return false;
@@ -44,7 +45,7 @@ public:
 
 private:
     static int Cell(float v) { return int(std::floor(v / 20)); }
-    static long long Key(int x, int z) { return (long long)(x) * 1000003LL + z; }
+    static long long Key(int x, int z) { return (long long)(x)*1000003LL + z; }
     const CityPlan& plan_;
     std::vector<Box> boxes_;
     std::unordered_map<long long, std::vector<int>> grid_;
@@ -87,17 +88,7 @@ void PlaceFurniture(CityPlan& plan) {
     Placer place{plan, Clearance(plan)};
     const RoadGraph& g = plan.graph;
 
-    // Traffic lights on the corners of every junction of three or more roads.
-    for (const auto& [key, node] : plan.nodeAt) {
-        if (g.IsDeadEnd(node) || g.ArmCount(node) < 3) continue;
-        Vec3 c = g.NodePosition(node);
-        engine::Vec2 h = g.PadHalfSize(node);
-        for (int sx = -1; sx <= 1; sx += 2)
-            for (int sz = -1; sz <= 1; sz += 2) {
-                float yaw = YawOf({-float(sx), 0, -float(sz)});
-                place.Put("trafficlight", c.x + float(sx) * (h.x + 1.3f), c.z + float(sz) * (h.y + 1.3f), yaw, 0.4f);
-            }
-    }
+    // Traffic lights stand at the junctions with the lane traffic, which switches them.
 
     // Along the roads: lights, trees and signs before the junctions.
     for (int r = 0; r < g.RoadCount(); ++r) {
@@ -109,7 +100,8 @@ void PlaceFurniture(CityPlan& plan) {
         for (float s = 12; s < len - 12; s += 3) {
             RoadSample sm = g.SampleAt(r, s);
             if (sm.bridge) continue;
-            const DistrictData& d = plan.level.districts[std::size_t(DistrictAt(sm.position.x, sm.position.z))];
+            const DistrictData& d =
+                plan.level.districts[std::size_t(DistrictAt(sm.position.x, sm.position.z))];
             const bool town = d.town;
             const float lightStep = town ? 45 : 60;
             if (std::fmod(s, lightStep) < 3 && (town || !highway || true)) {
@@ -142,7 +134,8 @@ void PlaceFurniture(CityPlan& plan) {
             if (sm.bridge) continue;
             Vec3 heading = end == 0 ? sm.forward : -sm.forward;
             Vec3 right{heading.z, 0, -heading.x};
-            bool town = plan.level.districts[std::size_t(DistrictAt(sm.position.x, sm.position.z))].town;
+            bool town =
+                plan.level.districts[std::size_t(DistrictAt(sm.position.x, sm.position.z))].town;
             Vec3 at = sm.position + right * (half + (town ? 0.8f : 1.4f));
             place.Put("sign", at.x, at.z, YawOf(-heading), 0.3f, town);
         }
@@ -162,11 +155,13 @@ void PlaceFurniture(CityPlan& plan) {
         if (b.use == "plaza") count = 10;
         for (int i = 0; i < count; ++i) {
             float x = plan.rng.Range(inner.x0, inner.x1), z = plan.rng.Range(inner.z0, inner.z1);
-            place.Put(plan.rng.Chance(0.3f) ? "pine" : "tree", x, z, plan.rng.Range(0.0f, 360.0f), 1.2f, true);
+            place.Put(plan.rng.Chance(0.3f) ? "pine" : "tree", x, z, plan.rng.Range(0.0f, 360.0f),
+                      1.2f, true);
         }
         if (b.use == "plaza" || b.use == "park")
             for (int i = 0; i < 6; ++i) {
-                float x = plan.rng.Range(inner.x0, inner.x1), z = plan.rng.Range(inner.z0, inner.z1);
+                float x = plan.rng.Range(inner.x0, inner.x1),
+                      z = plan.rng.Range(inner.z0, inner.z1);
                 place.Put("bench", x, z, 90.0f * float(plan.rng.Range(0, 4)), 1.0f, true);
             }
     }
@@ -178,11 +173,14 @@ void PlaceFurniture(CityPlan& plan) {
         float slope = std::fabs(plan.Ground(x + 3, z) - plan.Ground(x - 3, z)) / 6 +
                       std::fabs(plan.Ground(x, z + 3) - plan.Ground(x, z - 3)) / 6;
         if (slope > 0.7f || (h > 55 && plan.rng.Chance(0.6f))) continue;
-        if (!plan.roads->OnRoad({x, h, z}, 7, 30)) place.Put(h > 25 ? "pine" : (plan.rng.Chance(0.5f) ? "pine" : "tree"), x, z, plan.rng.Range(0.0f, 360.0f), 1.2f);
+        if (!plan.roads->OnRoad({x, h, z}, 7, 30))
+            place.Put(h > 25 ? "pine" : (plan.rng.Chance(0.5f) ? "pine" : "tree"), x, z,
+                      plan.rng.Range(0.0f, 360.0f), 1.2f);
     }
     for (int i = 0; i < 420; ++i) {
         float x = plan.rng.Range(-30.0f, 890.0f), z = plan.rng.Range(-30.0f, 1190.0f);
-        if (!plan.roads->OnRoad({x, 0, z}, 5, 30)) place.Put("cactus", x, z, plan.rng.Range(0.0f, 360.0f), 0.8f);
+        if (!plan.roads->OnRoad({x, 0, z}, 5, 30))
+            place.Put("cactus", x, z, plan.rng.Range(0.0f, 360.0f), 0.8f);
     }
     for (int i = 0; i < 40; ++i) {
         float x = plan.rng.Range(160.0f, 880.0f);

@@ -21,9 +21,9 @@ struct DistrictInfo {
     bool town;
 };
 constexpr DistrictInfo kInfo[6] = {
-    {"Downtown", "downtown", true},   {"Build City", "industrial", true},
-    {"Red City", "harbour", true},    {"Hills", "hills", false},
-    {"Desert", "desert", false},      {"Suburb", "suburb", true},
+    {"Downtown", "downtown", true}, {"Build City", "industrial", true},
+    {"Red City", "harbour", true},  {"Hills", "hills", false},
+    {"Desert", "desert", false},    {"Suburb", "suburb", true},
 };
 
 }  // namespace
@@ -173,8 +173,8 @@ int CityPlan::Straight(int a, int b, const RoadProfile& profile, const std::stri
         spec.fromArm = d.z > 0 ? North : South;
         spec.toArm = d.z > 0 ? South : North;
     }
-    bool hilly = std::fabs(RoadGround((pa.x + pb.x) / 2, (pa.z + pb.z) / 2)) > 0.05f ||
-                 pa.y != 0 || pb.y != 0;
+    bool hilly = std::fabs(RoadGround((pa.x + pb.x) / 2, (pa.z + pb.z) / 2)) > 0.05f || pa.y != 0 ||
+                 pb.y != 0;
     spec.heights = hilly ? RoadSpec::Heights::FollowGround : RoadSpec::Heights::Flat;
     int id = graph.AddRoad(spec);
     if (id >= 0) roadIds[name] = id;

@@ -42,13 +42,16 @@ std::vector<CityMesh> ChunkedMeshes::Finish() {
         switch (level) {
             case 0:
                 p.near.push_back(mesh);
-                if (solid && category != "Roads" && category != "Buildings") p.collision.push_back(mesh);
+                if (solid && category != "Roads" && category != "Buildings")
+                    p.collision.push_back(mesh);
                 break;
             case 1:
                 p.far.push_back(mesh);
                 if (category == "Buildings") p.collision.push_back(mesh);
                 break;
-            case 2: p.collision.push_back(mesh); break;
+            case 2:
+                p.collision.push_back(mesh);
+                break;
             default:
                 p.near.push_back(mesh);
                 p.far.push_back(mesh);
@@ -131,7 +134,8 @@ engine::MeshDataPtr BuildBarrierMesh(Vec3 size) {
     for (int i = 0; i < stripes; ++i) {
         float u = -len / 2 + len * (float(i) + 0.5f) / float(stripes);
         Vec3 c = alongX ? Vec3{u, 0, 0} : Vec3{0, 0, u};
-        Vec3 s = alongX ? Vec3{len / float(stripes), size.y, size.z} : Vec3{size.x, size.y, len / float(stripes)};
+        Vec3 s = alongX ? Vec3{len / float(stripes), size.y, size.z}
+                        : Vec3{size.x, size.y, len / float(stripes)};
         b.Box(c, s, 0, i % 2 ? Color{0.95f, 0.95f, 0.95f} : Color{0.85f, 0.12f, 0.1f}, true);
     }
     return b.Finish();

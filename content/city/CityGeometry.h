@@ -20,7 +20,7 @@ struct CityMesh {
     engine::MeshDataPtr mesh;       // full detail: window bands, roofs, markings, furniture
     engine::MeshDataPtr far;        // plain boxes, no markings or furniture; null: the same mesh
     engine::MeshDataPtr collision;  // what a car runs into (buildings as boxes); may be null
-    engine::MeshDataPtr roads;      // the drivable surfaces, for the navigation-mesh bake; may be null
+    engine::MeshDataPtr roads;  // the drivable surfaces, for the navigation-mesh bake; may be null
 };
 
 std::vector<CityMesh> BuildCityMeshes(const LevelData& level);

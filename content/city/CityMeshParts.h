@@ -15,11 +15,19 @@ public:
     // The builder of a category's chunk holding (x, z): full detail, far, or collision.
     // Categories: "Ground", "Terrain", "Roads", "Buildings", "Structures", "Furniture",
     // "Landmarks", "Rim"; each chunk's categories are merged into one mesh per level.
-    MeshBuilder& Near(const std::string& category, float x, float z) { return At(category, x, z, 0); }
-    MeshBuilder& Far(const std::string& category, float x, float z) { return At(category, x, z, 1); }
-    MeshBuilder& Collision(const std::string& category, float x, float z) { return At(category, x, z, 2); }
+    MeshBuilder& Near(const std::string& category, float x, float z) {
+        return At(category, x, z, 0);
+    }
+    MeshBuilder& Far(const std::string& category, float x, float z) {
+        return At(category, x, z, 1);
+    }
+    MeshBuilder& Collision(const std::string& category, float x, float z) {
+        return At(category, x, z, 2);
+    }
     // Geometry that is the same near and far.
-    MeshBuilder& Both(const std::string& category, float x, float z) { return At(category, x, z, 3); }
+    MeshBuilder& Both(const std::string& category, float x, float z) {
+        return At(category, x, z, 3);
+    }
     std::vector<CityMesh> Finish();
 
 private:
@@ -53,9 +61,11 @@ inline constexpr engine::Color kMetal{0.35f, 0.37f, 0.4f};
 // Ground height the meshes stand on: the terrain, else the flat ground.
 float GroundHeight(const LevelData& level, float x, float z);
 
-void AddGround(const LevelData& level, ChunkedMeshes& out);      // plates, blocks, water basins
-void AddTerrain(const LevelData& level, ChunkedMeshes& out);     // the height field and the rim beyond the walls
-void AddRoads(const LevelData& level, ChunkedMeshes& out);       // surfaces, markings, sides, bridge decks
+void AddGround(const LevelData& level, ChunkedMeshes& out);  // plates, blocks, water basins
+void AddTerrain(const LevelData& level,
+                ChunkedMeshes& out);  // the height field and the rim beyond the walls
+void AddRoads(const LevelData& level,
+              ChunkedMeshes& out);  // surfaces, markings, sides, bridge decks
 void AddBuildings(const LevelData& level, ChunkedMeshes& out);
 void AddLandmarks(const LevelData& level, ChunkedMeshes& out);
 void AddStructures(const LevelData& level, ChunkedMeshes& out);  // walls, pillars, parapets, piers

@@ -46,7 +46,7 @@ struct TownGrid {
     // (alongX false) or of z-line j between x-lines i and i + 1 (alongX true).
     std::set<std::tuple<int, int, bool>> missing;
     std::set<std::pair<int, int>> missingNodes;  // lines cross here without a junction
-    std::vector<Rect> corridors;  // kept free of blocks (a highway's foot)
+    std::vector<Rect> corridors;                 // kept free of blocks (a highway's foot)
 };
 
 struct CityPlan {
@@ -58,9 +58,9 @@ struct CityPlan {
     RoadGraph graph;
     std::unique_ptr<RoadIndex> roads;  // once the roads are built
     std::vector<TownGrid> grids;
-    std::map<std::string, int> nodes;     // named junctions
-    std::map<std::string, int> roadIds;   // named roads of the graph
-    std::vector<Rect> keepClear;          // ramp run-ups and landings: no furniture, no buildings
+    std::map<std::string, int> nodes;    // named junctions
+    std::map<std::string, int> roadIds;  // named roads of the graph
+    std::vector<Rect> keepClear;         // ramp run-ups and landings: no furniture, no buildings
     std::map<std::pair<long long, long long>, int> nodeAt;
 
     // Ground height without roads (terrain, or flat ground).

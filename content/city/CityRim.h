@@ -17,7 +17,8 @@ inline float DistanceOutside(float x, float z) {
         float dx = std::max({x0 - x, 0.0f, x - x1}), dz = std::max({z0 - z, 0.0f, z - z1});
         return std::sqrt(dx * dx + dz * dz);
     };
-    return std::min(rect(kWest, kSouth, kLandEast, kNorth), rect(kLandEast, kSeaSouth, kSeaEast, kNorth));
+    return std::min(rect(kWest, kSouth, kLandEast, kNorth),
+                    rect(kLandEast, kSeaSouth, kSeaEast, kNorth));
 }
 
 // Height above the flat ground of the rising rim at (x, z).
@@ -26,8 +27,8 @@ inline float Height(float x, float z) {
     if (d <= 0) return 0;
     float t = std::clamp(d / 230.0f, 0.0f, 1.0f);
     float rise = t * t * (3 - 2 * t);
-    float noise = 0.5f * std::sin(x / 61.0f) * std::sin(z / 47.0f) + 0.3f * std::sin((x + z) / 23.0f) +
-                  0.2f * std::sin(x / 11.0f - z / 13.0f);
+    float noise = 0.5f * std::sin(x / 61.0f) * std::sin(z / 47.0f) +
+                  0.3f * std::sin((x + z) / 23.0f) + 0.2f * std::sin(x / 11.0f - z / 13.0f);
     return 75 * rise * (0.78f + 0.22f * noise);
 }
 

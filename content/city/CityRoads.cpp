@@ -76,13 +76,13 @@ int Road(CityPlan& plan, RoadSpec spec) {
 void LayRoads(CityPlan& plan) {
     // Downtown: a dense grid, Central Avenue north-south, the ring and the
     // avenue under the highway east-west; two blocks make the central plaza.
-    TownGrid downtown = Grid(0, {960, 1070, 1180, 1290, 1400, 1510, 1620, 1740},
-                             {60, 170, 280, 390, 490, 600, 710, 810, 905, 1000, 1140}, {1290},
-                             {600, 1000});
+    TownGrid downtown =
+        Grid(0, {960, 1070, 1180, 1290, 1400, 1510, 1620, 1740},
+             {60, 170, 280, 390, 490, 600, 710, 810, 905, 1000, 1140}, {1290}, {600, 1000});
     downtown.missing.insert({3, 4, true});
     // Industrial: big blocks; the highway comes down onto its z = 1000 avenue.
-    TownGrid industrial =
-        Grid(1, {1860, 2120, 2250, 2450, 2640}, {60, 330, 600, 870, 1000, 1150}, {2250}, {600, 1000});
+    TownGrid industrial = Grid(1, {1860, 2120, 2250, 2450, 2640}, {60, 330, 600, 870, 1000, 1150},
+                               {2250}, {600, 1000});
     industrial.missingNodes.insert({0, 4});
     industrial.corridors.push_back({1800, 986, 2112, 1014});
     // Harbour: the ring, warehouse streets and the waterfront road.
@@ -173,7 +173,8 @@ void LayRoads(CityPlan& plan) {
         mountain.toArm = South;
         plan.nodes["Viewpoint"] = mountain.to;
         mountain.profile = MountainProfile();
-        mountain.via = {{270, 1760}, {380, 1825}, {150, 1905}, {380, 1985}, {150, 2065}, {250, 2115}};
+        mountain.via = {{270, 1760}, {380, 1825}, {150, 1905},
+                        {380, 1985}, {150, 2065}, {250, 2115}};
         mountain.cornerRadius = 17;
         mountain.heights = RoadSpec::Heights::FollowGround;
         mountain.maxGrade = 0.11f;
@@ -243,22 +244,24 @@ void LayRoads(CityPlan& plan) {
 
     // Pillars stand clear of the roads below, or in the middle of a median.
     std::vector<StructureData>& st = plan.level.structures;
-    st.erase(std::remove_if(st.begin(), st.end(),
-                            [&](const StructureData& s) {
-                                if (s.kind != "pillar") return false;
-                                Vec3 foot{s.box.center.x, s.box.center.y - s.box.size.y / 2 + 1, s.box.center.z};
-                                int r = plan.roads->SurfaceAt(foot, s.box.size.x / 2 + 1.2f, 1.5f);
-                                if (r < 0) return false;
-                                const RoadSurface& under = plan.level.roads[std::size_t(r)];
-                                if (under.kind == "junction" || under.points.size() < 2 || under.median < 1.8f)
-                                    return true;
-                                Vec3 a = under.points.front(), b = under.points.back();
-                                Vec3 d = Vec3{b.x - a.x, 0, b.z - a.z}.normalized();
-                                Vec3 q = foot - a;
-                                float across = std::fabs(q.x * d.z - q.z * d.x);
-                                return across > 0.3f;
-                            }),
-             st.end());
+    st.erase(
+        std::remove_if(
+            st.begin(), st.end(),
+            [&](const StructureData& s) {
+                if (s.kind != "pillar") return false;
+                Vec3 foot{s.box.center.x, s.box.center.y - s.box.size.y / 2 + 1, s.box.center.z};
+                int r = plan.roads->SurfaceAt(foot, s.box.size.x / 2 + 1.2f, 1.5f);
+                if (r < 0) return false;
+                const RoadSurface& under = plan.level.roads[std::size_t(r)];
+                if (under.kind == "junction" || under.points.size() < 2 || under.median < 1.8f)
+                    return true;
+                Vec3 a = under.points.front(), b = under.points.back();
+                Vec3 d = Vec3{b.x - a.x, 0, b.z - a.z}.normalized();
+                Vec3 q = foot - a;
+                float across = std::fabs(q.x * d.z - q.z * d.x);
+                return across > 0.3f;
+            }),
+        st.end());
 }
 
 }  // namespace city

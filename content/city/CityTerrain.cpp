@@ -14,7 +14,7 @@ namespace {
 
 constexpr float kFieldX0 = -320, kFieldX1 = 940, kFieldZ0 = 1160, kFieldZ1 = 2720;
 constexpr float kCell = 5;
-constexpr float kBand = 16;        // m beside a road over which the ground blends back
+constexpr float kBand = 16;          // m beside a road over which the ground blends back
 constexpr float kUnderRoad = 0.35f;  // m the ground lies below a road that crosses it
 
 float SmoothStep(float e0, float e1, float x) {
@@ -49,7 +49,8 @@ void ShapeTerrain(CityPlan& plan) {
                 float ex = x - b.x, ez = z - b.z;
                 h += b.height * std::exp(-(ex * ex + ez * ez) / (2 * b.radius * b.radius));
             }
-            h += 1.6f * std::sin(x / 37 + phase) * std::sin(z / 53) + 0.8f * std::sin(x / 13 + z / 17);
+            h += 1.6f * std::sin(x / 37 + phase) * std::sin(z / 53) +
+                 0.8f * std::sin(x / 13 + z / 17);
             float toSuburb = SmoothStep(905, 760, x), toDesert = SmoothStep(1195, 1320, z);
             h = h * toSuburb * toDesert + rim::Height(x, z);
             FieldAt(f, i, j) = plan.level.groundY + std::max(0.0f, h);
@@ -70,7 +71,9 @@ void CarveTerrain(CityPlan& plan) {
         for (int j = j0; j <= j1; ++j)
             for (int i = i0; i <= i1; ++i) {
                 float x = f.originX + float(i) * kCell, z = f.originZ + float(j) * kCell;
-                float t = len2 > 1e-6f ? std::clamp(((x - a.x) * dx + (z - a.z) * dz) / len2, 0.0f, 1.0f) : 0;
+                float t = len2 > 1e-6f
+                              ? std::clamp(((x - a.x) * dx + (z - a.z) * dz) / len2, 0.0f, 1.0f)
+                              : 0;
                 float px = a.x + dx * t - x, pz = a.z + dz * t - z;
                 float outside = std::sqrt(px * px + pz * pz) - half;
                 // Cells reach a cell's width past the edge: they must be down too.
@@ -89,7 +92,8 @@ void CarveTerrain(CityPlan& plan) {
         for (const engine::Vec3& p : r.points) near = near || InsideField(f, p.x, p.z);
         if (!near) continue;
         if (r.points.size() == 1) consider(r.points[0], r.points[0], half);
-        for (std::size_t i = 0; i + 1 < r.points.size(); ++i) consider(r.points[i], r.points[i + 1], half);
+        for (std::size_t i = 0; i + 1 < r.points.size(); ++i)
+            consider(r.points[i], r.points[i + 1], half);
     }
     for (std::size_t k = 0; k < f.heights.size(); ++k)
         if (weight[k] > 0) f.heights[k] = engine::Lerp(f.heights[k], target[k], weight[k]);

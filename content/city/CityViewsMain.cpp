@@ -57,12 +57,12 @@ int main(int argc, char** argv) {
     for (std::size_t d = 0; d < level.spawnPoses.size() && d < 6; ++d) {
         const city::Pose& spawn = level.spawnPoses[d];
         Vec3 fwd = spawn.rotation * Vec3::forward();
-        engine::GameObject* car = world.Instantiate("car" + std::to_string(d % 4), spawn.position + Vec3{0, 0.4f, 0},
-                                                    spawn.rotation);
+        engine::GameObject* car = world.Instantiate(
+            "car" + std::to_string(d % 4), spawn.position + Vec3{0, 0.4f, 0}, spawn.rotation);
         cam->transform().setPosition(spawn.position - fwd * 9 + Vec3{0, 3.2f, 0});
         cam->transform().LookAt(spawn.position + fwd * 25 + Vec3{0, 1.2f, 0});
         shoot(dir + "/city_" + names[d] + ".png");
-        if (car) world.DestroyImmediate(car);
+        if (car) engine::DestroyImmediate(car);
     }
     // The whole city from above the south-west, without the fog that hides the far side.
     engine::RenderSettings::current().fog = false;

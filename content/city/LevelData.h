@@ -42,7 +42,7 @@ struct RoadSurface {
     std::vector<engine::Vec3> points;
     float width = 10;
     int district = 0;
-    bool bridge = false;  // over water or another road: drawn with a deck and parapets
+    bool bridge = false;    // over water or another road: drawn with a deck and parapets
     bool markings = false;  // centre and edge lines
     int lanes = 1;          // per direction (strips)
     float laneWidth = 3.5f;
@@ -134,7 +134,8 @@ struct StructureData {
 // Street furniture. Street lights and signs are loose and can be knocked over;
 // the rest stands firm.
 struct PropData {
-    std::string kind;  // "streetlight", "sign", "trafficlight", "tree", "pine", "palm", "cactus", "bench", "bollard"
+    std::string kind;  // "streetlight", "sign", "trafficlight", "tree", "pine", "palm", "cactus",
+                       // "bench", "bollard"
     Pose pose;         // foot on the ground
     int district = 0;
 };
@@ -142,7 +143,8 @@ struct PropData {
 // A named piece of scenery a district is known by, built by kind.
 struct LandmarkData {
     std::string name;
-    std::string kind;  // "spire", "cityhall", "chimney", "tank", "crane", "gantry", "lighthouse", "tower", "mast", "mesa", "stands", "church", "watertower", "letters"
+    std::string kind;  // "spire", "cityhall", "chimney", "tank", "crane", "gantry", "lighthouse",
+                       // "tower", "mast", "mesa", "stands", "church", "watertower", "letters"
     Pose pose;
     float scale = 1;
     int district = 0;

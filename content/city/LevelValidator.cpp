@@ -69,7 +69,8 @@ public:
         for (int i : it->second) {
             const Item& o = items_[std::size_t(i)];
             if (o.district >= 0 && o.district == skipDistrict) continue;
-            float bottom = o.box.center.y - o.box.size.y / 2, top = o.box.center.y + o.box.size.y / 2;
+            float bottom = o.box.center.y - o.box.size.y / 2,
+                  top = o.box.center.y + o.box.size.y / 2;
             if (top < p.y + 0.25f || bottom > p.y + 1.8f) continue;
             if (Covers(o.box, p.x, p.z, margin)) return &o;
         }
@@ -79,7 +80,7 @@ public:
 
 private:
     static int Cell(float v) { return int(std::floor(v / 16)); }
-    static long long Key(int x, int z) { return (long long)(x) * 1000003LL + z; }
+    static long long Key(int x, int z) { return (long long)(x)*1000003LL + z; }
     std::vector<Item> items_;
     std::unordered_map<long long, std::vector<int>> grid_;
 };
@@ -104,7 +105,8 @@ public:
         Bounds(b, x0, z0, x1, z1);
         for (int j = std::max(0, Row(z0)); j <= std::min(h_ - 1, Row(z1)); ++j)
             for (int i = std::max(0, Col(x0)); i <= std::min(w_ - 1, Col(x1)); ++i) {
-                float x = x0_ + (float(i) + 0.5f) * kFloodCell, z = z0_ + (float(j) + 0.5f) * kFloodCell;
+                float x = x0_ + (float(i) + 0.5f) * kFloodCell,
+                      z = z0_ + (float(j) + 0.5f) * kFloodCell;
                 // Any cell the box reaches into, so thin walls leave no leak.
                 if (Covers(b, x, z, kFloodCell * 0.71f)) cells_[Index(i, j)] = 1;
             }
@@ -145,7 +147,8 @@ public:
         for (int j = std::max(0, Row(z0)); j <= std::min(h_ - 1, Row(z1)); ++j)
             for (int i = std::max(0, Col(x0)); i <= std::min(w_ - 1, Col(x1)); ++i)
                 if (cells_[Index(i, j)] == 2) {
-                    where = {x0_ + (float(i) + 0.5f) * kFloodCell, 0, z0_ + (float(j) + 0.5f) * kFloodCell};
+                    where = {x0_ + (float(i) + 0.5f) * kFloodCell, 0,
+                             z0_ + (float(j) + 0.5f) * kFloodCell};
                     return true;
                 }
         return false;
@@ -154,7 +157,9 @@ public:
 private:
     int Col(float x) const { return int(std::floor((x - x0_) / kFloodCell)); }
     int Row(float z) const { return int(std::floor((z - z0_) / kFloodCell)); }
-    std::size_t Index(int i, int j) const { return std::size_t(j) * std::size_t(w_) + std::size_t(i); }
+    std::size_t Index(int i, int j) const {
+        return std::size_t(j) * std::size_t(w_) + std::size_t(i);
+    }
     float x0_, z0_;
     int w_ = 0, h_ = 0;
     std::vector<std::uint8_t> cells_;
@@ -171,16 +176,20 @@ public:
         for (const LandmarkData& l : level.landmarks) solid_.Add(l.footprint, "landmark " + l.name);
         for (const PropData& p : level.props) {
             Vec3 size = PropSize(p.kind);
-            solid_.Add({p.pose.position + Vec3{0, size.y / 2, 0}, size, p.pose.rotation.eulerAngles().y},
-                       "a " + p.kind);
+            solid_.Add(
+                {p.pose.position + Vec3{0, size.y / 2, 0}, size, p.pose.rotation.eulerAngles().y},
+                "a " + p.kind);
         }
         for (std::size_t i = 0; i < level.parkedCars.size(); ++i) {
             const Pose& pose = level.parkedCars[i].pose;
-            solid_.Add({pose.position + Vec3{0, 0.75f, 0}, {2.0f, 1.5f, 4.4f}, pose.rotation.eulerAngles().y},
+            solid_.Add({pose.position + Vec3{0, 0.75f, 0},
+                        {2.0f, 1.5f, 4.4f},
+                        pose.rotation.eulerAngles().y},
                        "parked car " + std::to_string(i));
         }
         for (const RampData& r : level.ramps)
-            solid_.Add({r.pose.position + Vec3{0, r.height / 2, 0}, {r.width, r.height, r.length},
+            solid_.Add({r.pose.position + Vec3{0, r.height / 2, 0},
+                        {r.width, r.height, r.length},
                         r.pose.rotation.eulerAngles().y},
                        "ramp " + r.name);
         for (const BarrierData& b : level.barriers)
@@ -227,7 +236,8 @@ private:
         engine::Vec2 extent = LevelExtent(level_);
         if (extent.x < 2000 || extent.y < 2000) {
             char buf[96];
-            std::snprintf(buf, sizeof buf, "the districts cover only %.0f x %.0f m", extent.x, extent.y);
+            std::snprintf(buf, sizeof buf, "the districts cover only %.0f x %.0f m", extent.x,
+                          extent.y);
             problems_.push_back(buf);
         }
     }
@@ -256,12 +266,13 @@ private:
         for (int k = 0; k <= 10; ++k) {
             Vec3 p = LanePoint(lane, float(k) / 10);
             if (!roads_.OnRoad(p, 0.3f, 0.6f)) {
-                problems_.push_back(name + " (" + map.RoadData[r].RoadObj + ") leaves the road at " + Fmt(p));
+                problems_.push_back(name + " (" + map.RoadData[r].RoadObj +
+                                    ") leaves the road at " + Fmt(p));
                 break;
             }
             if (const Obstacles::Item* o = solid_.Hit(p, kCarHalfWidth)) {
-                problems_.push_back(name + " (" + map.RoadData[r].RoadObj + ") runs into " + o->what +
-                                    " at " + Fmt(p));
+                problems_.push_back(name + " (" + map.RoadData[r].RoadObj + ") runs into " +
+                                    o->what + " at " + Fmt(p));
                 break;
             }
         }
@@ -270,13 +281,16 @@ private:
             std::snprintf(target, sizeof target, "(%d, %d)", j.RoadID, j.LaneID);
             if (j.RoadID < 0 || j.RoadID >= map.RoadCount() || j.LaneID < 0 ||
                 j.LaneID >= map.RoadData[std::size_t(j.RoadID)].LaneCount()) {
-                problems_.push_back(name + ": joint lane " + std::string(target) + " does not exist");
+                problems_.push_back(name + ": joint lane " + std::string(target) +
+                                    " does not exist");
                 continue;
             }
-            const LaneLevelData& next = map.RoadData[std::size_t(j.RoadID)].Lanes[std::size_t(j.LaneID)];
+            const LaneLevelData& next =
+                map.RoadData[std::size_t(j.RoadID)].Lanes[std::size_t(j.LaneID)];
             if (engine::Distance(lane.EndLane, next.StartLane) > kJointGap)
                 problems_.push_back(name + " ends at " + Fmt(lane.EndLane) +
-                                    ", away from the start of its joint lane " + std::string(target));
+                                    ", away from the start of its joint lane " +
+                                    std::string(target));
         }
     }
 
@@ -299,7 +313,8 @@ private:
             if (!o) o = barriers_.Hit(p, kCarHalfWidth, district);
             if (!o) {
                 for (const WaterData& w : level_.water)
-                    if (Covers(w.volume, p.x, p.z, 0) && p.y < w.volume.center.y + w.volume.size.y / 2)
+                    if (Covers(w.volume, p.x, p.z, 0) &&
+                        p.y < w.volume.center.y + w.volume.size.y / 2)
                         stop = "water at " + Fmt(p);
                 if (!stop.empty()) return s;
                 continue;
@@ -340,7 +355,8 @@ private:
             if (chain.waypoints.size() < 2)
                 problems_.push_back("waypoint chain " + chain.name + " has fewer than 2 waypoints");
             for (std::size_t i = 0; i < chain.waypoints.size(); ++i)
-                OnRoad(chain.waypoints[i].position, "waypoint " + std::to_string(i) + " of " + chain.name);
+                OnRoad(chain.waypoints[i].position,
+                       "waypoint " + std::to_string(i) + " of " + chain.name);
         }
     }
 
@@ -361,7 +377,8 @@ private:
         for (std::size_t r = 0; r < map.RoadData.size(); ++r)
             base[r + 1] = base[r] + map.RoadData[r].LaneCount();
         const int total = base.back();
-        std::vector<std::vector<int>> next(static_cast<std::size_t>(total)), prev(static_cast<std::size_t>(total));
+        std::vector<std::vector<int>> next(static_cast<std::size_t>(total)),
+            prev(static_cast<std::size_t>(total));
         std::vector<int> district(static_cast<std::size_t>(total));
         std::vector<bool> cut(static_cast<std::size_t>(total), false);
         for (std::size_t r = 0; r < map.RoadData.size(); ++r)
@@ -372,7 +389,8 @@ private:
                 // Closer samples than the thinnest barrier.
                 const int samples = std::max(2, int(LaneLength(lane) / 0.4f));
                 for (int k = 0; k <= samples && !cut[std::size_t(id)]; ++k)
-                    cut[std::size_t(id)] = barriers_.Hit(LanePoint(lane, float(k) / float(samples)), 0.2f) != nullptr;
+                    cut[std::size_t(id)] =
+                        barriers_.Hit(LanePoint(lane, float(k) / float(samples)), 0.2f) != nullptr;
                 for (const JointLaneData& j : lane.JointLanes) {
                     if (j.RoadID < 0 || j.RoadID >= map.RoadCount() || j.LaneID < 0 ||
                         j.LaneID >= map.RoadData[std::size_t(j.RoadID)].LaneCount())
@@ -404,7 +422,8 @@ private:
             }
             return seen;
         };
-        std::vector<bool> out = reach(next, false), back = reach(prev, false), closed = reach(next, true);
+        std::vector<bool> out = reach(next, false), back = reach(prev, false),
+                          closed = reach(next, true);
         for (int d = 1; d < kDistrictCount; ++d) {
             bool to = false, from = false, leaked = false;
             for (int i = 0; i < total; ++i) {
@@ -413,10 +432,16 @@ private:
                 from = from || back[std::size_t(i)];
                 leaked = leaked || closed[std::size_t(i)];
             }
-            std::string name = "district " + std::to_string(d) + " (" + level_.districts[std::size_t(d)].name + ")";
-            if (!to) problems_.push_back(name + " cannot be reached by road from district 0 with the barriers open");
-            if (!from) problems_.push_back(name + " has no road back to district 0 with the barriers open");
-            if (leaked) problems_.push_back(name + " can be reached by road past its closed barriers");
+            std::string name = "district " + std::to_string(d) + " (" +
+                               level_.districts[std::size_t(d)].name + ")";
+            if (!to)
+                problems_.push_back(
+                    name + " cannot be reached by road from district 0 with the barriers open");
+            if (!from)
+                problems_.push_back(name +
+                                    " has no road back to district 0 with the barriers open");
+            if (leaked)
+                problems_.push_back(name + " can be reached by road past its closed barriers");
         }
     }
 
@@ -448,26 +473,35 @@ private:
             float r0 = land.yaw * engine::kDeg2Rad;
             Vec3 right{std::cos(r0), 0, -std::sin(r0)}, fwd{std::sin(r0), 0, std::cos(r0)};
             std::string problem;
-            for (float u = -land.size.x / 2; u <= land.size.x / 2 + 0.01f && problem.empty(); u += kLandingStep)
-                for (float v = -land.size.z / 2; v <= land.size.z / 2 + 0.01f && problem.empty(); v += kLandingStep) {
+            for (float u = -land.size.x / 2; u <= land.size.x / 2 + 0.01f && problem.empty();
+                 u += kLandingStep)
+                for (float v = -land.size.z / 2; v <= land.size.z / 2 + 0.01f && problem.empty();
+                     v += kLandingStep) {
                     Vec3 p = land.center + right * u + fwd * v;
                     float g = GroundAt(p.x, p.z);
                     p.y = g;
                     bool wet = false;
-                    for (const WaterData& w : level_.water) wet = wet || Covers(w.volume, p.x, p.z, 0);
-                    if (wet && !OnPier(p.x, p.z)) problem = "water at " + Fmt(p);
-                    else if (std::fabs(g - foot) > 0.6f) problem = "uneven ground at " + Fmt(p);
-                    else if (const Obstacles::Item* o = solid_.Hit(p, 0)) problem = o->what + " at " + Fmt(p);
-                    else if (const Obstacles::Item* b = barriers_.Hit(p, 0)) problem = b->what + " at " + Fmt(p);
+                    for (const WaterData& w : level_.water)
+                        wet = wet || Covers(w.volume, p.x, p.z, 0);
+                    if (wet && !OnPier(p.x, p.z))
+                        problem = "water at " + Fmt(p);
+                    else if (std::fabs(g - foot) > 0.6f)
+                        problem = "uneven ground at " + Fmt(p);
+                    else if (const Obstacles::Item* o = solid_.Hit(p, 0))
+                        problem = o->what + " at " + Fmt(p);
+                    else if (const Obstacles::Item* b = barriers_.Hit(p, 0))
+                        problem = b->what + " at " + Fmt(p);
                     else {
                         for (const Box& wall : level_.edge.walls)
-                            if (Covers(wall, p.x, p.z, 0)) problem = "the world's edge at " + Fmt(p);
+                            if (Covers(wall, p.x, p.z, 0))
+                                problem = "the world's edge at " + Fmt(p);
                     }
                 }
             if (!problem.empty()) problems_.push_back(name + " has no clear landing: " + problem);
         }
         for (int d = 0; d < kDistrictCount; ++d)
-            if (!has[std::size_t(d)]) problems_.push_back("district " + std::to_string(d) + " has no ramp");
+            if (!has[std::size_t(d)])
+                problems_.push_back("district " + std::to_string(d) + " has no ramp");
     }
 
     void Water() {
@@ -479,8 +513,10 @@ private:
                 std::string ex = "exit point " + std::to_string(e) + " of " + name;
                 const Vec3 p = w.exitPoints[e].position;
                 OnRoad(p, ex);
-                if (Covers(w.volume, p.x, p.z, 0)) problems_.push_back(ex + " is in the water");
-                else if (!Covers(w.volume, p.x, p.z, 40)) problems_.push_back(ex + " is far from its water");
+                if (Covers(w.volume, p.x, p.z, 0))
+                    problems_.push_back(ex + " is in the water");
+                else if (!Covers(w.volume, p.x, p.z, 40))
+                    problems_.push_back(ex + " is far from its water");
             }
         }
     }
@@ -491,14 +527,18 @@ private:
             problems_.push_back("the world edge has no walls");
             return;
         }
-        auto inside = [&](Vec3 p) { return p.x > e.minX && p.x < e.maxX && p.z > e.minZ && p.z < e.maxZ; };
+        auto inside = [&](Vec3 p) {
+            return p.x > e.minX && p.x < e.maxX && p.z > e.minZ && p.z < e.maxZ;
+        };
         for (std::size_t i = 0; i < level_.spawnPoses.size(); ++i)
             if (!inside(level_.spawnPoses[i].position))
-                problems_.push_back("spawn point " + std::to_string(i) + " lies outside the world edge");
+                problems_.push_back("spawn point " + std::to_string(i) +
+                                    " lies outside the world edge");
         for (const RoadSurface& r : level_.roads)
             for (const Vec3& p : r.points)
                 if (!inside(p)) {
-                    problems_.push_back("road " + r.name + " runs outside the world edge at " + Fmt(p));
+                    problems_.push_back("road " + r.name + " runs outside the world edge at " +
+                                        Fmt(p));
                     break;
                 }
         if (level_.spawnPoses.size() != kDistrictCount) return;
@@ -512,7 +552,8 @@ private:
                 if (s.kind == "districtwall") f.Block(s.box);
             for (const WaterData& w : level_.water) {
                 Box b = w.volume;
-                b.size.x -= 2 * kFloodCell, b.size.z -= 2 * kFloodCell;  // its rim stays open ground
+                b.size.x -= 2 * kFloodCell,
+                    b.size.z -= 2 * kFloodCell;  // its rim stays open ground
                 f.Block(b);
             }
             if (barriersClosed)
@@ -562,7 +603,8 @@ int DistrictOf(const LevelData& level, float x, float z) {
     int best = 0;
     float bestD = 1e30f;
     for (const DistrictData& d : level.districts) {
-        float dx = std::max({d.minX - x, 0.0f, x - d.maxX}), dz = std::max({d.minZ - z, 0.0f, z - d.maxZ});
+        float dx = std::max({d.minX - x, 0.0f, x - d.maxX}),
+              dz = std::max({d.minZ - z, 0.0f, z - d.maxZ});
         float dist = dx * dx + dz * dz;
         if (dist < bestD) bestD = dist, best = d.id;
     }

@@ -91,7 +91,8 @@ void MeshBuilder::Prism(Vec3 base, const std::vector<Vec2>& outline, float heigh
     }
     if (taper > 0.001f) {
         Vec3 centre{base.x + mid.x, base.y + height, base.z + mid.y};
-        for (std::size_t i = 0; i < n; ++i) Triangle(centre, at(i, true), at(i + 1, true), Vec3::up(), top);
+        for (std::size_t i = 0; i < n; ++i)
+            Triangle(centre, at(i, true), at(i + 1, true), Vec3::up(), top);
     }
 }
 
@@ -115,14 +116,16 @@ void MeshBuilder::Gable(Vec3 base, float width, float depth, float rise, float y
         Vec3 eaveA = base + fwd * hd + right * (s * hw), eaveB = base - fwd * hd + right * (s * hw);
         Quad(eaveA, ridgeA, ridgeB, eaveB, right * s + Vec3{0, 1, 0}, roof);
         Vec3 e = fwd * s;
-        Vec3 g0 = base + e * (hd - 0.4f) - right * (hw - 0.4f), g1 = base + e * (hd - 0.4f) + right * (hw - 0.4f);
+        Vec3 g0 = base + e * (hd - 0.4f) - right * (hw - 0.4f),
+             g1 = base + e * (hd - 0.4f) + right * (hw - 0.4f);
         Triangle(g0, g1, base + e * (hd - 0.4f) + Vec3{0, rise, 0}, e, gable);
     }
 }
 
 void MeshBuilder::Disc(Vec3 centre, float radius, int sides, Color color) {
     for (int i = 0; i < sides; ++i) {
-        float a0 = 2 * engine::kPi * float(i) / float(sides), a1 = 2 * engine::kPi * float(i + 1) / float(sides);
+        float a0 = 2 * engine::kPi * float(i) / float(sides),
+              a1 = 2 * engine::kPi * float(i + 1) / float(sides);
         Triangle(centre, centre + Vec3{std::cos(a0) * radius, 0, std::sin(a0) * radius},
                  centre + Vec3{std::cos(a1) * radius, 0, std::sin(a1) * radius}, Vec3::up(), color);
     }

@@ -155,7 +155,8 @@ private:
             }
         }
         for (const UnlockPropData& p : level_.unlockProps)
-            Box(Child(p.name, out_.root, p.box.center, Quat::Euler(0, p.box.yaw, 0)), p.box.size, kProp);
+            Box(Child(p.name, out_.root, p.box.center, Quat::Euler(0, p.box.yaw, 0)), p.box.size,
+                kProp);
     }
 
     void Water() {
@@ -163,19 +164,22 @@ private:
         GameObject* exits = Child("WaterPoints", out_.root);
         int exitCount = 0;
         for (const WaterData& w : level_.water) {
-            GameObject* go = Child(w.name, volumes, w.volume.center, Quat::Euler(0, w.volume.yaw, 0));
+            GameObject* go =
+                Child(w.name, volumes, w.volume.center, Quat::Euler(0, w.volume.yaw, 0));
             go->setTag("Water");
             Show(go, BuildWaterSurfaceMesh(w));
             out_.boxColliders.push_back({go, w.volume.size, true});
             for (const Pose& p : w.exitPoints)
-                Child(Numbered("WaterPoint", std::size_t(exitCount++)), exits, p.position, p.rotation);
+                Child(Numbered("WaterPoint", std::size_t(exitCount++)), exits, p.position,
+                      p.rotation);
         }
     }
 
     void Markers() {
         GameObject* spawns = Child("SpawnPoints", out_.root);
         for (std::size_t i = 0; i < level_.spawnPoses.size(); ++i)
-            Child(Numbered("SpawnPos", i), spawns, level_.spawnPoses[i].position, level_.spawnPoses[i].rotation);
+            Child(Numbered("SpawnPos", i), spawns, level_.spawnPoses[i].position,
+                  level_.spawnPoses[i].rotation);
         Child("SPAWNPOS", nullptr, level_.SPAWNPOS.position, level_.SPAWNPOS.rotation);
         Child("VehicleTestStart", out_.root, level_.vehicleTestStart.position,
               level_.vehicleTestStart.rotation);
@@ -183,7 +187,8 @@ private:
         for (const MapLevelData& map : level_.TrafficData)
             for (const RoadLevelData& road : map.RoadData)
                 if (!road.Lanes.empty())
-                    Child(road.RoadObj, roads, (road.Lanes[0].StartLane + road.Lanes[0].EndLane) * 0.5f);
+                    Child(road.RoadObj, roads,
+                          (road.Lanes[0].StartLane + road.Lanes[0].EndLane) * 0.5f);
     }
 
     void Waypoints() {
@@ -217,19 +222,25 @@ private:
                                      int(std::floor(p.pose.position.z / kChunkSize))};
             Holder& h = holders[cell];
             if (!h.object)
-                h.object = Child("Loose_" + std::to_string(cell.first) + "_" + std::to_string(cell.second), loose,
-                                 {(float(cell.first) + 0.5f) * kChunkSize, 0, (float(cell.second) + 0.5f) * kChunkSize});
+                h.object =
+                    Child("Loose_" + std::to_string(cell.first) + "_" + std::to_string(cell.second),
+                          loose,
+                          {(float(cell.first) + 0.5f) * kChunkSize, 0,
+                           (float(cell.second) + 0.5f) * kChunkSize});
             // Not under the holder: a loose body keeps a parent that never moves.
-            GameObject* go = Child(Numbered(light ? "StreetLight" : "Sign", n++), loose, p.pose.position,
-                                   p.pose.rotation);
+            GameObject* go = Child(Numbered(light ? "StreetLight" : "Sign", n++), loose,
+                                   p.pose.position, p.pose.rotation);
             h.renderers.push_back(Show(go, mesh));
-            out_.looseProps.push_back({go, light ? Vec3{0.3f, 8, 0.3f} : Vec3{0.8f, 2.8f, 0.3f}, light ? 120.0f : 25.0f});
+            out_.looseProps.push_back(
+                {go, light ? Vec3{0.3f, 8, 0.3f} : Vec3{0.8f, 2.8f, 0.3f}, light ? 120.0f : 25.0f});
         }
         for (auto& [cell, h] : holders)
             h.object->AddComponent<engine::LODGroup>([&](engine::LODGroup& g) {
-                // Measured from the chunk's middle: a square's half diagonal more than a prop's reach.
+                // Measured from the chunk's middle: a square's half diagonal more than a prop's
+                // reach.
                 g.size = kChunkSize;
-                g.SetLODs({{HeightAt(g.size, kLooseDrawnUpTo + kChunkSize * 0.7f), std::move(h.renderers)}});
+                g.SetLODs({{HeightAt(g.size, kLooseDrawnUpTo + kChunkSize * 0.7f),
+                            std::move(h.renderers)}});
             });
     }
 
@@ -237,8 +248,9 @@ private:
         GameObject* parked = Child("ParkedCars", out_.root);
         for (std::size_t i = 0; i < level_.parkedCars.size(); ++i) {
             const ParkedCarData& car = level_.parkedCars[i];
-            GameObject* go = Child(Numbered("ParkedCar", i), parked,
-                                   car.pose.position + Vec3{0, kParkedCarSize.y / 2, 0}, car.pose.rotation);
+            GameObject* go =
+                Child(Numbered("ParkedCar", i), parked,
+                      car.pose.position + Vec3{0, kParkedCarSize.y / 2, 0}, car.pose.rotation);
             go->AddComponent<ParkedCarSpot>([&](ParkedCarSpot& s) { s.carID = car.carID; });
             Box(go, kParkedCarSize, kParkedCar);
         }
@@ -289,7 +301,8 @@ std::shared_ptr<const engine::NavMesh> CityNavMesh(const std::vector<CityMesh>& 
     return baked;
 }
 
-std::unique_ptr<engine::NavMesh> BakeCityNavMesh(const LevelData&, const std::vector<CityMesh>& meshes) {
+std::unique_ptr<engine::NavMesh> BakeCityNavMesh(const LevelData&,
+                                                 const std::vector<CityMesh>& meshes) {
     // The roads (and the pads and bridges among them) are what lost cars drive back on.
     std::vector<engine::NavMeshSource> sources;
     for (const CityMesh& m : meshes)

@@ -39,7 +39,8 @@ Strip MakeStrip(const std::vector<Vec3>& pts) {
         float cosHalf = std::max(0.5f, Dot(r, r1));
         st.centre.push_back(pts[i]);
         st.right.push_back(r / cosHalf);
-        if (i > 0) along += Distance(Vec3{pts[i].x, 0, pts[i].z}, Vec3{pts[i - 1].x, 0, pts[i - 1].z});
+        if (i > 0)
+            along += Distance(Vec3{pts[i].x, 0, pts[i].z}, Vec3{pts[i - 1].x, 0, pts[i - 1].z});
         st.s.push_back(along);
     }
     return st;
@@ -92,7 +93,8 @@ void AddRoads(const LevelData& level, ChunkedMeshes& out) {
             MeshBuilder& b = out.Both("Roads", o.x, o.z);
             b.Disc(o, half, 24, c);
             for (int i = 0; i < 24; ++i) {
-                float a0 = 2 * engine::kPi * float(i) / 24, a1 = 2 * engine::kPi * float(i + 1) / 24;
+                float a0 = 2 * engine::kPi * float(i) / 24,
+                      a1 = 2 * engine::kPi * float(i + 1) / 24;
                 Vec3 p = o + Vec3{std::cos(a0) * half, 0, std::sin(a0) * half};
                 Vec3 q = o + Vec3{std::cos(a1) * half, 0, std::sin(a1) * half};
                 Vec3 drop{0, -1.5f, 0};
@@ -111,18 +113,22 @@ void AddRoads(const LevelData& level, ChunkedMeshes& out) {
             b.Quad(pl, ql, qr, pr, Vec3::up(), c);
             if (s.bridge) {
                 Vec3 down{0, -kDeck, 0};
-                b.Quad(pl + down, ql + down, qr + down, pr + down, Vec3::down(), palette::kConcrete);
-                b.Quad(pl, ql, ql + down, pl + down, -st.right[i], Darker(palette::kConcrete, 0.85f));
-                b.Quad(pr, qr, qr + down, pr + down, st.right[i], Darker(palette::kConcrete, 0.85f));
+                b.Quad(pl + down, ql + down, qr + down, pr + down, Vec3::down(),
+                       palette::kConcrete);
+                b.Quad(pl, ql, ql + down, pl + down, -st.right[i],
+                       Darker(palette::kConcrete, 0.85f));
+                b.Quad(pr, qr, qr + down, pr + down, st.right[i],
+                       Darker(palette::kConcrete, 0.85f));
                 continue;
             }
             // Sides down to the ground wherever the road stands above it.
             for (float e : {-1.0f, 1.0f}) {
                 Vec3 a = e < 0 ? pl : pr, d = e < 0 ? ql : qr;
-                float ga = GroundHeight(level, a.x, a.z) - 0.05f, gd = GroundHeight(level, d.x, d.z) - 0.05f;
+                float ga = GroundHeight(level, a.x, a.z) - 0.05f,
+                      gd = GroundHeight(level, d.x, d.z) - 0.05f;
                 if (a.y - ga < 0.03f && d.y - gd < 0.03f) continue;
-                b.Quad(a, d, {d.x, std::min(gd, d.y - 0.1f), d.z}, {a.x, std::min(ga, a.y - 0.1f), a.z},
-                       st.right[i] * e, palette::kKerb);
+                b.Quad(a, d, {d.x, std::min(gd, d.y - 0.1f), d.z},
+                       {a.x, std::min(ga, a.y - 0.1f), a.z}, st.right[i] * e, palette::kKerb);
             }
         }
         if (!s.markings || s.kind == "junction" || s.kind == "arena") continue;
@@ -130,13 +136,15 @@ void AddRoads(const LevelData& level, ChunkedMeshes& out) {
         MeshBuilder& m = out.Near("Roads", mid.x, mid.z);
         const float edge = s.median / 2 + float(s.lanes) * s.laneWidth;
         if (s.median > 0) {
-            for (float e : {-1.0f, 1.0f}) Line(m, st, e * (s.median / 2 - 0.25f), false, palette::kLineYellow);
+            for (float e : {-1.0f, 1.0f})
+                Line(m, st, e * (s.median / 2 - 0.25f), false, palette::kLineYellow);
         } else {
             Line(m, st, 0, true, palette::kLineYellow);
         }
         for (int lane = 1; lane < s.lanes; ++lane)
             for (float e : {-1.0f, 1.0f})
-                Line(m, st, e * (s.median / 2 + float(lane) * s.laneWidth), true, palette::kLineWhite);
+                Line(m, st, e * (s.median / 2 + float(lane) * s.laneWidth), true,
+                     palette::kLineWhite);
         for (float e : {-1.0f, 1.0f}) Line(m, st, e * (edge + 0.1f), false, palette::kLineWhite);
     }
 }

@@ -53,7 +53,8 @@ void GridChunk(MeshBuilder& b, float x0, float z0, float cell, int i0, int i1, i
     for (std::size_t b2 = 0; b2 + 1 < js.size(); ++b2)
         for (std::size_t a = 0; a + 1 < is.size(); ++a) {
             std::uint32_t v00 = ids[b2 * is.size() + a], v10 = ids[b2 * is.size() + a + 1];
-            std::uint32_t v01 = ids[(b2 + 1) * is.size() + a], v11 = ids[(b2 + 1) * is.size() + a + 1];
+            std::uint32_t v01 = ids[(b2 + 1) * is.size() + a],
+                          v11 = ids[(b2 + 1) * is.size() + a + 1];
             // Split as the height lookups do: (i, j) to (i + 1, j + 1).
             b.SharedTriangle(v00, v10, v11);
             b.SharedTriangle(v00, v11, v01);
@@ -85,17 +86,18 @@ void AddTerrain(const LevelData& level, ChunkedMeshes& out) {
         const float x1 = f.originX + f.cellSize * float(f.columns - 1);
         const float z1 = f.originZ + f.cellSize * float(f.rows - 1);
         for (float cz = std::floor(f.originZ / kChunkSize) * kChunkSize; cz < z1; cz += kChunkSize)
-            for (float cx = std::floor(f.originX / kChunkSize) * kChunkSize; cx < x1; cx += kChunkSize) {
+            for (float cx = std::floor(f.originX / kChunkSize) * kChunkSize; cx < x1;
+                 cx += kChunkSize) {
                 int i0 = std::max(0, int(std::ceil((cx - f.originX) / f.cellSize)));
                 int j0 = std::max(0, int(std::ceil((cz - f.originZ) / f.cellSize)));
                 int i1 = std::min(f.columns - 1, i0 + per), j1 = std::min(f.rows - 1, j0 + per);
                 if (i1 <= i0 || j1 <= j0) continue;
                 float mx = f.originX + f.cellSize * float(i0 + i1) / 2;
                 float mz = f.originZ + f.cellSize * float(j0 + j1) / 2;
-                GridChunk(out.Near("Terrain", mx, mz), f.originX, f.originZ, f.cellSize, i0, i1, j0, j1, 1,
-                          height, color, false);
-                GridChunk(out.Far("Terrain", mx, mz), f.originX, f.originZ, f.cellSize, i0, i1, j0, j1, 3,
-                          height, color, true);
+                GridChunk(out.Near("Terrain", mx, mz), f.originX, f.originZ, f.cellSize, i0, i1, j0,
+                          j1, 1, height, color, false);
+                GridChunk(out.Far("Terrain", mx, mz), f.originX, f.originZ, f.cellSize, i0, i1, j0,
+                          j1, 3, height, color, true);
             }
     }
 
@@ -106,7 +108,9 @@ void AddTerrain(const LevelData& level, ChunkedMeshes& out) {
     const float fx0 = f.originX, fz0 = f.originZ;
     const float fx1 = f.originX + f.cellSize * float(std::max(0, f.columns - 1));
     const float fz1 = f.originZ + f.cellSize * float(std::max(0, f.rows - 1));
-    auto inField = [&](float x, float z) { return f.columns > 1 && x >= fx0 && x <= fx1 && z >= fz0 && z <= fz1; };
+    auto inField = [&](float x, float z) {
+        return f.columns > 1 && x >= fx0 && x <= fx1 && z >= fz0 && z <= fz1;
+    };
     auto height = [&](float x, float z) {
         if (inField(x, z)) return TerrainHeight(f, x, z, level.groundY);
         return level.groundY + rim::Height(x, z);
@@ -119,8 +123,10 @@ void AddTerrain(const LevelData& level, ChunkedMeshes& out) {
                     float mx = x + cell / 2, mz = z + cell / 2;
                     if (rim::DistanceOutside(mx, mz) <= 2 || inField(mx, mz)) continue;
                     bool dry = mz < 1200 && mx < 2760;
-                    Vec3 p[4] = {{x, height(x, z), z}, {x + cell, height(x + cell, z), z},
-                                 {x + cell, height(x + cell, z + cell), z + cell}, {x, height(x, z + cell), z + cell}};
+                    Vec3 p[4] = {{x, height(x, z), z},
+                                 {x + cell, height(x + cell, z), z},
+                                 {x + cell, height(x + cell, z + cell), z + cell},
+                                 {x, height(x, z + cell), z + cell}};
                     Vec3 n = Cross(p[2] - p[0], p[1] - p[3]).normalized();
                     if (n.y < 0) n = -n;
                     Color c = TerrainColor((p[0].y + p[2].y) / 2 - level.groundY, n, dry);

@@ -1,23 +1,22 @@
 // The open-world driving scene (2): the generated city, the car spawner on
 // "MoveOn", the in-game controller on "PauseMenu", the drift scorer on
-// "Drifting", the walking drivers, the cameras and the driving screen.
-#include <memory>
+// "Drifting", the walking drivers, the cameras and the driving screens.
+#include "content/scenes/DriveScene.h"
+
+#include <algorithm>
 #include <string>
 
+#include "content/city/CityLevel.h"
 #include "content/city/OpenWorldScene.h"
 #include "content/city/ParkedCarSpot.h"
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/Scenes.h"
-#include "content/scenes/UiKit.h"
+#include "content/traffic/TrafficScene.h"
 #include "engine/audio/AudioClips.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/Resources.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/render/Camera.h"
 #include "engine/rewind/TimeRewindManager.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
 #include "engine/vehicle/RCC_Camera.h"
 #include "engine/vehicle/RCC_CarControllerV3.h"
 #include "engine/vehicle/RCC_MobileButtons.h"
@@ -34,31 +33,106 @@
 #include "game/drive/PlayerWalker.h"
 #include "game/drive/SelectCar.h"
 #include "game/drive/WaterPoints.h"
+#include "game/drive/WorldEdge.h"
 #include "game/drive/carID.h"
 #include "game/drive/nitro.h"
 #include "game/drive/pauseMenu.h"
-#include "game/drive/pauseUI.h"
 #include "game/drive/restart.h"
 #include "game/drive/stoptime.h"
 #include "game/drive/tricks.h"
-#include "game/drive/valueProgress.h"
 #include "game/racing/CarsPositions.h"
 #include "game/traffic/TrafficLaneManager.h"
 
 using engine::GameObject;
-using engine::Vec2;
-using engine::Vec3;
-using uikit::Place;
 
 namespace scenes {
 namespace {
 
-// The parked cars of the city become drivable: each stands on a root turned
-// -90 degrees about x whose model turns back, so entering (x + 90) gives an
-// upright car and leaving (x - 90) puts the parked object back as it was.
-void makeParkedCarsDrivable() {
+constexpr int kSpawnPointCount = 6;
+
+void wirePauseMenu(const DriveScene& s) {
+    pauseMenu& pause = *s.controllers.pause;
+    pause.controlsUI = s.driving.controls;
+    pause.pauseUI = s.pausePanel.panel;
+    pause.UnWater = s.water.unWater;
+    pause.sfx = s.controllers.sfx;
+    pause.click = engine::AudioClips::Load("click");
+    pause.loadingScreen = s.water.loading;
+    pause.allUI = s.driving.controls;
+    pause.allUI2 = s.driving.canvas;
+    pause.camera = s.cameras.chase;
+    pause.completeRaceUI = s.raceComplete.panel;
+    pause.respBtn = s.pausePanel.respawn;
+    pause.menBtn = s.pausePanel.menu;
+    pause.waterPoints = s.services.waterPoints;
+    pause.timewindManager = s.services.rewind;
+    pause.moveon = s.controllers.spawner;
+    pause.refuel = s.refuel.panel;
+    s.controllers.reload->pause = s.controllers.pause;
+}
+
+void wireSpawner(const DriveScene& s) {
+    SelectCar& spawner = *s.controllers.spawner;
+    for (int i = 0; i < kSpawnPointCount; ++i)
+        spawner.spawnPoses.emplace_back(GameObject::Find("SpawnPos" + std::to_string(i)));
+    spawner.aiSpawner = s.services.race;
+    spawner.cam = s.cameras.chase;
+    spawner.pause = s.controllers.pause;
+    spawner.playerControl = s.cameras.playerControl;
+    spawner.carControl = s.driving.carControl;
+    spawner.man = s.cameras.man;
+    spawner.girl = s.cameras.girl;
+    spawner.playerUI = s.driving.playerUI;
+    spawner.carUI = s.driving.carUI;
+    spawner.playerCamera = s.cameras.orbit;
+    spawner.carCamera = s.cameras.carCamera;
+    spawner.checkCarDrive = s.cameras.doorTrigger;
+    spawner.exampleScene = s.cameras.air;
+    spawner.tricks = s.controllers.tricks;
+    spawner.drift = s.services.drift;
+    spawner.doorToCarMove = s.driving.doorToCarMove;
+    spawner.refuel = s.refuel.panel;
+    // Traffic cars made at the start: enough to meet some in a city this size.
+    spawner.AiCount = 240;
+    CheckCarDrive& door = *s.cameras.doorTrigger;
+    door.DoorBtn = s.driving.door;
+    door.moveon = s.controllers.spawner;
+}
+
+// Every volume tagged "Water" drowns the car or the driver.
+void wireWater(engine::World& world, const DriveScene& s) {
+    for (GameObject* water : world.FindAllWithTag("Water")) {
+        auto* d = water->AddComponent<DrowInWater>();
+        d->moveon = s.controllers.spawner;
+        d->camPlayer = s.cameras.orbit;
+        d->AllUI = s.driving.controls;
+        d->DrownUI = s.water.unWater;
+        d->pause = s.controllers.pause;
+        if (!s.controllers.pause->drowWwater) s.controllers.pause->drowWwater = d;
+    }
+}
+
+// Walls close the city all round; past them (and a little slack for a jump
+// over one) a car is off the world, as it is below the level's kill height.
+void keepInsideTheCity(WorldEdge& edge) {
+    constexpr float kSlack = 20;
+    const city::WorldEdgeData& walls = city::CityLevel().edge;
+    if (walls.maxX <= walls.minX) return;
+    edge.minX = walls.minX - kSlack;
+    edge.maxX = walls.maxX + kSlack;
+    edge.minZ = walls.minZ - kSlack;
+    edge.maxZ = walls.maxZ + kSlack;
+    edge.killHeight = walls.killHeight;
+}
+
+}  // namespace
+
+// Each parked car stands on a root turned -90 degrees about x whose model turns
+// back, so entering (x + 90) gives an upright car and leaving (x - 90) puts the
+// parked object back as it was.
+void MakeParkedCarsDrivable(engine::World& world) {
     std::vector<GameObject*> spots;
-    for (GameObject* go : engine::World::current().AllObjects())
+    for (GameObject* go : world.AllObjects())
         if (go->GetComponent<city::ParkedCarSpot>()) spots.push_back(go);
     int n = 0;
     for (GameObject* spot : spots) {
@@ -84,54 +158,40 @@ void makeParkedCarsDrivable() {
             if (auto* controller = car->GetComponent<engine::RCC_CarControllerV3>())
                 controller->setEnabled(false);
         }
-        engine::World::current().DestroyImmediate(spot);
+        engine::DestroyImmediate(spot);
     }
 }
 
-engine::ui::Button* holdButton(engine::Transform& parent, const char* name, const char* label,
-                               const Place& place, std::shared_ptr<DesktopVehicleInput> input,
-                               std::string_view control) {
-    auto* b = uikit::Button(parent, name, label, place, nullptr, uikit::kButtonDark);
-    std::string c(control);
-    b->onPress.AddListener([input, c] { input->Press(c); });
-    b->onRelease.AddListener([input, c] { input->Release(c); });
-    return b;
+DriveServices BuildDriveServices() {
+    DriveServices out;
+    out.drift = GameObject::Create("Drifting")->AddComponent<DriftAmount>();
+    GameObject::Create("StopTime")->AddComponent<stoptime>();
+    out.rewind = GameObject::Create("TimeRewindManager")
+                     ->AddComponent<engine::TimeRewindManager>(
+                         [](engine::TimeRewindManager& m) { m.Time_Scale = 1.25f; });
+    GameObject::Create("TrafficLaneManager")->AddComponent<TrafficLaneManager>();
+    out.race = GameObject::Create("CarsPositions")->AddComponent<CarsPositions>();
+    if (GameObject* exits = GameObject::Find("WaterPoints"))
+        out.waterPoints = exits->AddComponent<WaterPoints>();
+    return out;
 }
 
-}  // namespace
-
-void BuildDriveScene(engine::World& world) {
-    city::BuildOpenWorld(world);
-    SetUpDaylight();
-    makeParkedCarsDrivable();
-
-    // Scene services of the drive.
-    GameObject* drifting = GameObject::Create("Drifting");
-    auto* drift = drifting->AddComponent<DriftAmount>();
-    GameObject* slowMotion = GameObject::Create("StopTime");
-    slowMotion->AddComponent<stoptime>();
-    GameObject* rewind = GameObject::Create("TimeRewindManager");
-    auto* rewindManager = rewind->AddComponent<engine::TimeRewindManager>();
-    rewindManager->Time_Scale = 1.25f;
-    GameObject::Create("TrafficLaneManager")->AddComponent<TrafficLaneManager>();
-    GameObject* race = GameObject::Create("CarsPositions");
-    auto* racing = race->AddComponent<CarsPositions>();
-    auto* waterPoints = [] {
-        GameObject* exits = GameObject::Find("WaterPoints");
-        return exits ? exits->AddComponent<WaterPoints>() : nullptr;
-    }();
-
-    // Cameras: the chase camera of the car, and the on-foot orbit camera.
+DriveCameras BuildDriveCameras() {
+    DriveCameras out;
     GameObject* carCamera = BuildCamera("CarCamera", {0, 5, -10}, {0, 0, 0}, true, 62);
-    auto* chase = carCamera->AddComponent<RCC_Camera>();
-    auto* air = carCamera->AddComponent<ExampleScene>();
+    out.carCamera = carCamera;
+    out.chase = carCamera->AddComponent<engine::RCC_Camera>();
+    out.air = carCamera->AddComponent<ExampleScene>();
     GameObject* playerControl = GameObject::Create("PlayerControl");
+    out.playerControl = playerControl;
     GameObject* footCamera = BuildCamera("PlayerCamera", {0, 3, -5}, {0, 1, 0}, true, 60);
     footCamera->transform().SetParent(&playerControl->transform(), true);
-    auto* orbit = footCamera->AddComponent<PlayerOrbitCamera>();
+    out.orbit = footCamera->AddComponent<PlayerOrbitCamera>();
     GameObject* man = BuildWalkingDriver("Man", true, &playerControl->transform());
     GameObject* girl = BuildWalkingDriver("Woman", false, &playerControl->transform());
     for (GameObject* walker : {man, girl}) walker->GetComponent<PlayerWalker>()->view = footCamera;
+    out.man = man;
+    out.girl = girl;
     // The door trigger goes with the driver of this drive.
     GameObject* doorTrigger =
         GameObject::Create("DoorTrigger", &(Config::isMan ? man : girl)->transform());
@@ -139,166 +199,61 @@ void BuildDriveScene(engine::World& world) {
     reach->isTrigger = true;
     reach->radius = 3.0f;
     reach->center = {0, 1, 0};
-    auto* check = doorTrigger->AddComponent<CheckCarDrive>();
+    out.doorTrigger = doorTrigger->AddComponent<CheckCarDrive>();
     playerControl->SetActive(false);
+    return out;
+}
 
+DriveControllers BuildDriveControllers() {
+    DriveControllers out;
+    GameObject* pauseObject = GameObject::Create("PauseMenu");
+    out.sfx = pauseObject->AddComponent<sfxPlay>();
+    out.pause = pauseObject->AddComponent<pauseMenu>();
+    out.reload = pauseObject->AddComponent<restart>();
+    GameObject* spawnerObject = GameObject::Create("MoveOn");
+    spawnerObject->AddComponent<nitro>();
+    out.spawner = spawnerObject->AddComponent<SelectCar>();
+    spawnerObject->AddComponent<DesktopDriveKeys>()->spawner = out.spawner;
+    out.tricks = spawnerObject->AddComponent<::tricks>();
+    out.edge = GameObject::Create("WorldEdge")->AddComponent<WorldEdge>();
+    out.edge->spawner = out.spawner;
+    return out;
+}
+
+void WireDriveScene(engine::World& world, const DriveScene& scene) {
+    wirePauseMenu(scene);
+    wireSpawner(scene);
+    wireWater(world, scene);
+}
+
+DriveScene BuildDriveGameplay(engine::World& world) {
+    DriveScene s;
+    s.services = BuildDriveServices();
+    s.cameras = BuildDriveCameras();
     // On-screen and keyboard driving input.
     auto input = std::make_shared<DesktopVehicleInput>();
     GameObject::Create("MobileInput")->AddComponent<engine::RCC_MobileButtons>()->source = input;
+    s.controllers = BuildDriveControllers();
+    s.driving = BuildDrivingScreen(s.controllers, input);
+    engine::Transform& canvas = s.driving.canvas->transform();
+    s.pausePanel = BuildPausePanel(canvas, s.controllers);
+    s.water = BuildWaterAndLoading(canvas);
+    s.raceComplete = BuildRaceCompletePanel(canvas, s.controllers);
+    s.refuel = BuildRefuelScreen(canvas, s.controllers);
+    s.intro = BuildIntroPreview(world, s.cameras, s.controllers, s.driving);
+    WireDriveScene(world, s);
+    return s;
+}
 
-    // The driving screen.
-    GameObject* canvasObject = uikit::Canvas("GameplayCanvas");
-    engine::Transform& canvas = canvasObject->transform();
-    GameObject* controls = uikit::Panel(canvas, "Controls", {0, 0, 0, 0});
-    GameObject* carUI = uikit::Panel(controls->transform(), "CarUI", {0, 0, 0, 0});
-    GameObject* carControl = uikit::Panel(controls->transform(), "CarControls", {0, 0, 0, 0});
-    GameObject* playerUI = uikit::Panel(controls->transform(), "PlayerUI", {0, 0, 0, 0}, false);
-    holdButton(carControl->transform(), "Left", "<", {{40, 40}, {120, 120}, {0, 0}}, input, "left");
-    holdButton(carControl->transform(), "Right", ">", {{180, 40}, {120, 120}, {0, 0}}, input,
-               "right");
-    holdButton(carControl->transform(), "Brake", "BRAKE", {{-200, 40}, {130, 120}, {1, 0}}, input,
-               "brake");
-    holdButton(carControl->transform(), "Gas", "GAS", {{-40, 40}, {140, 150}, {1, 0}}, input,
-               "gas");
-    holdButton(carControl->transform(), "Handbrake", "DRIFT", {{-200, 180}, {130, 80}, {1, 0}},
-               input, "handbrake");
-    auto* hud = carUI->AddComponent<DriveHud>();
-    hud->speedText =
-        uikit::Label(carUI->transform(), "Speed", "0 KM/H", {{0, 30}, {300, 70}, {0.5f, 0}}, 44);
-    hud->coinsText = uikit::Label(canvas, "Coins", "0", {{-40, -30}, {260, 50}, {1, 1}}, 34,
-                                  {1, 0.85f, 0.3f, 1}, engine::TextAnchor::MiddleRight);
-
-    GameObject* pauseObject = GameObject::Create("PauseMenu");
-    auto* sfx = pauseObject->AddComponent<sfxPlay>();
-    auto* pause = pauseObject->AddComponent<pauseMenu>();
-    GameObject* spawnerObject = GameObject::Create("MoveOn");
-    spawnerObject->AddComponent<nitro>();
-    auto* spawner = spawnerObject->AddComponent<SelectCar>();
-    spawnerObject->AddComponent<DesktopDriveKeys>()->spawner = spawner;
-    spawnerObject->AddComponent<::tricks>();
-    hud->spawner = spawner;
-    SelectCar* s = spawner;
-    pauseMenu* pm = pause;
-    uikit::Button(carUI->transform(), "ExitCar", "LEAVE", {{-40, -100}, {180, 60}, {1, 1}},
-                  [s] { s->ExitCar(); });
-    uikit::Button(
-        carUI->transform(), "ResetCar", "RESPAWN", {{-40, -170}, {180, 60}, {1, 1}},
-        [s] { s->ResetCar(); }, uikit::kButtonDark);
-    uikit::Button(
-        controls->transform(), "pause", "II", {{30, -30}, {80, 70}, {0, 1}}, [pm] { pm->pause(); },
-        uikit::kButtonDark);
-    auto* door = uikit::Button(playerUI->transform(), "GoInCar", "GET IN",
-                               {{-40, 220}, {220, 90}, {1, 0}}, [s] { s->GoInCar(); });
-    door->gameObject().SetActive(false);
-    auto* far = uikit::Label(playerUI->transform(), "DoorToCarMove", "YOUR CAR IS FAR AWAY",
-                             {{0, -100}, {700, 50}, {0.5f, 1}}, 30, {1, 0.8f, 0.3f, 1});
-    far->gameObject().SetActive(false);
-
-    GameObject* pausePanel = uikit::Panel(canvas, "PauseUI", uikit::kPanel, false);
-    uikit::Label(pausePanel->transform(), "PauseTitle", "PAUSED", {{0, -90}, {600, 80}, {0.5f, 1}},
-                 56);
-    uikit::Button(pausePanel->transform(), "resume", "RESUME", {{0, 120}, {320, 74}},
-                  [pm] { pm->resume(); });
-    auto* respawn = uikit::Button(
-        pausePanel->transform(), "Respawn", "RESPAWN", {{0, 30}, {320, 74}},
-        [pm, s] {
-            pm->resume();
-            s->ResetCar();
-        },
-        uikit::kButtonDark);
-    auto* menuButton = uikit::Button(
-        pausePanel->transform(), "Menu", "MENU", {{0, 30}, {320, 74}}, [pm] { pm->Menu(); },
-        uikit::kButtonDark);
-    menuButton->gameObject().SetActive(false);
-    uikit::Button(
-        pausePanel->transform(), "Garage", "GARAGE", {{0, -60}, {320, 74}}, [pm] { pm->Garage(); },
-        uikit::kButtonDark);
-    uikit::Button(
-        pausePanel->transform(), "Restart", "RESTART", {{0, -150}, {320, 74}},
-        [pm] { pm->Restart(); }, uikit::kButtonDark);
-    // Buttons that only make sense in a car.
-    auto* inCarOnly = pausePanel->AddComponent<pauseUI>();
-    inCarOnly->select = spawner;
-    inCarOnly->stuntMode =
-        &uikit::Label(pausePanel->transform(), "StuntMode", "STUNT MODE: RAMPS PAY COINS",
-                      {{0, 40}, {700, 40}, {0.5f, 0}}, 24, {1, 0.8f, 0.3f, 1})
-             ->gameObject();
-    inCarOnly->changeControls =
-        &uikit::Label(pausePanel->transform(), "ChangeControls",
-                      "CONTROLS: KEYS OR ON-SCREEN PEDALS", {{0, 90}, {700, 36}, {0.5f, 0}}, 22)
-             ->gameObject();
-    auto* reload = pauseObject->AddComponent<restart>();
-    uikit::Button(
-        pausePanel->transform(), "RestartLevel", "RELOAD", {{-40, 40}, {180, 56}, {1, 0}},
-        [reload] { reload->RestartLevel(); }, uikit::kButtonDark);
-
-    GameObject* unWater = uikit::Panel(canvas, "UnWater", {0.05f, 0.2f, 0.35f, 0.75f}, false);
-    uikit::Label(unWater->transform(), "DrownedText", "SPLASH! BACK TO THE SHORE...",
-                 {{0, 0}, {900, 80}}, 44);
-    GameObject* loading = uikit::Panel(canvas, "LoadingScreen", {0.02f, 0.02f, 0.04f, 1}, false);
-    uikit::Label(loading->transform(), "LoadingText", "LOADING...", {{0, 0}, {600, 80}}, 48);
-    GameObject* complete = uikit::Panel(canvas, "CompleteRaceUI", uikit::kPanel, false);
-    uikit::Label(complete->transform(), "CompleteTitle", "RACE COMPLETE",
-                 {{0, -90}, {700, 80}, {0.5f, 1}}, 56);
-    uikit::Button(complete->transform(), "Next", "NEXT", {{-220, 0}, {200, 74}},
-                  [pm] { pm->nextLevel(); });
-    uikit::Button(
-        complete->transform(), "Restart", "RESTART", {{0, 0}, {200, 74}}, [pm] { pm->Restart(); },
-        uikit::kButtonDark);
-    uikit::Button(
-        complete->transform(), "Menu", "MENU", {{220, 0}, {200, 74}}, [pm] { pm->MenuINIT(); },
-        uikit::kButtonDark);
-
-    // Water: every volume tagged "Water" drowns the car or the driver.
-    GameObject* drownUI = unWater;
-    for (GameObject* water : engine::World::current().FindAllWithTag("Water")) {
-        auto* d = water->AddComponent<DrowInWater>();
-        d->moveon = spawner;
-        d->camPlayer = orbit;
-        d->AllUI = controls;
-        d->DrownUI = drownUI;
-        d->pause = pause;
-        if (!pause->drowWwater) pause->drowWwater = d;
-    }
-
-    // Wire the in-game controller.
-    pause->controlsUI = controls;
-    pause->pauseUI = pausePanel;
-    pause->UnWater = unWater;
-    pause->sfx = sfx;
-    pause->click = engine::AudioClips::Load("click");
-    pause->loadingScreen = loading;
-    pause->allUI = controls;
-    pause->allUI2 = canvasObject;
-    pause->camera = chase;
-    pause->completeRaceUI = complete;
-    pause->respBtn = &respawn->gameObject();
-    pause->menBtn = &menuButton->gameObject();
-    pause->waterPoints = waterPoints;
-    pause->timewindManager = rewindManager;
-    pause->moveon = spawner;
-
-    // Wire the car spawner.
-    for (int i = 0; i < 6; ++i)
-        spawner->spawnPoses.emplace_back(GameObject::Find("SpawnPos" + std::to_string(i)));
-    spawner->aiSpawner = racing;
-    spawner->cam = chase;
-    spawner->pause = pause;
-    spawner->playerControl = playerControl;
-    spawner->carControl = carControl;
-    spawner->man = man;
-    spawner->girl = girl;
-    spawner->playerUI = playerUI;
-    spawner->carUI = carUI;
-    spawner->playerCamera = orbit;
-    spawner->carCamera = carCamera;
-    spawner->checkCarDrive = check;
-    spawner->exampleScene = air;
-    spawner->tricks = spawnerObject->GetComponent<::tricks>();
-    spawner->drift = drift;
-    spawner->doorToCarMove = &far->gameObject();
-    check->DoorBtn = &door->gameObject();
-    check->moveon = spawner;
+void BuildDriveScene(engine::World& world) {
+    city::BuildOpenWorld(world);
+    SetUpDaylight();
+    MakeParkedCarsDrivable(world);
+    DriveScene s = BuildDriveGameplay(world);
+    keepInsideTheCity(*s.controllers.edge);
+    // The city's lane traffic: its lanes, traffic cars and junction lights.
+    if (auto* lanes = engine::World::current().FindObjectOfType<TrafficLaneManager>(true))
+        traffic::ConfigureLaneTraffic(*lanes, world, city::CityLevel());
 }
 
 }  // namespace scenes

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/SceneManager.h"
+#include "engine/core/Resources.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"

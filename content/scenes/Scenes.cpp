@@ -1,10 +1,11 @@
 #include "content/scenes/Scenes.h"
 
 #include "content/city/OpenWorldScene.h"
+#include "content/scenes/AdvertSetup.h"
 #include "engine/core/GameObject.h"
-#include "game/ads/AdMob_Manager.h"
 #include "game/analytics/FirebaseManager.h"
 #include "game/consent/ClickLockManager.h"
+#include "game/consent/CrossPlatformManager.h"
 #include "game/consent/PersonalisationManager.h"
 #include "game/core/Config.h"
 #include "game/core/GameManager.h"
@@ -26,9 +27,10 @@ void BuildStartScene(engine::World&) {
     // The service managers ride on the persistent object: one each for the whole run.
     root->AddComponent<QuartoCore>();
     root->AddComponent<FirebaseManager>();
-    root->AddComponent<AdMob_Manager>();
+    AddAdManager(*root);
     root->AddComponent<PersonalisationManager>();
     root->AddComponent<ClickLockManager>();
+    root->AddComponent<CrossPlatformManager>();
     root->AddComponent<promo::IAS_Manager>();
     root->AddComponent<dontDestroy>();
     ScreenMessagesView::Create();

@@ -80,4 +80,13 @@ engine::ui::Text* Label(engine::Transform& parent, const std::string& name, cons
     return t;
 }
 
+std::vector<engine::ui::Button*> Buttons(engine::Transform& parent,
+                                         const std::vector<ButtonSpec>& rows) {
+    std::vector<engine::ui::Button*> made;
+    made.reserve(rows.size());
+    for (const ButtonSpec& row : rows)
+        made.push_back(Button(parent, row.name, row.label, row.place, row.onClick, row.color));
+    return made;
+}
+
 }  // namespace uikit

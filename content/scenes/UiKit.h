@@ -4,9 +4,12 @@
 // the handler it calls, so scripted input can tap it by name.
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/render/TextLayout.h"
 
 namespace engine::ui {
@@ -42,5 +45,27 @@ engine::ui::Button* Button(engine::Transform& parent, const std::string& name,
 engine::ui::Text* Label(engine::Transform& parent, const std::string& name, const std::string& text,
                         const Place& place, int fontSize = 28, engine::Color color = kText,
                         engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+
+// A button handler that calls `handler` on `target` while it lives: buttons
+// hold handles, never raw pointers, so a click after the target died does nothing.
+template <class T, class... Args>
+std::function<void()> Call(engine::Ref<T> target, void (T::*handler)(Args...),
+                           std::decay_t<Args>... args) {
+    return [target, handler, args...] {
+        if (T* t = target.get()) (t->*handler)(args...);
+    };
+}
+
+// One row of a button table: the object is named after its handler.
+struct ButtonSpec {
+    const char* name;
+    const char* label;
+    Place place;
+    std::function<void()> onClick;
+    engine::Color color = kButton;
+};
+// Builds every button of the table under `parent`; returns them in table order.
+std::vector<engine::ui::Button*> Buttons(engine::Transform& parent,
+                                         const std::vector<ButtonSpec>& rows);
 
 }  // namespace uikit

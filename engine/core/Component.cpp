@@ -23,7 +23,7 @@ bool Component::CompareTag(std::string_view t) const {
 }
 
 void Component::setEnabled(bool on) {
-    owner_->world().SetEnabled(*this, on);
+    owner_->world().setEnabled(*this, on);
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -31,16 +31,16 @@ bool Component::isActiveAndEnabled() const {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-    return owner_->world().StartRoutine(*this, std::move(routine));
+    return owner_->world().startRoutine(*this, std::move(routine));
 }
 
 void Component::StopRoutine(RoutineHandle& handle) {
-    owner_->world().StopRoutine(handle);
+    owner_->world().stopRoutine(handle);
     handle = {};
 }
 
 void Component::StopAllRoutines() {
-    owner_->world().StopRoutinesOf(*this);
+    owner_->world().stopRoutinesOf(*this);
 }
 
 namespace {

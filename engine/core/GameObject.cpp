@@ -5,7 +5,8 @@
 namespace engine {
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
-    return World::current().CreateObject(std::move(name), parent);
+    World& world = parent ? parent->gameObject().world() : World::current();
+    return world.createObject(std::move(name), parent);
 }
 GameObject* GameObject::Find(std::string_view name) {
     return World::current().Find(name);
@@ -23,22 +24,25 @@ GameObject::GameObject(World& world, std::string name)
 GameObject::~GameObject() = default;
 
 void GameObject::SetActive(bool active) {
-    world_.SetActive(*this, active);
+    world_.setActive(*this, active);
 }
 
 Component* GameObject::attach(std::unique_ptr<Component> c, unsigned hooks,
                               const std::function<void(Component&)>& init) {
-    return world_.Attach(*this, std::move(c), hooks, init);
+    return world_.attach(*this, std::move(c), hooks, init);
 }
 
 void Destroy(GameObject* object, float delay) {
-    if (object) object->world().Destroy(object, delay);
+    if (object) object->world().destroy(object, delay);
 }
 void Destroy(Component* component, float delay) {
-    if (component) component->gameObject().world().Destroy(component, delay);
+    if (component) component->gameObject().world().destroy(component, delay);
+}
+void DestroyImmediate(GameObject* object) {
+    if (object) object->world().destroyImmediate(object);
 }
 void DontDestroyOnLoad(GameObject* object) {
-    if (object) object->world().DontDestroyOnLoad(object);
+    if (object) object->world().dontDestroyOnLoad(object);
 }
 
 }  // namespace engine

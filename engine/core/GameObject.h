@@ -80,11 +80,16 @@ private:
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     int worldIndex_ = -1;
+    bool doomed_ = false;   // in a tree that is being destroyed at once
+    bool freeing_ = false;  // its OnDestroy hooks are running
 };
 
 // Destroys at the end of this frame, or after `delay` seconds of scaled time.
 void Destroy(GameObject* object, float delay = 0);
 void Destroy(Component* component, float delay = 0);
+// Frees at once, children first, running their OnDestroy hooks now (scene
+// builders and tests); game code uses Destroy.
+void DestroyImmediate(GameObject* object);
 // Keeps the object (a root) alive across scene loads.
 void DontDestroyOnLoad(GameObject* object);
 

@@ -18,6 +18,32 @@ Listeners& listeners() {
     return *l;
 }
 
+void appendEscape(std::string& out, const char* introducer, unsigned char value) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += introducer;
+    out += kHex[value >> 4];
+    out += kHex[value & 0xf];
+}
+
+// Length of the well-formed UTF-8 sequence at text[i] (2..4 bytes), or 0: no
+// overlong forms, no surrogates, nothing above U+10FFFF.
+std::size_t utf8SequenceLength(std::string_view text, std::size_t i) {
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    unsigned char lead = byte(i);
+    std::size_t length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
+    if (lead < 0xc2 || lead > 0xf4 || i + length > text.size()) return 0;
+    unsigned char second = byte(i + 1);
+    unsigned char low = 0x80, high = 0xbf;
+    if (lead == 0xe0) low = 0xa0;
+    if (lead == 0xed) high = 0x9f;
+    if (lead == 0xf0) low = 0x90;
+    if (lead == 0xf4) high = 0x8f;
+    if (second < low || second > high) return 0;
+    for (std::size_t k = 2; k < length; ++k)
+        if ((byte(i + k) & 0xc0) != 0x80) return 0;
+    return length;
+}
+
 const char* prefix(LogLevel level) {
     switch (level) {
         case LogLevel::Warning:
@@ -30,6 +56,29 @@ const char* prefix(LogLevel level) {
 }
 
 }  // namespace
+
+std::string PrintableText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7f) {
+            out += static_cast<char>(c);
+            ++i;
+        } else if (std::size_t length = c >= 0x80 ? utf8SequenceLength(text, i) : 0) {
+            auto second = static_cast<unsigned char>(text[i + 1]);
+            if (c == 0xc2 && second < 0xa0)  // C1 control characters, U+0080..U+009F
+                appendEscape(out, "\\u00", second);
+            else
+                out.append(text.substr(i, length));
+            i += length;
+        } else {
+            appendEscape(out, "\\x", c);
+            ++i;
+        }
+    }
+    return out;
+}
 
 void Debug::Log(std::string_view text) {
     Write(LogLevel::Log, text);
@@ -47,7 +96,7 @@ void Debug::Write(LogLevel level, std::string_view text) {
     std::vector<std::function<void(const LogLine&)>> copy;
     {
         std::lock_guard lock(l.mutex);
-        if (l.echo) std::fprintf(stderr, "%s%s\n", prefix(level), line.text.c_str());
+        if (l.echo) std::fprintf(stderr, "%s%s\n", prefix(level), PrintableText(line.text).c_str());
         for (auto& [id, fn] : l.list) copy.push_back(fn);
     }
     for (auto& fn : copy) fn(line);

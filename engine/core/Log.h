@@ -1,6 +1,8 @@
 #pragma once
 // The engine log: three levels, thread-safe, echoed to stderr, and a capture
-// that tests read.
+// that tests read. What is echoed is escaped (PrintableText): log lines carry
+// outside text (file contents, script words, stored values), and none of it may
+// drive the terminal.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -14,6 +16,11 @@ struct LogLine {
     LogLevel level;
     std::string text;
 };
+
+// The text as a terminal may show it: control characters (C0 including NUL, DEL,
+// and C1) and bytes that are not UTF-8 become "\xNN" (C1 characters "\u00NN");
+// printable ASCII and well-formed UTF-8 stay as they are.
+std::string PrintableText(std::string_view text);
 
 class Debug {
 public:

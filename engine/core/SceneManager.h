@@ -14,16 +14,4 @@ public:
     static int sceneCountInBuildSettings() { return World::current().sceneCountInBuildSettings(); }
 };
 
-class Resources {
-public:
-    static GameObject* Instantiate(std::string_view name) {
-        return World::current().Instantiate(name);
-    }
-    static GameObject* Instantiate(std::string_view name, Vec3 position, Quat rotation,
-                                   Transform* parent = nullptr) {
-        return World::current().Instantiate(name, position, rotation, parent);
-    }
-    static bool Exists(std::string_view name) { return World::current().HasResource(name); }
-};
-
 }  // namespace engine

@@ -16,8 +16,8 @@ double steadySeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
-constexpr int kUpdate = 0, kFixed = 1, kLate = 2;
-constexpr unsigned kListBits[3] = {kHookUpdate, kHookFixedUpdate, kHookLateUpdate};
+// The hook bit that puts a component into each list, in HookList order.
+constexpr unsigned kListBits[] = {kHookUpdate, kHookFixedUpdate, kHookLateUpdate};
 }  // namespace
 
 BuildScope::BuildScope() {
@@ -85,10 +85,10 @@ void World::Frame(float unscaledDt) {
     runStarts();
     runFixedSteps();
     runStarts();
-    runHookList(kUpdate);
+    runHookList(HookList::Update);
     runRoutines();
     for (auto& s : systems_) s->AfterUpdate();
-    runHookList(kLate);
+    runHookList(HookList::LateUpdate);
     MainThread::Drain();
     for (auto& s : systems_) s->Render();
     endOfFrame();
@@ -120,42 +120,52 @@ void World::runFixedSteps() {
     while (clock_.fixedAccumulator >= step - 1e-6) {
         clock_.fixedAccumulator -= step;
         clock_.inFixedStep = true;
-        runHookList(kFixed);
+        runHookList(HookList::FixedUpdate);
         for (auto& s : systems_) s->FixedStep(step);
         clock_.inFixedStep = false;
     }
 }
 
-void World::runHookList(int list) {
-    auto& v = lists_[list];
-    ++listIterating_[list];
+// One pass over a hook list; the hook is a template argument so the loop holds
+// a plain virtual call and nothing else.
+template <void (Component::*Hook)()>
+void World::callEach(const std::vector<Component*>& v, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (Component* c = v[i]; c && c->started_) (c->*Hook)();
+}
+
+void World::runHookList(HookList list) {
+    HookListState& state = hookList(list);
+    if (state.holes > 0 && state.iterating == 0) compact(list);
+    ++state.iterating;
     // Components added during the pass wait for the next one (size taken up front).
-    const std::size_t n = v.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = v[i];
-        if (!c || !c->started_) continue;
-        switch (list) {
-            case kUpdate:
-                c->Update();
-                break;
-            case kFixed:
-                c->FixedUpdate();
-                break;
-            default:
-                c->LateUpdate();
-                break;
+    const std::size_t n = state.components.size();
+    switch (list) {
+        case HookList::Update:
+            callEach<&Component::Update>(state.components, n);
+            break;
+        case HookList::FixedUpdate:
+            callEach<&Component::FixedUpdate>(state.components, n);
+            break;
+        case HookList::LateUpdate:
+            callEach<&Component::LateUpdate>(state.components, n);
+            break;
+    }
+    --state.iterating;
+}
+
+void World::compact(HookList list) {
+    HookListState& state = hookList(list);
+    const int slot = static_cast<int>(list);
+    auto& v = state.components;
+    std::size_t w = 0;
+    for (Component* c : v)
+        if (c) {
+            c->listIndex_[slot] = static_cast<int>(w);
+            v[w++] = c;
         }
-    }
-    if (--listIterating_[list] == 0 && listHasHoles_[list]) {
-        std::size_t w = 0;
-        for (std::size_t i = 0; i < v.size(); ++i)
-            if (v[i]) {
-                v[i]->listIndex_[list] = static_cast<int>(w);
-                v[w++] = v[i];
-            }
-        v.resize(w);
-        listHasHoles_[list] = false;
-    }
+    v.resize(w);
+    state.holes = 0;
 }
 
 void World::runRoutines() {
@@ -195,16 +205,14 @@ void World::runRoutines() {
 
 void World::endOfFrame() {
     for (auto& s : systems_) s->EndFrame();
-    // Timed destroys that are due join this frame's destroys.
-    for (auto it = timedDestroys_.begin(); it != timedDestroys_.end();) {
-        if (clock_.time >= it->at - 1e-5) {
-            if (auto* o = it->object.get()) destroyQueue_.push_back(o);
-            if (auto* c = it->component.get()) destroyComponentQueue_.push_back(c);
-            it = timedDestroys_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    // Timed destroys that are due join this frame's destroys (one pass, so many
+    // falling due together cost no more than one each).
+    std::erase_if(timedDestroys_, [this](const Timed& t) {
+        if (clock_.time < t.at - 1e-5) return false;
+        if (auto* o = t.object.get()) destroyQueue_.push_back(o);
+        if (auto* c = t.component.get()) destroyComponentQueue_.push_back(c);
+        return true;
+    });
     while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
         auto comps = std::move(destroyComponentQueue_);
         destroyComponentQueue_.clear();
@@ -279,13 +287,7 @@ void World::loadPendingScene() {
     if (!pendingScene_) return;
     int index = *pendingScene_;
     pendingScene_.reset();
-    // Unload: every root of the active scene goes; the don't-destroy set stays.
-    int oldHandle = activeScene_.handle;
-    std::vector<GameObject*> roots;
-    for (auto& o : objects_)
-        if (o && o->scene_ == oldHandle && !o->transform().parent()) roots.push_back(o.get());
-    for (GameObject* r : roots)
-        if (r->lifeToken() && *r->lifeToken()) destroyNow(*r);
+    unloadScene(activeScene_.handle);
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
                                    [](const std::unique_ptr<RoutineState>& r) {
                                        if (!r->stopped) return false;
@@ -305,9 +307,31 @@ void World::loadPendingScene() {
     for (auto& [id, fn] : listeners) fn(activeScene_);
 }
 
+// Every root of the scene goes; the don't-destroy set stays. Roots are held by
+// handle and checked again before each goes: an OnDestroy may destroy other
+// roots, move one to the don't-destroy set or reparent it. Objects its hooks
+// create in the scene go in a further pass.
+void World::unloadScene(int handle) {
+    constexpr int kMaxPasses = 8;
+    for (int pass = 0;; ++pass) {
+        std::vector<Ref<GameObject>> roots;
+        for (auto& o : objects_)
+            if (o && o->scene_ == handle && !o->transform().parent()) roots.emplace_back(o.get());
+        if (roots.empty()) return;
+        if (pass == kMaxPasses) {
+            Debug::LogError("Scene unload: OnDestroy hooks keep creating objects; " +
+                            std::to_string(roots.size()) + " left in the old scene");
+            return;
+        }
+        for (auto& root : roots)
+            if (GameObject* r = root.get(); r && r->scene_ == handle && !r->transform().parent())
+                destroyNow(*r);
+    }
+}
+
 // ---------------------------------------------------------------- objects
 
-GameObject* World::CreateObject(std::string name, Transform* parent) {
+GameObject* World::createObject(std::string name, Transform* parent) {
     auto go = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = go.get();
     raw->worldIndex_ = static_cast<int>(objects_.size());
@@ -363,7 +387,7 @@ std::vector<GameObject*> World::AllObjects() const {
     return out;
 }
 
-void World::Destroy(GameObject* object, float delay) {
+void World::destroy(GameObject* object, float delay) {
     if (!object) return;
     if (delay > 0) {
         timedDestroys_.push_back({clock_.time + delay, object, nullptr});
@@ -374,7 +398,7 @@ void World::Destroy(GameObject* object, float delay) {
     destroyQueue_.push_back(object);
 }
 
-void World::Destroy(Component* component, float delay) {
+void World::destroy(Component* component, float delay) {
     if (!component) return;
     if (delay > 0) {
         timedDestroys_.push_back({clock_.time + delay, nullptr, component});
@@ -385,11 +409,11 @@ void World::Destroy(Component* component, float delay) {
     destroyComponentQueue_.push_back(component);
 }
 
-void World::DestroyImmediate(GameObject* object) {
+void World::destroyImmediate(GameObject* object) {
     if (object) destroyNow(*object);
 }
 
-void World::DontDestroyOnLoad(GameObject* object) {
+void World::dontDestroyOnLoad(GameObject* object) {
     if (!object) return;
     if (object->transform().parent()) {
         Debug::LogWarning("DontDestroyOnLoad only works for root objects: " + object->name());
@@ -404,6 +428,11 @@ void World::setSceneRecursive(GameObject& go, int scene) {
 }
 
 void World::onParentChanged(GameObject& go) {
+    // A hook took it out of a tree that is being destroyed: it stays.
+    if (go.doomed_ && !go.freeing_) {
+        Transform* p = go.transform().parent();
+        if (!p || !p->gameObject().doomed_) setDoomed(go, false);
+    }
     if (Transform* p = go.transform().parent()) setSceneRecursive(go, p->gameObject().scene_);
     refreshActive(go, parentIsActive(go));
 }
@@ -414,8 +443,11 @@ bool World::parentIsActive(const GameObject& go) {
 }
 
 void World::destroyNow(GameObject& go) {
-    if (!*go.lifeToken()) return;
+    // Already gone, or going further up the stack (a hook destroying its own
+    // object, or one of a tree that is mid-destroy).
+    if (!*go.lifeToken() || go.doomed_ || go.freeing_) return;
     go.destroyRequested_ = true;
+    setDoomed(go, true);
     // Disable the whole subtree first, then tell every component it is going.
     if (go.activeInHierarchy_) {
         go.activeSelf_ = false;
@@ -424,7 +456,13 @@ void World::destroyNow(GameObject& go) {
     freeObject(go);
 }
 
+void World::setDoomed(GameObject& go, bool doomed) {
+    go.doomed_ = doomed;
+    for (Transform* c : go.transform_.children_) setDoomed(c->gameObject(), doomed);
+}
+
 void World::freeObject(GameObject& go) {
+    go.freeing_ = true;
     // Children first, so a child's OnDestroy still sees its parent.
     while (!go.transform_.children_.empty()) {
         Transform* child = go.transform_.children_.back();
@@ -432,14 +470,14 @@ void World::freeObject(GameObject& go) {
     }
     for (std::size_t i = 0; i < go.components_.size(); ++i) {
         Component& c = *go.components_[i];
-        StopRoutinesOf(c);
+        stopRoutinesOf(c);
         c.destroyRequested_ = true;
         if (c.awoken_) c.OnDestroy();
     }
     for (auto& s : systems_) s->OnObjectDestroyed(go);
     go.transform_.detachFromParent();
     for (auto& c : go.components_) {
-        for (int l = 0; l < 3; ++l) removeFromList(*c, l);
+        for (HookList l : kHookLists) removeFromList(*c, l);
         c->markDead();
     }
     go.markDead();
@@ -452,10 +490,10 @@ void World::freeObject(GameObject& go) {
 void World::destroyComponentNow(Component& c) {
     GameObject& go = *c.owner_;
     if (c.live_) goDead(c);
-    StopRoutinesOf(c);
+    stopRoutinesOf(c);
     if (c.awoken_) c.OnDestroy();
     for (auto& s : systems_) s->OnComponentDestroyed(c);
-    for (int l = 0; l < 3; ++l) removeFromList(c, l);
+    for (HookList l : kHookLists) removeFromList(c, l);
     auto it = std::find_if(go.components_.begin(), go.components_.end(),
                            [&](auto& p) { return p.get() == &c; });
     if (it != go.components_.end()) {
@@ -466,7 +504,7 @@ void World::destroyComponentNow(Component& c) {
 
 // ---------------------------------------------------------------- activation
 
-Component* World::Attach(GameObject& go, std::unique_ptr<Component> c, unsigned hooks,
+Component* World::attach(GameObject& go, std::unique_ptr<Component> c, unsigned hooks,
                          const std::function<void(Component&)>& init) {
     Component* raw = c.get();
     raw->owner_ = &go;
@@ -481,13 +519,13 @@ Component* World::Attach(GameObject& go, std::unique_ptr<Component> c, unsigned 
     return raw;
 }
 
-void World::SetActive(GameObject& go, bool active) {
+void World::setActive(GameObject& go, bool active) {
     if (go.activeSelf_ == active) return;
     go.activeSelf_ = active;
     refreshActive(go, parentIsActive(go));
 }
 
-void World::SetEnabled(Component& c, bool on) {
+void World::setEnabled(Component& c, bool on) {
     if (c.enabled_ == on) return;
     c.enabled_ = on;
     if (!c.awoken_ || !c.owner_->activeInHierarchy_) return;
@@ -498,6 +536,9 @@ void World::SetEnabled(Component& c, bool on) {
 }
 
 void World::refreshActive(GameObject& go, bool parentActive) {
+    // Hooks run from here (Awake, OnEnable, OnDisable) may destroy this object or
+    // its children at once: hold the life token and the children by handle.
+    const std::shared_ptr<bool> alive = go.lifeToken();
     bool now = parentActive && go.activeSelf_;
     if (now != go.activeInHierarchy_) {
         go.activeInHierarchy_ = now;
@@ -508,14 +549,20 @@ void World::refreshActive(GameObject& go, bool parentActive) {
             else
                 deactivateComponents(go);
         }
+        if (!*alive) return;
     }
     // Children are visited even when this object did not change, in case they
     // were created inside a build and still need their flags set.
-    auto children = go.transform_.children_;
-    for (Transform* c : children) refreshActive(c->gameObject(), go.activeInHierarchy_);
+    std::vector<Ref<GameObject>> children;
+    children.reserve(go.transform_.children_.size());
+    for (Transform* c : go.transform_.children_) children.emplace_back(&c->gameObject());
+    for (auto& child : children)
+        if (GameObject* c = child.get(); c && c->transform_.parent_ == &go.transform_)
+            refreshActive(*c, go.activeInHierarchy_);
 }
 
 void World::activateComponents(GameObject& go) {
+    const std::shared_ptr<bool> alive = go.lifeToken();
     // Index loop: Awake and OnEnable may add components to this object.
     for (std::size_t i = 0; i < go.components_.size(); ++i) {
         Component* c = go.components_[i].get();
@@ -523,54 +570,58 @@ void World::activateComponents(GameObject& go) {
         if (!c->awoken_) {
             c->awoken_ = true;
             c->Awake();
-            if (!go.activeInHierarchy_) return;  // Awake deactivated the object
+            if (!*alive || !go.activeInHierarchy_) return;  // Awake destroyed or deactivated it
         }
         if (c->enabled_ && !c->live_ && go.activeInHierarchy_) goLive(*c);
+        if (!*alive) return;
     }
 }
 
 void World::deactivateComponents(GameObject& go) {
-    for (std::size_t i = 0; i < go.components_.size(); ++i) {
+    const std::shared_ptr<bool> alive = go.lifeToken();
+    for (std::size_t i = 0; *alive && i < go.components_.size(); ++i) {
         Component* c = go.components_[i].get();
-        StopRoutinesOf(*c);
+        stopRoutinesOf(*c);
         if (c->live_) goDead(*c);
     }
 }
 
 void World::goLive(Component& c) {
     c.live_ = true;
-    for (int l = 0; l < 3; ++l)
-        if (c.hooks_ & kListBits[l]) addToList(c, l);
+    for (HookList l : kHookLists)
+        if (c.hooks_ & kListBits[static_cast<int>(l)]) addToList(c, l);
     if (!c.started_) pendingStart_.push_back(&c);
     c.OnEnable();
 }
 
 void World::goDead(Component& c) {
     c.live_ = false;
-    for (int l = 0; l < 3; ++l) removeFromList(c, l);
+    for (HookList l : kHookLists) removeFromList(c, l);
     c.OnDisable();
 }
 
-void World::addToList(Component& c, int list) {
-    if (c.listIndex_[list] >= 0) return;
-    c.listIndex_[list] = static_cast<int>(lists_[list].size());
-    lists_[list].push_back(&c);
+void World::addToList(Component& c, HookList list) {
+    int& index = c.listIndex_[static_cast<int>(list)];
+    if (index >= 0) return;
+    auto& v = hookList(list).components;
+    index = static_cast<int>(v.size());
+    v.push_back(&c);
 }
 
-void World::removeFromList(Component& c, int list) {
-    int i = c.listIndex_[list];
+void World::removeFromList(Component& c, HookList list) {
+    const int slot = static_cast<int>(list);
+    const int i = c.listIndex_[slot];
     if (i < 0) return;
-    auto& v = lists_[list];
-    c.listIndex_[list] = -1;
-    if (listIterating_[list] > 0) {
-        v[i] = nullptr;  // compacted when the pass ends
-        listHasHoles_[list] = true;
-    } else {
-        // Keep the order: components run in the order they went live.
-        v.erase(v.begin() + i);
-        for (std::size_t k = i; k < v.size(); ++k)
-            if (v[k]) v[k]->listIndex_[list] = static_cast<int>(k);
+    c.listIndex_[slot] = -1;
+    HookListState& state = hookList(list);
+    auto& v = state.components;
+    if (state.iterating == 0 && static_cast<std::size_t>(i) + 1 == v.size()) {
+        v.pop_back();
+        return;
     }
+    v[i] = nullptr;
+    ++state.holes;
+    if (state.iterating == 0 && state.holes * 2 > v.size()) compact(list);
 }
 
 void World::endBuild() {
@@ -642,9 +693,26 @@ void World::SendQuit() {
             if (go->components_[i]->live_) go->components_[i]->OnApplicationQuit();
 }
 
+void World::SendLowMemory() {
+    // A copy: a listener may remove itself while it runs.
+    auto listeners = lowMemoryListeners_;
+    for (auto& [id, fn] : listeners)
+        if (fn) fn();
+}
+
+int World::AddLowMemoryListener(std::function<void()> listener) {
+    int id = nextListenerId_++;
+    lowMemoryListeners_.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void World::RemoveLowMemoryListener(int id) {
+    std::erase_if(lowMemoryListeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
 // ---------------------------------------------------------------- routines
 
-RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
+RoutineHandle World::startRoutine(Component& owner, Routine routine) {
     if (!routine.valid()) return {};
     if (!owner.owner_->activeInHierarchy_ || owner.destroyRequested_) {
         Debug::LogWarning("Coroutine couldn't be started because the game object '" +
@@ -666,13 +734,13 @@ RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
     return handle;
 }
 
-void World::StopRoutine(RoutineHandle handle) {
+void World::stopRoutine(RoutineHandle handle) {
     if (!handle) return;
     for (auto& r : routines_)
         if (r->id == handle.id) r->stopped = true;
 }
 
-void World::StopRoutinesOf(Component& owner) {
+void World::stopRoutinesOf(Component& owner) {
     for (auto& r : routines_)
         if (r->owner == &owner) r->stopped = true;
 }

@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -111,8 +113,7 @@ public:
     int AddSceneLoadedListener(std::function<void(const SceneInfo&)> fn);
     void RemoveSceneLoadedListener(int id);
 
-    // --- objects ---
-    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    // --- objects (created with GameObject::Create, destroyed with engine::Destroy) ---
     GameObject* Find(std::string_view name) const;
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
@@ -133,11 +134,6 @@ public:
                 for (T* t : o->GetComponents<T>()) out.push_back(t);
         return out;
     }
-    void Destroy(GameObject* object, float delay = 0);
-    void Destroy(Component* component, float delay = 0);
-    // Frees at once (tests, and scene unloads); prefer Destroy in game code.
-    void DestroyImmediate(GameObject* object);
-    void DontDestroyOnLoad(GameObject* object);
     std::size_t objectCount() const { return liveObjects_; }
 
     // --- named resources ---
@@ -148,10 +144,33 @@ public:
     GameObject* Instantiate(std::string_view name, Vec3 position, Quat rotation,
                             Transform* parent = nullptr);
 
+    // --- world-wide engine state ---
+    // State an engine module would otherwise keep for the whole process (the
+    // render settings, the virtual input registry, the audio listener's switches):
+    // made on first use and gone with the world, so a new world starts clean.
+    template <class T>
+    T& state() {
+        return *sharedState<T>();
+    }
+    // Shared, for a holder that may still read it while the world goes (the
+    // audio thread reads the listener's switches until the device closes).
+    template <class T>
+    std::shared_ptr<T> sharedState() {
+        std::shared_ptr<void>& slot = states_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return std::static_pointer_cast<T>(slot);
+    }
+
     // --- app events ---
     void SendFocus(bool hasFocus);
     void SendPause(bool paused);
     void SendQuit();
+    // The platform warns that memory runs low (the window layer's low-memory
+    // event, or the kernel's memory-pressure trigger): every listener is told,
+    // on the main thread. Application::AddLowMemoryListener is the game's door.
+    void SendLowMemory();
+    int AddLowMemoryListener(std::function<void()> listener);
+    void RemoveLowMemoryListener(int id);
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
@@ -166,25 +185,57 @@ public:
     };
     Clock& clock() { return clock_; }
 
-    // --- routines (used by Component) ---
-    RoutineHandle StartRoutine(Component& owner, Routine routine);
-    void StopRoutine(RoutineHandle handle);
-    void StopRoutinesOf(Component& owner);
+    // Routines still running (started with Component::StartRoutine).
     std::size_t routineCount() const;
 
-    // --- used by GameObject, Component and Transform ---
-    Component* Attach(GameObject& go, std::unique_ptr<Component> c, unsigned hooks,
+private:
+    // The object model's own entry points: game code reaches them through
+    // GameObject, Component, Transform and the free functions of GameObject.h.
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+    friend class BuildScope;
+    friend void Destroy(GameObject* object, float delay);
+    friend void Destroy(Component* component, float delay);
+    friend void DestroyImmediate(GameObject* object);
+    friend void DontDestroyOnLoad(GameObject* object);
+
+    // The per-frame hook lists a component can be in.
+    enum class HookList { Update, FixedUpdate, LateUpdate };
+    static constexpr int kHookListCount = 3;
+    static constexpr HookList kHookLists[kHookListCount] = {HookList::Update, HookList::FixedUpdate,
+                                                            HookList::LateUpdate};
+    // Components in the order they went live. Removal leaves a hole (O(1), and
+    // the order of the rest stays); holes are closed before a pass, or once they
+    // are half the list.
+    struct HookListState {
+        std::vector<Component*> components;
+        std::size_t holes = 0;
+        int iterating = 0;
+    };
+    HookListState& hookList(HookList list) { return lists_[static_cast<int>(list)]; }
+
+    GameObject* createObject(std::string name, Transform* parent);
+    void destroy(GameObject* object, float delay);
+    void destroy(Component* component, float delay);
+    void destroyImmediate(GameObject* object);
+    void dontDestroyOnLoad(GameObject* object);
+    Component* attach(GameObject& go, std::unique_ptr<Component> c, unsigned hooks,
                       const std::function<void(Component&)>& init);
-    void SetActive(GameObject& go, bool active);
-    void SetEnabled(Component& c, bool on);
+    void setActive(GameObject& go, bool active);
+    void setEnabled(Component& c, bool on);
     void onParentChanged(GameObject& go);
     void beginBuild() { ++buildDepth_; }
     void endBuild();
+    RoutineHandle startRoutine(Component& owner, Routine routine);
+    void stopRoutine(RoutineHandle handle);
+    void stopRoutinesOf(Component& owner);
 
-private:
     void runStarts();
     void runFixedSteps();
-    void runHookList(int list);
+    void runHookList(HookList list);
+    template <void (Component::*Hook)()>
+    static void callEach(const std::vector<Component*>& v, std::size_t n);
     void runRoutines();
     void endOfFrame();
     void refreshActive(GameObject& go, bool parentActive);
@@ -193,13 +244,16 @@ private:
     void deactivateComponents(GameObject& go);
     void goLive(Component& c);
     void goDead(Component& c);
-    void addToList(Component& c, int list);
-    void removeFromList(Component& c, int list);
+    void addToList(Component& c, HookList list);
+    void removeFromList(Component& c, HookList list);
+    void compact(HookList list);
     void destroyNow(GameObject& go);
     void destroyComponentNow(Component& c);
     void freeObject(GameObject& go);
+    void setDoomed(GameObject& go, bool doomed);
     void setSceneRecursive(GameObject& go, int scene);
     void loadPendingScene();
+    void unloadScene(int handle);
 
     static World* current_;
     Clock clock_;
@@ -207,14 +261,13 @@ private:
     double lastRealClock_ = -1;
     bool quitRequested_ = false;
 
+    std::map<std::type_index, std::shared_ptr<void>> states_;  // outlives the systems
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; freed slots are null
     std::size_t liveObjects_ = 0;
     bool objectsHaveHoles_ = false;
 
-    std::vector<Component*> lists_[3];  // update, fixed update, late update
-    int listIterating_[3] = {0, 0, 0};
-    bool listHasHoles_[3] = {false, false, false};
+    HookListState lists_[kHookListCount];
     std::vector<Ref<Component>> pendingStart_;
 
     std::vector<std::unique_ptr<RoutineState>> routines_;
@@ -239,6 +292,7 @@ private:
     std::optional<int> pendingScene_;
     std::vector<std::pair<int, std::function<void(const SceneInfo&)>>> sceneListeners_;
     int nextListenerId_ = 1;
+    std::vector<std::pair<int, std::function<void()>>> lowMemoryListeners_;
 
     std::map<std::string, ResourceBuilder, std::less<>> resources_;
 

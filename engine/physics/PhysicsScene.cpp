@@ -333,6 +333,7 @@ void PhysicsScene::RebuildBody(Rigidbody& rb) {
 }
 
 void PhysicsScene::rebuild(BodyEntry& b) {
+    restorePose(b);
     Rigidbody& rb = *b.rb;
     const Transform& bt = rb.transform();
     Vec3 bodyPos = bt.position();
@@ -376,6 +377,8 @@ void PhysicsScene::rebuild(BodyEntry& b) {
     b.native->setWorldTransform(BodyPose(rb, com));
     b.native->setInterpolationWorldTransform(b.native->getWorldTransform());
     b.writtenVersion = bt.version();
+    b.poses.fromPosition = b.poses.toPosition = bodyPos;
+    b.poses.fromRotation = b.poses.toRotation = bt.rotation();
     b.applied.mass = -1;  // mass properties follow the new shape
     applyTunables(b);
     if (had) {
@@ -465,6 +468,9 @@ void PhysicsScene::Teleport(Rigidbody& rb, bool sweep) {
     if (!rb.isKinematic) b.native->activate(true);
     if (b.native->getBroadphaseHandle()) world_->updateSingleAabb(b.native.get());
     b.writtenVersion = rb.transform().version();
+    // Moved by hand: nothing to draw in between.
+    b.poses.fromPosition = b.poses.toPosition = rb.transform().position();
+    b.poses.fromRotation = b.poses.toRotation = rb.transform().rotation();
 }
 
 void PhysicsScene::syncStandalone(ColliderEntry& e) {
@@ -496,6 +502,8 @@ void PhysicsScene::WriteBackPoses() {
     for (auto* b : bodyOrder_) {
         Rigidbody& rb = *b->rb;
         btRigidBody& n = *b->native;
+        b->poses.fromPosition = b->poses.toPosition;
+        b->poses.fromRotation = b->poses.toRotation;
         if (rb.isKinematic || !n.isActive()) continue;
         btVector3 w = n.getAngularVelocity();
         float maxW = std::max(0.0f, rb.maxAngularVelocity);
@@ -504,7 +512,40 @@ void PhysicsScene::WriteBackPoses() {
         Vec3 p = FromBt(n.getWorldTransform().getOrigin()) - r * rb.appliedCenterOfMass();
         rb.transform().SetPositionAndRotation(p, r);
         b->writtenVersion = rb.transform().version();
+        b->poses.toPosition = p;
+        b->poses.toRotation = r;
     }
+}
+
+void PhysicsScene::ShowInterpolated(float alpha) {
+    alpha = Clamp01(alpha);
+    for (auto* b : bodyOrder_) {
+        Rigidbody& rb = *b->rb;
+        if (rb.interpolation == RigidbodyInterpolation::None || rb.isKinematic) continue;
+        Transform& t = rb.transform();
+        // Moved by the game since the step: that pose is the one to draw.
+        if (t.version() != b->writtenVersion) continue;
+        BodyEntry::Poses& p = b->poses;
+        if (p.fromPosition == p.toPosition && p.fromRotation == p.toRotation) continue;
+        t.SetPositionAndRotation(Lerp(p.fromPosition, p.toPosition, alpha),
+                                 Quat::Slerp(p.fromRotation, p.toRotation, alpha));
+        p.showing = true;
+        p.shownVersion = b->writtenVersion = t.version();
+    }
+}
+
+void PhysicsScene::RestoreSimulatedPoses() {
+    for (auto* b : bodyOrder_) restorePose(*b);
+}
+
+void PhysicsScene::restorePose(BodyEntry& b) {
+    BodyEntry::Poses& p = b.poses;
+    if (!p.showing) return;
+    p.showing = false;
+    Transform& t = b.rb->transform();
+    if (t.version() != p.shownVersion) return;  // moved meanwhile: a teleport
+    t.SetPositionAndRotation(p.toPosition, p.toRotation);
+    b.writtenVersion = t.version();
 }
 
 Bounds PhysicsScene::BoundsOf(const Collider& c) const {

@@ -53,6 +53,13 @@ struct BodyEntry {
         int constraints = -1;
     } applied;
     Vec3 preStepVelocity, preStepAngular;
+    // The last two simulated poses of a body drawn between them (interpolation).
+    struct Poses {
+        Vec3 fromPosition, toPosition;
+        Quat fromRotation, toRotation;
+        bool showing = false;  // the transform holds an in-between pose, not `to`
+        unsigned shownVersion = 0;
+    } poses;
 };
 
 class CollisionFilter : public btOverlapFilterCallback {
@@ -97,6 +104,11 @@ public:
     void SyncFromTransforms();
     void Step(float dt);
     void WriteBackPoses();
+    // Bodies that ask for interpolation are drawn `alpha` (0..1) of the way
+    // from their previous simulated pose to the last one; the simulated pose
+    // comes back before anything simulates or reads the frame's physics.
+    void ShowInterpolated(float alpha);
+    void RestoreSimulatedPoses();
 
     Bounds BoundsOf(const Collider& c) const;
     Rigidbody* BodyOf(const Collider& c) const;
@@ -112,6 +124,7 @@ private:
     void detach(ColliderEntry& e);
     void addStandalone(ColliderEntry& e);
     void rebuild(BodyEntry& b);
+    void restorePose(BodyEntry& b);
     void applyTunables(BodyEntry& b);
     void addNative(BodyEntry& b);
     void removeNative(BodyEntry& b);

@@ -20,6 +20,9 @@ struct PhysicsWorld::Impl {
     PhysicsScene scene;
     ContactTracker contacts;
     std::vector<Ref<WheelCollider>> wheels;
+    std::vector<WheelCollider*> stepWheels;  // this step's, resolved once
+    std::vector<Rigidbody*> stepBodies;      // and the body each one is on
+    NearbyObjects nearby;
     std::uint64_t lastQuerySyncFrame = ~0ull;
     bool stepping = false;
 
@@ -33,13 +36,58 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
+void PhysicsWorld::BeginFrame() {
+    impl_->scene.RestoreSimulatedPoses();
+}
+
+void PhysicsWorld::AfterUpdate() {
+    // How far the clock has gone past the last step, in steps.
+    const World::Clock& clock = World::current().clock();
+    if (clock.fixedDeltaTime <= 0) return;
+    impl_->scene.ShowInterpolated(
+        static_cast<float>(clock.fixedAccumulator / clock.fixedDeltaTime));
+}
+
 void PhysicsWorld::FixedStep(float dt) {
     Impl& m = *impl_;
     m.stepping = true;
     m.scene.SyncFromTransforms();
-    auto wheels = m.wheels;  // a wheel's hooks may add or drop wheels
-    for (auto& w : wheels)
-        if (w && w->isActiveAndEnabled()) w->Simulate(*this, dt);
+    // Resolved once: no hook runs between here and the step, so none can go away.
+    m.stepWheels.clear();
+    m.stepBodies.clear();
+    for (auto& r : m.wheels)
+        if (WheelCollider* w = r.get(); w && w->isActiveAndEnabled()) {
+            m.stepWheels.push_back(w);
+            m.stepBodies.push_back(w->attachedRigidbody());
+        }
+    // Every contact first, so an anti-roll bar sees both of its wheels' travel;
+    // the wheels of one car cast among what was gathered under the car once.
+    auto& wheels = m.stepWheels;
+    for (std::size_t i = 0; i < wheels.size();) {
+        Rigidbody* body = m.stepBodies[i];
+        std::size_t end = i + 1;
+        while (end < wheels.size() && m.stepBodies[end] == body) ++end;
+        bool gathered = false;
+        if (body && body->native()) {
+            Vec3 lo, hi;
+            for (std::size_t k = i; k < end; ++k) {
+                Vec3 from, to;
+                wheels[k]->SuspensionRay(from, to);
+                Vec3 a{std::min(from.x, to.x), std::min(from.y, to.y), std::min(from.z, to.z)};
+                Vec3 b{std::max(from.x, to.x), std::max(from.y, to.y), std::max(from.z, to.z)};
+                lo = k == i ? a
+                            : Vec3{std::min(lo.x, a.x), std::min(lo.y, a.y), std::min(lo.z, a.z)};
+                hi = k == i ? b
+                            : Vec3{std::max(hi.x, b.x), std::max(hi.y, b.y), std::max(hi.z, b.z)};
+            }
+            GatherNearby(m.scene, lo, hi, body, m.nearby);
+            gathered = true;
+        }
+        for (std::size_t k = i; k < end; ++k)
+            wheels[k]->UpdateContact(*this, dt, body, gathered ? &m.nearby : nullptr);
+        i = end;
+    }
+    for (WheelCollider* w : wheels) w->ApplyForces(*this, dt);
     m.scene.Step(dt);
     m.scene.WriteBackPoses();
     m.stepping = false;
@@ -83,6 +131,14 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float m
     impl_->syncForQuery();
     RayQuery q{origin, direction, maxDistance, layerMask, triggers, ignoreBody};
     return ClosestRayHit(impl_->scene, q, hit);
+}
+
+bool PhysicsWorld::RaycastAmong(const NearbyObjects& nearby, Vec3 origin, Vec3 direction,
+                                RaycastHit* hit, float maxDistance, int layerMask,
+                                const Rigidbody* ignoreBody) {
+    RayQuery q{origin,    direction, maxDistance, layerMask, QueryTriggerInteraction::Ignore,
+               ignoreBody};
+    return ClosestRayHitAmong(nearby, q, hit);
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance,

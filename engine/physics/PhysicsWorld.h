@@ -3,7 +3,9 @@
 // world.AddSystem<PhysicsWorld>(); components find it themselves. Each fixed
 // step it picks up teleported transforms, runs the wheels, steps the
 // simulation once with the fixed step, writes poses back, then calls the
-// trigger and collision hooks.
+// trigger and collision hooks. Bodies that ask for interpolation are drawn
+// between their last two simulated poses from the late updates to the render;
+// updates and fixed updates see the simulated pose.
 #include <memory>
 #include <vector>
 
@@ -13,13 +15,17 @@
 namespace engine {
 
 class WheelCollider;
+// What lies under one car, gathered once a step for all its wheels' rays.
+struct NearbyObjects;
 
 class PhysicsWorld : public WorldSystem {
 public:
     PhysicsWorld();
     ~PhysicsWorld() override;
 
+    void BeginFrame() override;
     void FixedStep(float dt) override;
+    void AfterUpdate() override;
     void OnComponentDestroyed(Component& component) override;
 
     Vec3 gravity() const;
@@ -41,6 +47,9 @@ public:
                                          QueryTriggerInteraction triggers);
 
     // --- used by the physics components ---
+    // Raycast among the objects gathered for a car (see NearbyObjects).
+    bool RaycastAmong(const NearbyObjects& nearby, Vec3 origin, Vec3 direction, RaycastHit* hit,
+                      float maxDistance, int layerMask, const Rigidbody* ignoreBody);
     void Register(Collider& c);
     void Unregister(Collider& c);
     void Register(Rigidbody& rb);

@@ -1,5 +1,6 @@
 #include "engine/physics/QueryCallbacks.h"
 
+#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
@@ -164,6 +165,111 @@ bool ClosestRayHit(PhysicsScene& scene, const RayQuery& q, RaycastHit* hit) {
     if (length <= 0 || q.direction.sqrLength() == 0) return false;
     RayCallback cb(q, to, false);
     scene.world().rayTest(ToBt(q.origin), ToBt(to), cb);
+    if (cb.hits.empty()) return false;
+    if (hit) *hit = cb.hits.back();
+    return true;
+}
+
+void GatherNearby(PhysicsScene& scene, Vec3 lo, Vec3 hi, const Rigidbody* ignoreBody,
+                  NearbyObjects& out) {
+    out.triangles.clear();
+    out.objects.clear();
+    struct Triangles : btTriangleCallback {
+        NearbyObjects* out = nullptr;
+        const btTransform* pose = nullptr;
+        ColliderEntry* collider = nullptr;
+        void processTriangle(btVector3* t, int, int) override {
+            out->triangles.push_back({*pose * t[0], *pose * t[1], *pose * t[2], collider});
+        }
+    };
+    struct Gather : btBroadphaseAabbCallback {
+        NearbyObjects* out = nullptr;
+        Rules rules{};
+        btVector3 lo, hi;
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (rules.skipsObject(o)) return true;
+            const ObjectInfo* info = PhysicsScene::InfoOf(o);
+            auto* mesh = dynamic_cast<btBvhTriangleMeshShape*>(o->getCollisionShape());
+            if (!mesh || !info || !info->single) {
+                out->objects.push_back(o);
+                return true;
+            }
+            // The box in the mesh's own space, and every triangle that meets it.
+            btTransform toLocal = o->getWorldTransform().inverse();
+            btVector3 localLo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+            btVector3 localHi = -localLo;
+            for (int i = 0; i < 8; ++i) {
+                btVector3 corner((i & 1) ? hi.x() : lo.x(), (i & 2) ? hi.y() : lo.y(),
+                                 (i & 4) ? hi.z() : lo.z());
+                btVector3 local = toLocal * corner;
+                localLo.setMin(local);
+                localHi.setMax(local);
+            }
+            Triangles triangles;
+            triangles.out = out;
+            triangles.pose = &o->getWorldTransform();
+            triangles.collider = info->single;
+            mesh->processAllTriangles(&triangles, localLo, localHi);
+            return true;
+        }
+    } gather;
+    gather.out = &out;
+    gather.rules = {Layers::kAll, QueryTriggerInteraction::Collide, ignoreBody};
+    gather.lo = ToBt(lo);
+    gather.hi = ToBt(hi);
+    scene.world().getBroadphase()->aabbTest(gather.lo, gather.hi, gather);
+}
+
+bool ClosestRayHitAmong(const NearbyObjects& nearby, const RayQuery& q, RaycastHit* hit) {
+    float length;
+    Vec3 to = CastEnd(q, length);
+    if (length <= 0 || q.direction.sqrLength() == 0) return false;
+    RayCallback cb(q, to, false);
+    btVector3 from = ToBt(q.origin), end = ToBt(to);
+    btVector3 lo = from, hi = from;
+    lo.setMin(end);
+    hi.setMax(end);
+    btTransform fromPose(btQuaternion::getIdentity(), from),
+        toPose(btQuaternion::getIdentity(), end);
+    for (btCollisionObject* o : nearby.objects) {
+        btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+        if (!proxy || !TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+        if (!cb.needsCollision(proxy)) continue;
+        btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(),
+                                        o->getWorldTransform(), cb);
+    }
+    // The meshes' triangles: either face counts, as in a mesh cast; the normal faces the ray.
+    Rules rules{q.layerMask, q.triggers, q.ignoreBody};
+    btVector3 ray = end - from;
+    const NearbyObjects::Triangle* best = nullptr;
+    float bestFraction = cb.hits.empty() ? 1.0f : float(cb.m_closestHitFraction);
+    btVector3 bestNormal;
+    for (const NearbyObjects::Triangle& t : nearby.triangles) {
+        btVector3 e1 = t.b - t.a, e2 = t.c - t.a;
+        btVector3 p = ray.cross(e2);
+        btScalar det = e1.dot(p);
+        if (std::fabs(det) < 1e-9f) continue;
+        btVector3 s = from - t.a;
+        btScalar u = s.dot(p) / det;
+        if (u < 0 || u > 1) continue;
+        btVector3 qv = s.cross(e1);
+        btScalar v = ray.dot(qv) / det;
+        if (v < 0 || u + v > 1) continue;
+        btScalar fraction = e2.dot(qv) / det;
+        if (fraction < 0 || fraction >= bestFraction || !rules.accepts(t.collider)) continue;
+        best = &t;
+        bestFraction = float(fraction);
+        bestNormal = e1.cross(e2);
+    }
+    if (best) {
+        if (bestNormal.dot(ray) > 0) bestNormal = -bestNormal;
+        Vec3 point = Lerp(q.origin, to, bestFraction);
+        RaycastHit h =
+            MakeHit(best->collider, point, FromBt(bestNormal), Distance(q.origin, point));
+        if (hit) *hit = h;
+        return true;
+    }
     if (cb.hits.empty()) return false;
     if (hit) *hit = cb.hits.back();
     return true;

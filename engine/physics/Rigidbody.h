@@ -22,9 +22,10 @@ public:
     // Off: the body and its colliders touch nothing and casts pass through them.
     bool detectCollisions = true;
     int constraints = kConstraintsNone;  // RigidbodyConstraints flags
-    RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;  // kept, not used
-    float maxAngularVelocity = 7.0f;                                      // rad/s
-    float sleepThreshold = 0.005f;  // kinetic energy per unit mass under which it may sleep
+    // Interpolate: drawn between the last two simulated poses (Extrapolate draws the same).
+    RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
+    float maxAngularVelocity = 7.0f;  // rad/s
+    float sleepThreshold = 0.005f;    // kinetic energy per unit mass under which it may sleep
 
     void OnEnable() override;
     void OnDisable() override;

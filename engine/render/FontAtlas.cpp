@@ -91,6 +91,10 @@ const GlyphInfo& FontAtlas::Glyph(FontStyle style, int pixelSize, char32_t codep
     return glyphs_.emplace(key, info).first->second;
 }
 
+void FontAtlas::Prepare(FontStyle style, int pixelSize, std::u32string_view text) {
+    for (char32_t c : text) Glyph(style, pixelSize, c);
+}
+
 GlyphInfo FontAtlas::rasterise(FontStyle style, char32_t codepoint) {
     FT_Face f = Face(faces_[faces_[int(style)] ? int(style) : 0]);
     GlyphInfo info;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/render/Texture2D.h"
@@ -40,6 +41,11 @@ public:
 
     bool ok() const { return faces_[0] != nullptr; }
     const GlyphInfo& Glyph(FontStyle style, int pixelSize, char32_t codepoint);
+    // Rasterises every glyph of `text` now (a scene's labels when it loads), so
+    // showing the text later adds nothing to the atlas.
+    void Prepare(FontStyle style, int pixelSize, std::u32string_view text);
+    // What labels that change while they show (speed, time, money) are written with.
+    static constexpr std::u32string_view kNumberGlyphs = U"0123456789.,:-+%/ ";
     LineMetrics Metrics(FontStyle style, int pixelSize);
     float Kerning(FontStyle style, int pixelSize, char32_t left, char32_t right);
     const Texture2DPtr& texture() const { return texture_; }

@@ -95,6 +95,7 @@ void GpuMeshCache::Upload(GpuMesh& gpu, const MeshData& mesh) {
     glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(32));
     glBindVertexArray(0);
     gpu.version = mesh.version;
+    gpu::countUpload();
 }
 
 void GpuMeshCache::Sweep() {

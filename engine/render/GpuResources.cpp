@@ -8,7 +8,8 @@ namespace engine::gpu {
 namespace {
 bool alive = false;
 unsigned generation = 0;
-}
+unsigned long uploads = 0;
+}  // namespace
 
 bool contextAlive() { return alive; }
 void setContextAlive(bool on) {
@@ -17,6 +18,13 @@ void setContextAlive(bool on) {
 }
 unsigned contextGeneration() {
     return generation;
+}
+
+unsigned long uploadCount() {
+    return uploads;
+}
+void countUpload() {
+    ++uploads;
 }
 
 void ReleaseTexture(unsigned id) {

@@ -9,6 +9,11 @@ void setContextAlive(bool alive);
 // Counts the contexts made so far: GL names from an earlier context mean nothing
 // in the current one (a process may open several windows one after another).
 unsigned contextGeneration();
+// Meshes and textures sent to the GPU so far (not the per-frame streamed batches;
+// skinned meshes, posed anew each frame, count every frame): a frame that shows
+// only what its scene load prepared adds nothing else.
+unsigned long uploadCount();
+void countUpload();
 void ReleaseTexture(unsigned id);
 void ReleaseFramebuffer(unsigned id);
 void ReleaseRenderbuffer(unsigned id);

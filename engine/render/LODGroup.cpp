@@ -23,7 +23,8 @@ int LODGroup::LevelFor(const Camera& camera) const {
                     camera.orthographic, camera.orthographicSize);
 }
 
-int LODGroup::LevelFor(Vec3 eye, float tanHalfFov, bool orthographic, float orthographicSize) const {
+int LODGroup::LevelFor(Vec3 eye, float tanHalfFov, bool orthographic,
+                       float orthographicSize) const {
     if (lods_.empty()) return -1;
     float height;
     if (orthographic) {

@@ -20,8 +20,8 @@ struct LOD {
 
 class LODGroup : public Component {
 public:
-    float size = 1;             // m, the object's largest extent
-    Vec3 localReferencePoint;   // where its distance is measured from
+    float size = 1;            // m, the object's largest extent
+    Vec3 localReferencePoint;  // where its distance is measured from
 
     void SetLODs(std::vector<LOD> lods) { lods_ = std::move(lods); }
     const std::vector<LOD>& GetLODs() const { return lods_; }

@@ -13,6 +13,7 @@
 #include "engine/render/GpuResources.h"
 #include "engine/render/Light.h"
 #include "engine/render/PngCodec.h"
+#include "engine/render/SceneUpload.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
@@ -56,6 +57,10 @@ void RenderSystem::OnComponentAdded(Component& c) {
     else if (auto* l = dynamic_cast<Light*>(&c)) lists_.lights.push_back(l);
     else if (auto* g = dynamic_cast<LODGroup*>(&c)) lists_.lodGroups.push_back(g);
     else if (dynamic_cast<ColorGrading*>(&c)) gradings_.push_back(&c);
+}
+
+void RenderSystem::OnSceneLoaded(int) {
+    if (ready_) UploadSceneResources(lists_, pass_->meshes());
 }
 
 // Objects built before the system was added still draw.
@@ -219,7 +224,15 @@ void RenderSystem::drawOverlays(unsigned targetFbo) {
 
 void RenderSystem::present(unsigned finalFbo) {
     lastFinalFbo_ = finalFbo;
-    if (window_->headless()) return;
+    if (window_->headless()) {
+        // Nothing swaps a headless window, and a swap is what hands a frame to the
+        // driver and keeps it from running ahead: without this a software driver
+        // queues frame after frame (memory grows without bound) and the next
+        // texture upload or read-back waits seconds for all of them. Finishing
+        // also makes each frame's time its own.
+        glFinish();
+        return;
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, finalFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,

@@ -41,6 +41,8 @@ public:
     void BeginFrame() override;
     void Render() override;
     void OnComponentAdded(Component& component) override;
+    // Uploads what the new scene can show (engine/render/SceneUpload.h).
+    void OnSceneLoaded(int buildIndex) override;
 
     int AddOverlay(Overlay overlay);
     void RemoveOverlay(int id);

@@ -7,19 +7,25 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GpuResources.h"
+#include "engine/render/JpegCodec.h"
 #include "engine/render/PngCodec.h"
 #include "engine/render/RenderTexture.h"
 
 namespace engine {
 namespace {
-std::uint8_t ToByte(float v) { return std::uint8_t(std::lround(Clamp01(v) * 255.0f)); }
+std::uint8_t ToByte(float v) {
+    return std::uint8_t(std::lround(Clamp01(v) * 255.0f));
+}
 }  // namespace
 
-Color32 ToColor32(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
-Color ToColor(Color32 c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; }
+Color32 ToColor32(Color c) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
+Color ToColor(Color32 c) {
+    return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
+}
 
-Texture2D::Texture2D(int width, int height, TextureFormat format, bool)
-    : format_(format) {
+Texture2D::Texture2D(int width, int height, TextureFormat format, bool) : format_(format) {
     Reinitialize(width, height);
 }
 
@@ -83,7 +89,9 @@ bool Texture2D::SetPixels32(const std::vector<Color32>& colors) {
     return true;
 }
 
-void Texture2D::Fill(Color c) { std::fill(pixels_.begin(), pixels_.end(), clampAlpha(ToColor32(c))); }
+void Texture2D::Fill(Color c) {
+    std::fill(pixels_.begin(), pixels_.end(), clampAlpha(ToColor32(c)));
+}
 
 bool Texture2D::LoadImage(const std::vector<std::uint8_t>& pngBytes) {
     return LoadImage(pngBytes.data(), pngBytes.size());
@@ -92,7 +100,9 @@ bool Texture2D::LoadImage(const std::vector<std::uint8_t>& pngBytes) {
 bool Texture2D::LoadImage(const std::uint8_t* data, std::size_t size) {
     DecodedImage image;
     std::string error;
-    if (!DecodePng(data, size, image, error)) {
+    bool decoded = LooksLikeJpeg(data, size) ? DecodeJpeg(data, size, image, error)
+                                             : DecodePng(data, size, image, error);
+    if (!decoded) {
         Debug::LogError("Texture2D.LoadImage: " + error);
         return false;
     }
@@ -142,6 +152,34 @@ void Texture2D::ReadPixels(RectInt rect, int destX, int destY) {
     ReadPixels(*RenderTexture::active, rect, destX, destY);
 }
 
+void Texture2D::Compress() {
+    if (compress_) return;
+    compress_ = true;
+    Apply();
+}
+
+namespace {
+
+// Whether the current context can hold DXT5 textures, asked once per context.
+bool ContextOffersS3tc() {
+    static unsigned askedGeneration = 0;
+    static bool offered = false;
+    static bool told = false;
+    if (askedGeneration != gpu::contextGeneration()) {
+        askedGeneration = gpu::contextGeneration();
+        offered = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
+        if (!offered && !told) {
+            told = true;
+            Debug::Log(
+                "Texture compression: the driver offers no S3TC format; compressed "
+                "textures stay uncompressed");
+        }
+    }
+    return offered;
+}
+
+}  // namespace
+
 unsigned Texture2D::glTexture() const {
     if (!gpu::contextAlive()) return 0;
     // Shared textures (the font atlas) outlive a window; the next one needs its own copy.
@@ -153,9 +191,17 @@ unsigned Texture2D::glTexture() const {
     glBindTexture(GL_TEXTURE_2D, glId_);
     if (fresh || uploadedVersion_ != version_) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     pixels_.data());
+        // The driver compresses on upload; blocks are 4x4, so only whole blocks qualify.
+        bool compress = compress_ && width_ % 4 == 0 && height_ % 4 == 0 && ContextOffersS3tc();
+        GLint internalFormat = compress ? GL_COMPRESSED_RGBA_S3TC_DXT5_EXT : GL_RGBA8;
+        glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width_, height_, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, pixels_.data());
+        GLint compressed = GL_FALSE;
+        if (compress)
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_COMPRESSED, &compressed);
+        compressedOnGpu_ = compressed == GL_TRUE;
         uploadedVersion_ = version_;
+        gpu::countUpload();
     }
     gpu::ApplySampling(int(filterMode), int(wrapMode));
     return glId_;

@@ -54,8 +54,8 @@ public:
     // Drops the pixels and takes the new size (filled transparent black).
     void Reinitialize(int width, int height);
 
-    // Takes the picture's size and pixels; false (with a logged error) on data that is
-    // not a PNG, leaving the texture as it was.
+    // Takes the picture's size and pixels from PNG or JPEG bytes; false (with a logged
+    // error) on anything else, leaving the texture as it was.
     bool LoadImage(const std::vector<std::uint8_t>& pngBytes);
     bool LoadImage(const std::uint8_t* data, std::size_t size);
     // PNG of the pixels: RGBA for RGBA32, 24-bit RGB for RGB24.
@@ -66,6 +66,13 @@ public:
     // The same from the render texture that is active (RenderTexture::active).
     void ReadPixels(RectInt rect, int destX, int destY);
 
+    // Asks for a compressed copy on the GPU (DXT5, where the driver offers S3TC). Without
+    // such a format the texture is uploaded as it is, and the log says so once.
+    void Compress();
+    bool compressRequested() const { return compress_; }
+    // True once the GPU holds a compressed copy.
+    bool isCompressedOnGpu() const { return compressedOnGpu_; }
+
     unsigned glTexture() const override;
 
 private:
@@ -75,6 +82,8 @@ private:
     std::vector<Color32> pixels_;
     std::uint32_t version_ = 1;
     mutable std::uint32_t uploadedVersion_ = 0;
+    bool compress_ = false;
+    mutable bool compressedOnGpu_ = false;
 };
 
 using Texture2DPtr = std::shared_ptr<Texture2D>;

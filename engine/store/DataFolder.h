@@ -1,7 +1,10 @@
 #pragma once
 // Files of the persistent data folder (cached downloads, exported pictures).
 // Callers name files by plain names only; anything that could reach outside
-// the folder is refused with a logged error.
+// the folder is refused with a logged error. Symbolic links inside the folder
+// are never followed: a link (or a device, a pipe) under a file's name is not
+// the game's file; reading it fails with a logged error and writing moves it
+// aside first (a link's target is never touched). Folders are left where they are.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -25,6 +28,8 @@ public:
     // else $XDG_DATA_HOME/citydrive, else ~/.local/share/citydrive. Creates it if missing;
     // nullopt (logged) when it cannot be found or created.
     static std::optional<DataFolder> Resolve(std::string_view dataDirOption = {});
+    // The same folder, found but not created (for commands that only read).
+    static std::optional<DataFolder> Locate(std::string_view dataDirOption = {});
     // The value of "--data-dir DIR" or "--data-dir=DIR" in a command line, if any.
     static std::optional<std::string> DataDirOption(std::span<const char* const> args);
 
@@ -47,10 +52,21 @@ public:
     // True when the file is gone afterwards (also when it did not exist).
     bool Delete(std::string_view name) const;
     // Plain file names matching a glob pattern ("ias_*.png"), sorted; hidden files
-    // (leading '.') only match a pattern that starts with '.'.
+    // (leading '.') only match a pattern that starts with '.'. Links are not listed.
     std::optional<std::vector<std::string>> List(std::string_view pattern) const;
+    // Removes what interrupted writes left behind (".<name>.tmp-XXXXXX"); the number removed.
+    int RemoveLeftoverTempFiles() const;
+
+    // What a path names, looked at without following a link. Other: a device, a pipe, a socket.
+    enum class EntryKind { Missing, File, Folder, Link, Other };
+    static EntryKind KindOf(const std::filesystem::path& path);
+    // Renames `path` (the link itself, for a link) to a free "<path>.<tag>-<time>" name next
+    // to it; the new name, or nullopt with `error` set.
+    static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path,
+                                                          std::string_view tag, std::string& error);
 
 private:
+    bool MoveAsideForeign(const std::filesystem::path& path) const;
     bool WriteRaw(std::string_view name, const void* data, size_t size) const;
 
     std::filesystem::path root_;

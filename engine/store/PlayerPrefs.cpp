@@ -1,10 +1,14 @@
 #include "engine/store/PlayerPrefs.h"
 
 #include <atomic>
+#include <charconv>
+#include <cmath>
 #include <thread>
+#include <variant>
 
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/store/StringKeyMap.h"
 
 namespace engine {
 namespace {
@@ -15,6 +19,14 @@ std::atomic<SettingsStore*> currentStore{nullptr};
 std::atomic<std::thread::id> ownerThread{};
 std::atomic<bool> warnedNoStore{false};
 std::atomic<bool> warnedWrongThread{false};
+StringKeySet reportedKeys;  // keys whose bad value was logged (main thread only)
+
+// The shortest text that reads back as the same float ("120", "1e+39").
+std::string Describe(float value) {
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    return ec == std::errc() ? std::string(text, end) : std::string("?");
+}
 
 bool OnOwnerThread() {
     std::thread::id owner = ownerThread.load(std::memory_order_relaxed);
@@ -31,6 +43,13 @@ void PlayerPrefs::Use(SettingsStore* store) {
     currentStore.store(store, std::memory_order_relaxed);
     warnedNoStore.store(false);
     warnedWrongThread.store(false);
+    reportedKeys.clear();
+}
+
+void PlayerPrefs::ReportBadValue(std::string_view key, const std::string& problem) {
+    if (reportedKeys.contains(key)) return;
+    reportedKeys.emplace(key);
+    Debug::LogError("PlayerPrefs: the saved \"" + std::string(key) + "\" " + problem);
 }
 
 SettingsStore* PlayerPrefs::Current() {
@@ -84,6 +103,30 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
 bool PlayerPrefs::HasKey(std::string_view key) {
     auto* store = ForReading();
     return store && store->HasKey(key);
+}
+
+int PlayerPrefs::GetIntInRange(std::string_view key, int min, int max, int defaultValue) {
+    auto* store = ForReading();
+    const PrefValue* value = store ? store->Value(key) : nullptr;
+    if (!value) return defaultValue;
+    const int* i = std::get_if<int>(value);
+    if (i && *i >= min && *i <= max) return *i;
+    ReportBadValue(key, (i ? "= " + std::to_string(*i) : std::string("is not a whole number")) +
+                            ", outside " + std::to_string(min) + ".." + std::to_string(max) +
+                            "; using " + std::to_string(defaultValue));
+    return defaultValue;
+}
+
+float PlayerPrefs::GetFloatInRange(std::string_view key, float min, float max, float defaultValue) {
+    auto* store = ForReading();
+    const PrefValue* value = store ? store->Value(key) : nullptr;
+    if (!value) return defaultValue;
+    const float* f = std::get_if<float>(value);
+    if (f && std::isfinite(*f) && *f >= min && *f <= max) return *f;
+    ReportBadValue(key, (f ? "= " + Describe(*f) : std::string("is not a number")) + ", outside " +
+                            Describe(min) + ".." + Describe(max) + "; using " +
+                            Describe(defaultValue));
+    return defaultValue;
 }
 
 void PlayerPrefs::DeleteKey(std::string_view key) {

@@ -2,11 +2,15 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
-#include <ctime>
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/store/DataFolder.h"
+#include "engine/store/SqliteFileCheck.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -15,45 +19,8 @@ namespace {
 
 constexpr const char* kLogPrefix = "Settings store: ";
 
-std::string Timestamp() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
-// A name next to the file that is not taken yet, so an earlier moved-aside copy is never replaced.
-fs::path FreeAsideName(const fs::path& file) {
-    std::string base = file.string() + ".corrupt-" + Timestamp();
-    fs::path candidate = base;
-    std::error_code ec;
-    for (int n = 2; fs::exists(candidate, ec) || fs::exists(candidate.string() + "-wal", ec); ++n)
-        candidate = base + "-" + std::to_string(n);
-    return candidate;
-}
-
 fs::path WithSuffix(const fs::path& file, const char* suffix) {
     return file.string() + suffix;
-}
-
-std::optional<PrefValue> ReadValue(sqlite3_stmt* row) {
-    int column = sqlite3_column_type(row, 2);
-    switch (static_cast<PrefType>(sqlite3_column_int(row, 1))) {
-        case PrefType::Int:
-            if (column != SQLITE_INTEGER) return std::nullopt;
-            return PrefValue(sqlite3_column_int(row, 2));
-        case PrefType::Float:
-            if (column != SQLITE_FLOAT && column != SQLITE_INTEGER) return std::nullopt;
-            return PrefValue(static_cast<float>(sqlite3_column_double(row, 2)));
-        case PrefType::String: {
-            if (column != SQLITE_TEXT) return std::nullopt;
-            auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
-            return PrefValue(std::string(text ? text : "", sqlite3_column_bytes(row, 2)));
-        }
-    }
-    return std::nullopt;
 }
 
 std::string ColumnText(sqlite3_stmt* row, int column) {
@@ -61,20 +28,65 @@ std::string ColumnText(sqlite3_stmt* row, int column) {
     return std::string(text ? text : "", sqlite3_column_bytes(row, column));
 }
 
+// A row's value as the store keeps it, or nothing with `why` set: a type the store does
+// not know, an int beyond 32 bits (read as 32 bits it would change sign or value), a
+// float that is not finite or beyond a float's range.
+std::optional<PrefValue> ReadValue(sqlite3_stmt* row, std::string& why) {
+    int column = sqlite3_column_type(row, 2);
+    sqlite3_int64 type = sqlite3_column_int64(row, 1);
+    auto is = [type](PrefType t) { return type == static_cast<sqlite3_int64>(t); };
+    if (is(PrefType::Int)) {
+        if (column == SQLITE_INTEGER) {
+            sqlite3_int64 value = sqlite3_column_int64(row, 2);
+            if (value >= INT_MIN && value <= INT_MAX) return PrefValue(static_cast<int>(value));
+            why = std::to_string(value) + " does not fit a 32-bit int";
+            return std::nullopt;
+        }
+    } else if (is(PrefType::Float)) {
+        if (column == SQLITE_FLOAT || column == SQLITE_INTEGER) {
+            double value = sqlite3_column_double(row, 2);
+            if (std::isfinite(value) && std::fabs(value) <= FLT_MAX)
+                return PrefValue(static_cast<float>(value));
+            why = ColumnText(row, 2) + " is not a finite float";
+            return std::nullopt;
+        }
+    } else if (is(PrefType::String) && column == SQLITE_TEXT) {
+        return PrefValue(ColumnText(row, 2));
+    }
+    why = "unreadable";
+    return std::nullopt;
+}
+
+// The file as a read-only URI that ignores the write-ahead log and its lock files; the last
+// way in when a read-only folder leaves no room for them.
+std::string ImmutableUri(const fs::path& file) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#' || c <= 0x20 || c >= 0x7f) {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xf];
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 }  // namespace
 
 PrefsDatabase::PrefsDatabase(fs::path file) : file_(std::move(file)) {
     std::string reason;
-    OpenResult result = TryOpen(reason);
+    OpenResult result = OpenForWriting(true, reason);
     if (result == OpenResult::Unreadable) {
         Close();
-        result = MoveAside(reason) ? TryOpen(reason) : OpenResult::Unavailable;
+        result = MoveAside(reason) ? OpenForWriting(true, reason) : OpenResult::Unavailable;
     }
     if (result != OpenResult::Ok) {
-        Debug::LogError(std::string(kLogPrefix) + "cannot use " + file_.string() + " (" + reason +
-                        "); settings are kept in memory only and will not be saved");
+        lastError_ = reason;
         Close();
-        loaded_.clear();
+        LoadReadOnly();
     }
 }
 
@@ -93,26 +105,36 @@ void PrefsDatabase::Close() {
     db_ = nullptr;
 }
 
-std::string PrefsDatabase::LastError() const {
+std::string PrefsDatabase::SqliteError() const {
     return db_ != nullptr ? sqlite3_errmsg(db_) : "cannot open the database";
 }
 
 PrefsDatabase::OpenResult PrefsDatabase::Classify(int code, std::string& reason) const {
-    reason = LastError();
+    reason = SqliteError();
     int primary = code & 0xff;
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT)
         return OpenResult::Unreadable;
     return OpenResult::Unavailable;
 }
 
-PrefsDatabase::OpenResult PrefsDatabase::TryOpen(std::string& reason) {
+PrefsDatabase::OpenResult PrefsDatabase::OpenForWriting(bool loadRows, std::string& reason) {
     Close();
     loaded_.clear();
+    SqliteFileCheck check = CheckSqliteFile(file_, kLogPrefix);
+    reason = check.reason;
+    if (check.state == SqliteFileState::Blocked) return OpenResult::Unavailable;
+    if (check.state == SqliteFileState::NotADatabase) return OpenResult::Unreadable;
     int code =
-        sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_open_v2(file_.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (code != SQLITE_OK) return Classify(code, reason);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 2000);
+    // SQLite opens a file it may not write for reading only, without a word.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        reason = "the file is read-only";
+        return OpenResult::Unavailable;
+    }
 
     // Checked before anything is written, so a file that is not ours stays byte for byte as
     // it was when it is moved aside.
@@ -130,13 +152,66 @@ PrefsDatabase::OpenResult PrefsDatabase::TryOpen(std::string& reason) {
                           " could not switch to write-ahead logging");
     journal = {};
     if (!RunOnce("PRAGMA synchronous=NORMAL")) return Classify(sqlite3_errcode(db_), reason);
+    newFile_ = !hasTable;
     if (!hasTable &&
         !RunOnce(
             "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"))
         return Classify(sqlite3_errcode(db_), reason);
-    if (!LoadRows(reason)) return OpenResult::Unreadable;
+    if (loadRows && !LoadRows(reason)) return OpenResult::Unreadable;
     if (!PrepareStatements()) return Classify(sqlite3_errcode(db_), reason);
     return OpenResult::Ok;
+}
+
+bool PrefsDatabase::ReopenForWriting() {
+    std::string reason;
+    if (OpenForWriting(false, reason) == OpenResult::Ok) {
+        lastError_.clear();
+        return true;
+    }
+    lastError_ = reason;
+    Close();
+    return false;
+}
+
+bool PrefsDatabase::OpenReader(bool immutable) {
+    Close();
+    int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW | (immutable ? SQLITE_OPEN_URI : 0);
+    std::string name = immutable ? ImmutableUri(file_) : file_.string();
+    if (sqlite3_open_v2(name.c_str(), &db_, flags, nullptr) != SQLITE_OK) return false;
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 2000);
+    return true;
+}
+
+// The file cannot be written (a read-only file or folder, a full disk): its values are read
+// all the same, so the run keeps its progress in play. Nothing is moved or created.
+void PrefsDatabase::LoadReadOnly() {
+    loaded_.clear();
+    if (DataFolder::KindOf(file_) != DataFolder::EntryKind::File) return;
+    std::string reason;
+    bool hasTable = false;
+    bool readable = false;
+    // Without a write-ahead log the main file holds everything, and is read as it is, without
+    // the lock file a reader would make (and leave read-only behind). A log that holds
+    // commits needs that lock file; the main file alone is the last way in.
+    std::error_code ec;
+    fs::path wal = WithSuffix(file_, "-wal");
+    bool walHasCommits =
+        DataFolder::KindOf(wal) == DataFolder::EntryKind::File && fs::file_size(wal, ec) > 0 && !ec;
+    std::vector<bool> ways =
+        walHasCommits ? std::vector<bool>{false, true} : std::vector<bool>{true};
+    for (bool immutable : ways) {
+        if (OpenReader(immutable) && CheckContents(hasTable, reason) == OpenResult::Ok) {
+            readable = true;
+            break;
+        }
+        if (db_ == nullptr) reason = "cannot open the database";
+    }
+    if (readable && hasTable) readable = LoadRows(reason);
+    if (!readable)
+        Debug::LogError(std::string(kLogPrefix) + "cannot read the saved values of " +
+                        file_.string() + " (" + reason + ")");
+    Close();
 }
 
 bool PrefsDatabase::RunOnce(const char* sql) {
@@ -189,20 +264,24 @@ PrefsDatabase::OpenResult PrefsDatabase::CheckContents(bool& hasTable, std::stri
 bool PrefsDatabase::LoadRows(std::string& reason) {
     SqliteStatement rows(db_, "SELECT key, type, value FROM prefs");
     if (!rows.IsValid()) {
-        reason = LastError();
+        reason = SqliteError();
         return false;
     }
     int code;
     while ((code = rows.Step()) == SQLITE_ROW) {
         std::string key = ColumnText(rows.Handle(), 0);
-        if (auto value = ReadValue(rows.Handle()))
+        std::string why;
+        if (auto value = ReadValue(rows.Handle(), why))
             loaded_.insert_or_assign(std::move(key), std::move(*value));
-        else
+        else if (why == "unreadable")
             Debug::LogError(std::string(kLogPrefix) + "ignoring the unreadable value of key \"" +
                             key + "\" in " + file_.string());
+        else
+            Debug::LogError(std::string(kLogPrefix) + "ignoring the value of key \"" + key +
+                            "\" in " + file_.string() + ": " + why + "; it reads as missing");
     }
     if (code != SQLITE_DONE) {
-        reason = LastError();
+        reason = SqliteError();
         return false;
     }
     return true;
@@ -226,22 +305,20 @@ bool PrefsDatabase::PrepareStatements() {
 // name, so whatever it still holds can be recovered by hand.
 bool PrefsDatabase::MoveAside(const std::string& reason) {
     Close();
-    fs::path aside = FreeAsideName(file_);
-    std::error_code ec;
-    fs::rename(file_, aside, ec);
-    if (ec) {
+    std::string error;
+    std::optional<fs::path> aside = DataFolder::MoveAside(file_, "corrupt", error);
+    if (!aside) {
         Debug::LogError(std::string(kLogPrefix) + "cannot read " + file_.string() + " (" + reason +
-                        ") and cannot move it aside to " + aside.string() + " (" + ec.message() +
-                        "); the file is left as it is");
+                        ") and cannot move it aside (" + error + "); the file is left as it is");
         return false;
     }
     for (const char* suffix : {"-wal", "-shm"}) {
         std::error_code ignored;
-        if (fs::exists(WithSuffix(file_, suffix), ignored))
-            fs::rename(WithSuffix(file_, suffix), WithSuffix(aside, suffix), ignored);
+        if (DataFolder::KindOf(WithSuffix(file_, suffix)) == DataFolder::EntryKind::File)
+            fs::rename(WithSuffix(file_, suffix), WithSuffix(*aside, suffix), ignored);
     }
     Debug::LogError(std::string(kLogPrefix) + "cannot read " + file_.string() + " (" + reason +
-                    "); moved it aside to " + aside.string() + " and started empty settings");
+                    "); moved it aside to " + aside->string() + " and started empty settings");
     return true;
 }
 
@@ -289,13 +366,11 @@ bool PrefsDatabase::Write(const PrefsChanges& changes) {
         commit_.Reset();
     }
     if (!ok) {
-        std::string error = LastError();
+        lastError_ = SqliteError();
         if (begun && sqlite3_get_autocommit(db_) == 0) {
             rollback_.Step();
             rollback_.Reset();
         }
-        Debug::LogError(std::string(kLogPrefix) + "cannot save to " + file_.string() + " (" +
-                        error + "); the changes stay in memory");
     }
     return ok;
 }

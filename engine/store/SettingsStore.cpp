@@ -25,16 +25,35 @@ SettingsStore::SettingsStore(std::string dataDir)
     : file_(std::filesystem::path(dataDir) / kFileName) {
     EnsureFolder(dataDir);
     database_ = std::make_unique<PrefsDatabase>(file_);
-    if (database_->IsOpen()) values_ = database_->TakeLoaded();
+    values_ = database_->TakeLoaded();
+    if (!database_->IsWritable()) ReportNotSaving(database_->LastError());
 }
 
 SettingsStore::~SettingsStore() {
     PlayerPrefs::Forget(this);
-    if (HasUnsavedChanges() && IsPersistent()) Save();
+    if (HasUnsavedChanges()) Save();
 }
 
 bool SettingsStore::IsPersistent() const {
-    return database_ && database_->IsOpen();
+    return database_->IsWritable();
+}
+
+void SettingsStore::ReportNotSaving(const std::string& reason) {
+    if (notSaving_) return;
+    notSaving_ = true;
+    Debug::LogError("Settings store: cannot write " + file_.string() + " (" + reason +
+                    "); settings are kept in memory only (" + std::to_string(values_.size()) +
+                    " saved values in play) and saving will be tried again");
+}
+
+// When the file comes back as a new one (the old one went away while it could not be
+// written), every value in play goes in, not only the changes.
+bool SettingsStore::EnsureWritable() {
+    if (database_->IsWritable()) return true;
+    if (!database_->ReopenForWriting()) return false;
+    if (database_->IsNewFile())
+        for (const auto& [key, value] : values_) MarkDirty(key);
+    return true;
 }
 
 template <typename T>
@@ -60,6 +79,11 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
 
 bool SettingsStore::HasKey(std::string_view key) const {
     return values_.contains(key);
+}
+
+const PrefValue* SettingsStore::Value(std::string_view key) const {
+    auto found = values_.find(key);
+    return found == values_.end() ? nullptr : &found->second;
 }
 
 void SettingsStore::ForEach(
@@ -108,12 +132,24 @@ void SettingsStore::DeleteAll() {
 
 bool SettingsStore::Save() {
     if (!HasUnsavedChanges()) return true;
-    if (!IsPersistent()) return false;
     PrefsChanges changes{clearPending_, &values_, &dirty_};
-    if (!database_->Write(changes)) return false;
+    if (!EnsureWritable() || !database_->Write(changes)) {
+        ReportNotSaving(database_->LastError());
+        return false;
+    }
     dirty_.clear();
     clearPending_ = false;
+    if (notSaving_) {
+        notSaving_ = false;
+        Debug::Log("Settings store: saving to " + file_.string() + " works again");
+    }
     return true;
+}
+
+void SettingsStore::SaveIfDue(double nowSeconds) {
+    if (!HasUnsavedChanges() || nowSeconds - lastDueSave_ < kSaveInterval) return;
+    lastDueSave_ = nowSeconds;
+    Save();
 }
 
 }  // namespace engine

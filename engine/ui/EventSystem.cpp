@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -9,7 +10,10 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
 namespace engine::ui {
@@ -56,6 +60,33 @@ void EventSystem::collectBranch(Transform& t, const UiRect& parentRect, float al
         if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled())
             visits_.push_back({g, rect, alpha, blocks && g->raycastTarget, scale});
     for (Transform* child : t.children()) collectBranch(*child, rect, alpha, blocks, scale);
+}
+
+void EventSystem::OnSceneLoaded(int) {
+    std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
+    for (auto& ref : canvases_)
+        if (Canvas* c = ref.get(); c->isRoot()) prepareBranch(c->transform(), c->scaleFactor());
+    FontAtlas& atlas = FontAtlas::Shared();
+    atlas.ApplyIfChanged();
+    atlas.texture()->glTexture();
+}
+
+// Every label at the pixel size Text::Paint will ask for, with the digits a
+// changing label may show, and every picture, whether shown now or not.
+void EventSystem::prepareBranch(Transform& t, float scale) {
+    FontAtlas& atlas = FontAtlas::Shared();
+    for (auto& c : t.gameObject().components()) {
+        if (auto* text = dynamic_cast<Text*>(c.get())) {
+            int size = std::max(1, int(std::lround(text->fontSize * scale)));
+            atlas.Prepare(text->fontStyle, size, DecodeUtf8(text->text));
+            atlas.Prepare(text->fontStyle, size, FontAtlas::kNumberGlyphs);
+        } else if (auto* image = dynamic_cast<Image*>(c.get())) {
+            if (image->sprite && image->sprite->texture) image->sprite->texture->glTexture();
+        } else if (auto* raw = dynamic_cast<RawImage*>(c.get())) {
+            if (raw->texture) raw->texture->glTexture();
+        }
+    }
+    for (Transform* child : t.children()) prepareBranch(*child, scale);
 }
 
 // Every visible graphic, in drawing order: canvases by sorting order, each

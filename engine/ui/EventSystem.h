@@ -30,6 +30,9 @@ public:
 
     void OnComponentAdded(Component& component) override;
     void BeginFrame() override;
+    // Rasterises and uploads what the new scene's canvases can show, hidden
+    // panels included, so opening one later adds nothing to upload.
+    void OnSceneLoaded(int buildIndex) override;
 
     UiHit RaycastTopmost(Vec2 screen);
     // True when the point is over any UI that takes rays (game code ignores such taps).
@@ -63,6 +66,7 @@ private:
                        float scale);
     Vec2 toCanvas(Vec2 screen) const;
     void hookRenderer();
+    void prepareBranch(Transform& t, float scale);
 
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Visit> visits_;

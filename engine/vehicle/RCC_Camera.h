@@ -1,7 +1,8 @@
 #pragma once
 // The vehicle package's chase camera rig. It only works out the camera pose
 // on its own object (third person behind the car, the hood view, or a top
-// view); a renderer camera on the rig (or its child) draws from there.
+// view); a renderer camera on the rig (or its child) draws from there. It
+// carries the audio listener.
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -26,12 +27,15 @@ public:
     float topCameraDistance = 60.0f;
     float targetFieldOfView = 60.0f;  // the renderer's camera reads it
 
+    // Follows the car, and has its body drawn between physics steps.
     void SetPlayerCar(GameObject* car);
     void RemovePlayerCar() { playerCar = nullptr; }
     // Next allowed view: third person -> hood -> top -> third person.
     void ChangeCamera();
     void ChangeCamera(CameraMode mode);
 
+    // The rig carries the scene's ears: car sounds fade with the distance to it.
+    void Awake() override;
     void LateUpdate() override;
 
 private:

@@ -23,30 +23,34 @@ RCC_CarControllerV3* RCC_WheelCollider::carController() const {
 }
 
 void RCC_WheelCollider::FixedUpdate() {
-    if (!wheelCollider) return;
-    isGrounded = wheelCollider->isGrounded() && wheelCollider->isActiveAndEnabled();
-    if (!wheelCollider->GetGroundHit(wheelHit)) wheelHit = {};
+    WheelCollider* wheel = wheelCollider.get();
+    if (!wheel) return;
+    isGrounded = wheel->isGrounded() && wheel->isActiveAndEnabled();
+    if (!wheel->GetGroundHit(wheelHit)) wheelHit = {};
     totalSlip = std::fabs(wheelHit.forwardSlip) + std::fabs(wheelHit.sidewaysSlip);
-    Rigidbody* body = wheelCollider->attachedRigidbody();
-    RefreshDrift(body ? body->velocity().length() : 0.0f);
+    Rigidbody* body = wheel->attachedRigidbody();
+    bool rearSliding = false;
+    if (canSteer)
+        if (RCC_CarControllerV3* car = carController())
+            for (auto* rear : {car->RearLeftWheelCollider.get(), car->RearRightWheelCollider.get()})
+                rearSliding = rearSliding || (rear && rear->sliding);
+    RefreshDrift(body ? body->velocity().length() : 0.0f, rearSliding);
 }
 
-void RCC_WheelCollider::RefreshDrift(float bodySpeed) {
-    if (noSlip || !isGrounded) {
-        drift = false;
-        return;
-    }
-    bool sliding = std::fabs(wheelHit.sidewaysSlip) > startSlipValue ||
-                   std::fabs(wheelHit.forwardSlip) > 2 * startSlipValue;
-    drift = sliding && bodySpeed > 1.0f;
+void RCC_WheelCollider::RefreshDrift(float bodySpeed, bool rearSliding) {
+    sliding = !noSlip && isGrounded && bodySpeed > 1.0f &&
+              std::fabs(wheelHit.sidewaysSlip) > startSlipValue;
+    drift = sliding && (!canSteer || rearSliding);
 }
 
 void RCC_WheelCollider::LateUpdate() {
-    if (!wheelCollider || !wheelModel) return;
+    WheelCollider* wheel = wheelCollider.get();
+    GameObject* model = wheelModel.get();
+    if (!wheel || !model) return;
     Vec3 p;
     Quat q;
-    wheelCollider->GetWorldPose(p, q);
-    wheelModel->transform().SetPositionAndRotation(p, q);
+    wheel->GetWorldPose(p, q);
+    model->transform().SetPositionAndRotation(p, q);
 }
 
 }  // namespace engine

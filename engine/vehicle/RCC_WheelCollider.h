@@ -16,10 +16,14 @@ public:
     bool canPower = false, canSteer = false, canBrake = true, canHandbrake = false;
     float powerMultiplier = 1, steeringMultiplier = 1, brakingMultiplier = 1,
           handbrakeMultiplier = 1;
-    // Slip (radians sideways, or twice this along the tyre) above which the tyre slides.
+    // Slip angle (radians) beyond which the tyre slides: the car's drift threshold.
     float startSlipValue = 0.25f;
-    // Sliding now: sideways slip above startSlipValue, or forward slip above twice
-    // that, while the car moves faster than 1 m/s. Refreshed every physics step.
+    // The tyre slides now: its slip angle beyond startSlipValue while the car
+    // moves faster than 1 m/s. A wheel that only spins or locks does not slide.
+    bool sliding = false;
+    // The car drifts on this wheel: a rear wheel that slides; a front wheel
+    // that slides while the rear does too (a front that only pushes wide is no
+    // drift). Refreshed every physics step.
     bool drift = false;
     // Cheaper simulation for computer-driven cars: no surface rays, no slip
     // book-keeping (drift stays false), no smoke.
@@ -37,7 +41,8 @@ public:
     float baseForwardStiffness = 1, baseSidewaysStiffness = 1;
 
     RCC_CarControllerV3* carController() const;
-    void RefreshDrift(float bodySpeed);
+    // `rearSliding`: a rear wheel of the car slides (read by the front wheels).
+    void RefreshDrift(float bodySpeed, bool rearSliding);
 
 private:
     Ref<RCC_CarControllerV3> car_;

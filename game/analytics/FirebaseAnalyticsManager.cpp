@@ -292,6 +292,7 @@ void FirebaseAnalyticsManager::SetUserId(const std::string& userId) {
 void FirebaseAnalyticsManager::ChangeUserId(const std::string& userId) {
     if (userId.empty()) return;
     engine::PlayerPrefs::SetString(Keys::firebase_user_id, userId);
+    engine::PlayerPrefs::Save();  // stored before it is sent, as at first start
     if (FirebaseManager::instance) FirebaseManager::instance->persistantUserId = userId;
     SendUserId(userId);
 }

@@ -93,6 +93,9 @@ void FirebaseManager::LoadPersistentUserId() {
     }
     persistantUserId = NewGuidText();
     engine::PlayerPrefs::SetString(Keys::firebase_user_id, persistantUserId);
+    // On disk before anything can send it: a run that dies now must not leave the services
+    // a user id that the next run does not know.
+    engine::PlayerPrefs::Save();
 }
 
 void FirebaseManager::AddCompanions() {

@@ -10,6 +10,10 @@ void ClickLockManager::Awake() {
     instance = this;
 }
 
+void ClickLockManager::HideClickLock() {
+    ++hides;
+}
+
 void ClickLockManager::SkipClickLock() {
     ++skips;
 }

@@ -8,5 +8,8 @@ public:
     static engine::Ref<ClickLockManager> instance;
     void Awake() override;
     void SkipClickLock();
+    // Takes down the latest lock.
+    void HideClickLock();
     int skips = 0;
+    int hides = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Obtains the player's advertising consent before the ad manager starts. Until
-// the consent SDK is wired in, a flow completes at once.
+// the consent SDK is wired in, a flow completes at once; its end starts the ad
+// manager.
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,5 +29,7 @@ public:
     void CompletePendingFlow();
 
 private:
+    // The end of every flow: starts the ad manager if nothing has yet.
+    void AuthRequestsComplete();
     std::function<void()> pending_;
 };

@@ -71,15 +71,15 @@ void Config::Awake() {
     car = 0;
     if (!PlayerPrefs::HasKey(Keys::coins)) PlayerPrefs::SetInt(Keys::coins, 0);
     engine::Application::setSleepTimeout(-1);  // never dim or sleep while the game runs
-    w1count = PlayerPrefs::GetInt(Keys::w1count, 1);
-    w2count = PlayerPrefs::GetInt(Keys::w2count, 1);
-    w3count = PlayerPrefs::GetInt(Keys::w3count, 1);
+    w1count = PlayerPrefs::GetCount(Keys::w1count, 1);
+    w2count = PlayerPrefs::GetCount(Keys::w2count, 1);
+    w3count = PlayerPrefs::GetCount(Keys::w3count, 1);
     // Clearing comes after the counts were read, so they survive into this run.
     if (deletePrefs) PlayerPrefs::DeleteAll();
     loadStars();
     fuelMax = 120;
     Quality = quality;
-    fuelNow = PlayerPrefs::HasKey(Keys::fuel) ? PlayerPrefs::GetFloat(Keys::fuel) : fuelMax;
+    fuelNow = PlayerPrefs::GetFloatInRange(Keys::fuel, 0, fuelMax, fuelMax);
 }
 
 void Config::saveStars() {
@@ -87,5 +87,5 @@ void Config::saveStars() {
 }
 
 void Config::loadStars() {
-    if (PlayerPrefs::HasKey(Keys::stars)) stars = PlayerPrefs::GetInt(Keys::stars);
+    stars = PlayerPrefs::GetCount(Keys::stars, stars);
 }

@@ -12,9 +12,9 @@ bool GameManager::randomEquip = false;
 
 void GameManager::loadWeapons() {
     if (!PlayerPrefs::HasKey(Keys::w1)) return;
-    prim = PlayerPrefs::GetInt(Keys::w1);
-    sec = PlayerPrefs::GetInt(Keys::w2);
-    mel = PlayerPrefs::GetInt(Keys::w3);
+    prim = PlayerPrefs::GetIntInRange(Keys::w1, 0, PlayerPrefs::kIntMax, 0);
+    sec = PlayerPrefs::GetIntInRange(Keys::w2, 0, PlayerPrefs::kIntMax, 0);
+    mel = PlayerPrefs::GetIntInRange(Keys::w3, 0, PlayerPrefs::kIntMax, 0);
     randomEquip = PlayerPrefs::GetInt(Keys::randomEquip) == 1;
 }
 

@@ -57,7 +57,9 @@ inline std::string drift(int scene) {
 inline std::string time(int scene) {
     return numbered("time", scene);
 }
-// The painted body texture of a car (Base64 of a PNG) and its "has a painting" flag.
+// The painted body texture of a car (Base64 of a PNG) and its "has a painting" flag. A
+// painting is at most the paint canvas, kPaintCanvasSize pixels each way.
+inline constexpr int kPaintCanvasSize = 1024;
 inline std::string carPaint(int car) {
     return numbered("car", car);
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/SceneManager.h"
+#include "engine/core/Resources.h"
 #include "engine/physics/Collider.h"
 #include "game/drive/carID.h"
 
@@ -56,6 +56,7 @@ engine::GameObject* CheckCarDrive::PrepareCar() {
     engine::GameObject* world = savedPrefab.get();
     if (!world) return nullptr;
     auto* id = world->GetComponent<carID>();
+    if (!id) return nullptr;
     isParkedCar = id && id->isParked;
     isPlayerCar = id && id->isPlayerCar;
     if (isPlayerCar) {
@@ -75,7 +76,17 @@ engine::GameObject* CheckCarDrive::PrepareCar() {
         replacement = engine::Resources::Instantiate("traffic" + std::to_string(id->id), pos,
                                                      engine::Quat::Euler(angles));
     }
-    if (!replacement) world->SetActive(true);  // nothing to drive: leave the world car be
+    if (!replacement) {
+        world->SetActive(true);  // nothing to drive: leave the world car be
+    } else if (!replacement->GetComponent<carID>()) {
+        // The replacement is the car now driven: it carries the id the camera and others read.
+        int n = id->id;
+        bool parked = isParkedCar;
+        replacement->AddComponent<carID>([n, parked](carID& c) {
+            c.id = n;
+            c.isParked = parked;
+        });
+    }
     car = replacement;
     return replacement;
 }

@@ -16,5 +16,5 @@ void DriveHud::Update() {
         speedText->text = std::to_string(static_cast<int>(kmh + 0.5f)) + " KM/H";
     }
     if (coinsText && engine::PlayerPrefs::HasKey(Keys::coins))
-        coinsText->text = std::to_string(engine::PlayerPrefs::GetInt(Keys::coins));
+        coinsText->text = std::to_string(engine::PlayerPrefs::GetCount(Keys::coins, 0));
 }

@@ -20,5 +20,9 @@ void DrowInWater::OnTriggerEnter(engine::Collider& other) {
     if (camPlayer) camPlayer->setEnabled(false);
     if (AllUI) AllUI->SetActive(false);
     if (DrownUI) DrownUI->SetActive(true);
-    if (pause) pause->waterLoading = true;
+    if (pause) {
+        // The controller respawns from the detector of the water that was hit.
+        pause->drowWwater = this;
+        pause->waterLoading = true;
+    }
 }

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/MeshFilter.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
@@ -11,7 +11,6 @@
 #include "engine/render/TextureResources.h"
 #include "engine/rewind/TimeRewindRecorder.h"
 #include "engine/store/PlayerPrefs.h"
-#include "engine/util/Base64.h"
 #include "engine/vehicle/RCC_Camera.h"
 #include "engine/vehicle/RCC_CarControllerV3.h"
 #include "game/core/Config.h"
@@ -38,6 +37,7 @@ using engine::Vec3;
 namespace {
 constexpr float kPlayPace = 1.25f;
 constexpr float kSpawnPush = 990000.0f;
+constexpr float kRespawnLift = 1.1f;
 
 // The heading of a rotation with the car levelled (x and z angles 0).
 engine::Quat levelled(const engine::Transform& t) {
@@ -88,6 +88,28 @@ void SelectCar::Awake() {
     spawned->transform().SetParent(&transform(), true);
 }
 
+void SelectCar::UseChosenDriver() {
+    GameObject* chosen = Config::isMan ? man.get() : girl.get();
+    GameObject* previous = playerSingle.get();
+    if (!chosen || chosen == previous) return;
+    playerSingle = chosen;
+    if (playerCamera) playerCamera->target = playerSingle;
+    if (previous) {
+        chosen->transform().SetPositionAndRotation(previous->transform().position(),
+                                                   previous->transform().rotation());
+        if (checkCarDrive) {
+            // Off and on again, so the trigger's collider joins the new walker's body.
+            GameObject& trigger = checkCarDrive->gameObject();
+            bool on = trigger.activeSelf();
+            trigger.SetActive(false);
+            trigger.transform().SetParent(&chosen->transform(), false);
+            trigger.SetActive(on);
+        }
+        previous->SetActive(false);
+    }
+    chosen->SetActive(true);
+}
+
 void SelectCar::wireCar(GameObject& carObject) {
     if (Config::freeRide && UseNitro) {
         if (!nitrous) nitrous = GetComponent<nitro>();
@@ -127,8 +149,8 @@ void SelectCar::loadPainting(GameObject& carObject) {
     engine::TexturePtr texture;
     if (engine::PlayerPrefs::HasKey(Keys::carPaintSaved(Config::car))) {
         auto painted = engine::Texture2D::Create(2, 2);
-        auto bytes =
-            engine::Base64::Decode(engine::PlayerPrefs::GetString(Keys::carPaint(Config::car)));
+        auto bytes = engine::PlayerPrefs::GetPicture(
+            Keys::carPaint(Config::car), Keys::kPaintCanvasSize, Keys::kPaintCanvasSize);
         if (!bytes || !painted->LoadImage(*bytes)) {
             engine::Debug::LogError("SelectCar: the saved painting of car " +
                                     std::to_string(Config::car) +
@@ -155,7 +177,7 @@ void SelectCar::Start() {
 void SelectCar::startTraffic() {
     if (trafficSeted || !car) return;
     trafficSeted = true;
-    auto* lanes = TrafficLaneManager::instance.get();
+    auto* lanes = TrafficLaneManager::Instance.get();
     if (!lanes) return;
     lanes->AddMonitoredTransform(car->transform());
     lanes->SetActiveMap(0);
@@ -216,7 +238,7 @@ void SelectCar::GoInCar() {
         driven->SetActive(true);
     }
     engine::Time::setTimeScale(kPlayPace);
-    if (auto* lanes = TrafficLaneManager::instance.get()) {
+    if (auto* lanes = TrafficLaneManager::Instance.get()) {
         lanes->ClearMonitoredTransforms();
         lanes->AddMonitoredTransform(driven->transform());
     }
@@ -249,7 +271,7 @@ void SelectCar::ExitCar() {
     if (currentCar) currentCar->setEnabled(false);
     if (own && driven)
         if (auto* rec = driven->GetComponent<engine::TimeRewindRecorder>()) engine::Destroy(rec);
-    if (auto* lanes = TrafficLaneManager::instance.get()) {
+    if (auto* lanes = TrafficLaneManager::Instance.get()) {
         lanes->ClearMonitoredTransforms();
         if (playerSingle) lanes->AddMonitoredTransform(playerSingle->transform());
     }
@@ -285,6 +307,32 @@ void SelectCar::moveCarToPlayer() {
     firstCar->transform().SetPositionAndRotation(pos, levelled(firstCar->transform()));
 }
 
+void SelectCar::setDown(GameObject& carObject, Vec3 at, engine::Quat heading) {
+    if (auto* body = carObject.GetComponent<engine::Rigidbody>()) {
+        body->setVelocity({});
+        body->setAngularVelocity({});
+    }
+    carObject.transform().SetPositionAndRotation(at + Vec3{0, kRespawnLift, 0}, heading);
+}
+
+void SelectCar::dressAfterRespawn(GameObject& carObject) {
+    auto* controller = carObject.GetComponent<RCC_CarControllerV3>();
+    if (!Config::multiplayer && controller) controller->repairCar();
+    if (!Config::currentSpoiler) return;
+    if (engine::Transform* spoiler = carObject.transform().FindDeep("Spoiler"))
+        if (auto* mf = spoiler->gameObject().GetComponent<engine::MeshFilter>())
+            mf->mesh = Config::currentSpoiler;
+}
+
+engine::Transform* SelectCar::raceRespawnPoint(const GameObject& carObject) const {
+    auto* tracker = carObject.GetComponent<playerPosition>();
+    if (!tracker) return nullptr;
+    engine::Transform* target = tracker->nWay > 3 ? tracker->WaypointBefore() : nullptr;
+    if (!target)
+        if (GameObject* spawn = GameObject::Find("SPAWNPOS")) target = &spawn->transform();
+    return target;
+}
+
 void SelectCar::ResetCar() {
     GameObject* carObject = currentCar ? &currentCar->gameObject() : firstCar.get();
     if (!carObject || cantReset) return;
@@ -292,36 +340,40 @@ void SelectCar::ResetCar() {
     engine::Transform& t = carObject->transform();
     if (Config::freeRide) {
         engine::Debug::Log("RESET CAR");
-        if (body) {
-            body->setVelocity({});
-            body->setAngularVelocity({});
-        }
-        t.SetPositionAndRotation(t.position() + Vec3{0, 1.1f, 0}, levelled(t));
-        if (!Config::multiplayer && currentCar) currentCar->repairCar();
-        if (Config::currentSpoiler) {
-            if (engine::Transform* spoiler = t.FindDeep("Spoiler"))
-                if (auto* mf = spoiler->gameObject().GetComponent<engine::MeshFilter>())
-                    mf->mesh = Config::currentSpoiler;
-        }
+        setDown(*carObject, t.position(), levelled(t));
+        dressAfterRespawn(*carObject);
         waitReset = 1.5f;
     } else {
         if (body && body->velocity().length() > 14.0f) return;
-        if (body) {
+        if (engine::Transform* target = raceRespawnPoint(*carObject)) {
+            setDown(*carObject, target->position(), levelled(*target));
+        } else if (!carObject->GetComponent<playerPosition>()) {
+            if (currentCar) currentCar->repairCar();
+            setDown(*carObject, t.position(), levelled(t));
+        } else if (body) {
             body->setVelocity({});
             body->setAngularVelocity({});
-        }
-        if (auto* tracker = carObject->GetComponent<playerPosition>()) {
-            engine::Transform* target = nullptr;
-            if (tracker->nWay > 3) target = tracker->WaypointBefore();
-            if (!target)
-                if (GameObject* spawn = GameObject::Find("SPAWNPOS")) target = &spawn->transform();
-            if (target)
-                t.SetPositionAndRotation(target->position() + Vec3{0, 1.1f, 0}, levelled(*target));
-        } else {
-            if (currentCar) currentCar->repairCar();
-            t.SetPositionAndRotation(t.position() + Vec3{0, 1.1f, 0}, levelled(t));
         }
         waitReset = 3.0f;
     }
     cantReset = true;
+}
+
+void SelectCar::RespawnOffTheWorld(GameObject& who) {
+    engine::Transform* point = spawnPos ? &spawnPos->transform() : nullptr;
+    if (&who == playerSingle.get()) {
+        if (!point) return;
+        StopBody(who);
+        who.transform().SetPositionAndRotation(point->position(), point->rotation());
+        engine::Debug::Log("World edge: the driver is back at the spawn point");
+        return;
+    }
+    // A car: where the respawn button would put it in a race, else the spawn point.
+    engine::Transform* race = Config::freeRide ? nullptr : raceRespawnPoint(who);
+    if (race) point = race;
+    if (!point) return;
+    setDown(who, point->position(), levelled(*point));
+    dressAfterRespawn(who);
+    engine::Debug::Log("World edge: " + who.name() + " is back at the " +
+                       (race ? "race respawn point" : "spawn point"));
 }

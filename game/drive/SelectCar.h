@@ -41,7 +41,7 @@ public:
     int set = 0;
     std::vector<int> ids = std::vector<int>(17, 0);
     engine::Ref<pauseMenu> pause;
-    int AiCount = 12;
+    int AiCount = 60;
     engine::Ref<engine::Rigidbody> car;
     bool cantReset = false;
     float waitReset = 0;
@@ -78,6 +78,13 @@ public:
 
     void moveToCar();
     void moveCarToPlayer();
+    // Puts a car or the walking driver that left the world back: a car as the
+    // respawn button sets it down (stopped, level, lifted, repaired), at the
+    // spawn point (in a race at the race's respawn point); the driver at the spawn point.
+    void RespawnOffTheWorld(engine::GameObject& who);
+    // Makes the walker Config.isMan names the driver of this drive (a choice made
+    // after the scene started): it takes the other's place and the door trigger.
+    void UseChosenDriver();
     // Hands over a car created elsewhere (carousel levels create none of their own).
     void setPlayerCar(engine::GameObject& carObject);
 
@@ -86,4 +93,7 @@ private:
     void loadPainting(engine::GameObject& carObject);
     void startTraffic();
     void handCarTo(engine::GameObject* carObject);
+    static void setDown(engine::GameObject& carObject, engine::Vec3 at, engine::Quat heading);
+    static void dressAfterRespawn(engine::GameObject& carObject);
+    engine::Transform* raceRespawnPoint(const engine::GameObject& carObject) const;
 };

@@ -79,6 +79,8 @@ void pauseMenu::Update() {
     if (engine::Input::GetKeyDown("escape")) {
         if (waterLoading || finishedRace || goLoad) return;
         if (refuel && refuel->activeInHierarchy()) return;
+        // The intro or the stunt tutorial has the screen: a pause there could not be seen.
+        if (allUI2 && !allUI2->activeInHierarchy()) return;
         if (isPause)
             resume();
         else
@@ -105,6 +107,7 @@ void pauseMenu::pause() {
 void pauseMenu::resume() {
     refreshSlots(promo::IASAdSize::Square);
     isPause = false;
+    pausoCar = false;
     engine::Time::setTimeScale(kPlayPace);
     stoptime::globalWork = true;
     if (timewindManager) timewindManager->setEnabled(true);
@@ -117,6 +120,8 @@ void pauseMenu::resume() {
 
 void pauseMenu::pauseCar() {
     pausoCar = true;
+    // The rewind manager sets the time scale every frame while it is on.
+    if (timewindManager) timewindManager->setEnabled(false);
     Show(pauseUI, true);
     isPause = true;
     if (!Config::multiplayer) engine::Time::setTimeScale(0);
@@ -141,12 +146,16 @@ void pauseMenu::Restart() {
         Config::retryAdShowed = true;
         engine::Debug::Log("ADMOB RETRY SHOW");
     }
+    LeaveForLoad();
+    engine::SceneManager::LoadScene(2);
+}
+
+void pauseMenu::LeaveForLoad() {
     playClick();
     engine::Time::setTimeScale(kPlayPace);
     stoptime::globalWork = true;
     commonExit();
     restoreVolumes();
-    engine::SceneManager::LoadScene(2);
 }
 
 void pauseMenu::nextLevel() {
@@ -178,7 +187,7 @@ void pauseMenu::leave(bool toGarage) {
         goLoad = true;
     }
     restoreVolumes();
-    engine::AudioListener::pause = true;
+    engine::AudioListener::setPause(true);
     playClick();
     engine::Time::setTimeScale(kPlayPace);
     commonExit();
@@ -190,7 +199,7 @@ void pauseMenu::leave(bool toGarage) {
 
 void pauseMenu::MenuINIT() {
     if (!Config::freeRide) showInterstitial();
-    engine::AudioListener::pause = true;
+    engine::AudioListener::setPause(true);
     playClick();
     engine::Time::setTimeScale(kPlayPace);
     commonExit();
@@ -209,7 +218,7 @@ void pauseMenu::afterFuel() {
     Show(controlsUI, false);
     Show(loadingScreen, true);
     goLoad = true;
-    engine::AudioListener::pause = false;
+    engine::AudioListener::setPause(false);
 }
 
 void pauseMenu::reGo() {
@@ -227,6 +236,12 @@ void pauseMenu::PlayerFinishedRace(engine::Component*) {
     finishedRace = true;
     Show(controlsUI, false);
     goWaitFinish = true;
+}
+
+engine::GameObject* pauseMenu::carThatFell() const {
+    // The car being driven (a parked or traffic car too); the own car when nothing is.
+    if (carRigid) return &carRigid->gameObject();
+    return moveon && moveon->firstCar ? moveon->firstCar.get() : nullptr;
 }
 
 void pauseMenu::waterRespawn() {
@@ -260,19 +275,17 @@ void pauseMenu::waterRespawn() {
         }
         if (spawner) spawner->moveCarToPlayer();
         if (detector->camPlayer) detector->camPlayer->setEnabled(true);
-    } else if (spawner && spawner->firstCar) {
-        engine::GameObject& carObject = *spawner->firstCar;
-        auto* body = carObject.GetComponent<engine::Rigidbody>();
-        if (body) body->setVelocity({});
-        if (engine::Transform* p = exitFor(carObject.transform())) {
-            carObject.transform().setPosition(p->position());
-            carObject.transform().setEulerAngles(p->eulerAngles());
+    } else if (engine::GameObject* fell = carThatFell()) {
+        if (auto* body = fell->GetComponent<engine::Rigidbody>()) body->setVelocity({});
+        if (engine::Transform* p = exitFor(fell->transform())) {
+            fell->transform().setPosition(p->position());
+            fell->transform().setEulerAngles(p->eulerAngles());
         }
-        if (!spawner->inCar) {
+        if (spawner && !spawner->inCar) {
             spawner->moveToCar();
             if (detector && detector->camPlayer) detector->camPlayer->setEnabled(true);
         }
-        StopBody(carObject);
+        StopBody(*fell);
     }
     Show(UnWater, false);
     resume();

@@ -72,6 +72,10 @@ public:
     void Menu() { leave(false); }
     void MenuINIT();
 
+    // Leaves the pause panel for a scene load (restart, reload): click, play pace,
+    // slow motion allowed again, panels hidden, live volumes back from the saved pair.
+    void LeaveForLoad();
+
     // Called by the refuel screen (after setting waitRefuel) and the race.
     void afterFuel();
     void PlayerFinishedRace(engine::Component* position);
@@ -81,6 +85,7 @@ private:
     void leave(bool toGarage);
     void reGo();
     void waterRespawn();
+    engine::GameObject* carThatFell() const;
     void restoreVolumes();
     void playClick();
     void showInterstitial();

@@ -7,6 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/CrossPlatformInputManager.h"
+#include "engine/input/Input.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/ads/AdMob_Manager.h"
 #include "game/analytics/FirebaseAnalyticsManager.h"
@@ -51,8 +52,8 @@ void MainMenu::Awake() {
     if (!Instance) Instance = this;
     if (moreURL.empty()) moreURL = GameSettings::moreGamesPage;
     if (rateURL.empty()) rateURL = GameSettings::storePage;
-    Config::car =
-        PlayerPrefs::HasKey(Keys::PLAYERCARSELECT) ? PlayerPrefs::GetInt(Keys::PLAYERCARSELECT) : 0;
+    Config::car = PlayerPrefs::GetIntInRange(Keys::PLAYERCARSELECT, 0,
+                                             static_cast<int>(playerCar.size()) - 1, 0);
     latestOpened = Config::car;
     if (Config::car >= 0 && Config::car < static_cast<int>(playerCar.size()))
         Show(playerCar[Config::car], true);
@@ -61,7 +62,7 @@ void MainMenu::Awake() {
         engine::CrossPlatformInputManager::UnRegisterVirtualAxis(axis);
     for (const char* button : {"Jump", "Sprint"})
         engine::CrossPlatformInputManager::UnRegisterVirtualButton(button);
-    engine::AudioListener::pause = false;
+    engine::AudioListener::setPause(false);
 }
 
 void MainMenu::OnDestroy() {
@@ -109,6 +110,7 @@ void MainMenu::Init() {
 }
 
 void MainMenu::Update() {
+    if (engine::Input::GetKeyDown("escape")) Back();
     if (!goLoad) return;
     waitLoad -= engine::Time::deltaTime();
     if (waitLoad <= 0) {
@@ -289,6 +291,10 @@ void MainMenu::difficulty(int level, const char* eventText) {
     Show(story, false);
     logClick(eventText);
     Config::difficult = level;
+    // The choice is made: the menu comes back, whichever way the story was opened.
+    Show(selectPersUi, false);
+    Show(menuCanvas, true);
+    Show(menuUI, true);
 }
 
 void MainMenu::playEasy() {
@@ -378,6 +384,47 @@ void MainMenu::clickStory() {
     Show(menuCanvas, false);
     Show(story, true);
     click(clip);
+}
+
+void MainMenu::backStory() {
+    // Opened from the driver choice, that is still there underneath; else the main panel is.
+    Show(story, false);
+    Show(menuCanvas, true);
+    click(clip);
+}
+
+void MainMenu::backSelectPers() {
+    Show(selectPersUi, false);
+    Show(menuUi, true);
+    click(clip);
+}
+
+namespace {
+bool shown(const engine::Ref<engine::GameObject>& o) {
+    return o && o->activeInHierarchy();
+}
+}  // namespace
+
+void MainMenu::Back() {
+    // The consent screen must be answered, and a load in progress is not undone.
+    if (shown(AdpersUI) || shown(LoadingUI) || goLoad) return;
+    if (shown(creditsCanvas)) return backCredits();
+    if (shown(story)) return backStory();
+    if (shown(selectPersUi)) return backSelectPers();
+    if (shown(spoilerUI)) return closeSelectSpoiler();
+    if (shown(castomization)) return closeCastomization();
+    if (shown(selectCar)) return closeSelectCar();
+    for (std::size_t i = 0; i < selectMap.size(); ++i)
+        if (shown(selectMap[i])) {
+            selectedMap = static_cast<int>(i);
+            return closeChoose();
+        }
+    if (shown(TypeSingle)) return backTypeSingle();
+    if (shown(typeMap)) return closeType();
+    if (raceWindowN >= 0 && raceWindowN < static_cast<int>(raceWindow.size()) &&
+        shown(raceWindow[raceWindowN]))
+        return shown(stuntDrive) ? closeStuntDrive() : clickRaceWindowCancel();
+    if (shown(PreGameUI)) return Continue();
 }
 
 void MainMenu::ShowPersonalisationScreen() {

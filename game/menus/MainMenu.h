@@ -93,8 +93,13 @@ public:
     void moregames();
     void rateGame();
     void clickStory();
-    void backStory() {}
+    // Closes the story pages: back to the driver choice or the main panel they came from.
+    void backStory();
+    // Closes the driver choice, back to the main panel.
+    void backSelectPers();
     void exit() {}
+    // Escape: closes the screen on top, as its back button does.
+    void Back();
     void ShowPersonalisationScreen();
     void HidePersonalisationScreen();
     void BTCLICK_AdpersContinue();

@@ -1,7 +1,9 @@
 #include "game/promo/ApngChunkParser.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <thread>
 
 #include "game/promo/PngBasicInfo.h"
 #include "game/promo/PngBytes.h"
@@ -38,6 +40,15 @@ bool ApngChunkParser::SetError(std::string message) {
     return false;
 }
 
+// What reached IEND must make frame files a viewer can show.
+StepResult ApngChunkParser::Finish() {
+    if (frameData_.empty())
+        return Fail("Invalid PNG! The animation has no frame: no fcTL before IEND.");
+    if (imageMetaData_.colorType == 3 && imageMetaData_.colorPaletteBytes.empty())
+        return Fail("Invalid PNG! A palette image without a PLTE chunk.");
+    return StepResult::Finished;
+}
+
 StepResult ApngChunkParser::RunToEnd() {
     StepResult result = StepResult::Paused;
     while (result == StepResult::Paused) result = Step();
@@ -70,7 +81,7 @@ StepResult ApngChunkParser::Step() {
             return StepResult::Paused;
         }
         pausedAtFrameControl_ = false;
-        if (type == "IEND") return StepResult::Finished;
+        if (type == "IEND") return Finish();
         if (!HandleChunk(type, data)) return StepResult::Failed;
     }
 }
@@ -165,6 +176,11 @@ bool ApngChunkParser::HandleFrameControl(std::span<const uint8_t> data) {
         return SetError("Invalid PNG! fcTL is shorter than 26 bytes.");
     if (static_cast<int>(frameData_.size()) >= limits_.maxFrames)
         return SetError("Invalid PNG! More than " + std::to_string(limits_.maxFrames) + " frames.");
+    const uint64_t canvasPixels =
+        static_cast<uint64_t>(imageMetaData_.width) * static_cast<uint64_t>(imageMetaData_.height);
+    if ((frameData_.size() + 1) * canvasPixels > limits_.maxTotalOutputPixels)
+        return SetError("Invalid PNG! Its frame files would hold more than " +
+                        std::to_string(limits_.maxTotalOutputPixels >> 20) + " Mi pixels in all.");
     uint64_t width = ReadUint32BE(data.data() + 4);
     uint64_t height = ReadUint32BE(data.data() + 8);
     uint64_t x = ReadUint32BE(data.data() + 12);
@@ -231,18 +247,65 @@ bool ApngChunkParser::CloseRun() {
     size_t rowBytes = ScanlineBytes(imageMetaData_.colorType, frame.width, frame.height);
     std::span<const uint8_t> deflate(runData_.data() + kZlibHeaderLength,
                                      runData_.size() - kZlibHeaderLength - kAdlerLength);
+    if (deferInflation_) {
+        deferredStreams_.resize(frameData_.size());
+        deferredStreams_.back().emplace(deflate.begin(), deflate.end());
+        runData_.clear();
+        return true;
+    }
     InflateResult inflated = DecompressDatastream(deflate, rowBytes);
     runData_.clear();
     if (!inflated.error.empty())
         return SetError("Invalid PNG! Frame " + std::to_string(frameData_.size()) + ": " +
                         inflated.error + ".");
+    return AddFrameBytes(frame, std::move(inflated.bytes));
+}
+
+bool ApngChunkParser::AddFrameBytes(FrameData& frame, std::vector<uint8_t> bytes) {
     totalFrameBytes_ -= frame.decompressedImageData.size();
-    totalFrameBytes_ += inflated.bytes.size();
+    totalFrameBytes_ += bytes.size();
     if (totalFrameBytes_ > limits_.maxTotalFrameBytes)
         return SetError("Invalid PNG! The frames need more than " +
                         std::to_string(limits_.maxTotalFrameBytes >> 20) + " MiB in all.");
-    frame.decompressedImageData = std::move(inflated.bytes);
+    frame.decompressedImageData = std::move(bytes);
     return true;
+}
+
+// Frames are inflated a batch at a time, in order, so the budget stops a file as early as
+// inflating on the way would, and memory never holds more than one batch beyond it.
+StepResult ApngChunkParser::InflateFrames(int threads) {
+    if (!error_.empty()) return StepResult::Failed;
+    const size_t batch = static_cast<size_t>(std::max(threads, 1));
+    for (size_t first = 0; first < deferredStreams_.size(); first += batch) {
+        size_t last = std::min(deferredStreams_.size(), first + batch);
+        std::vector<InflateResult> inflated(last - first);
+        std::vector<std::thread> pool;
+        for (size_t i = first; i < last; ++i) {
+            auto inflate = [this, &inflated, first, i] {
+                const FrameData& frame = frameData_[i];
+                if (!deferredStreams_[i]) return;
+                inflated[i - first] = DecompressDatastream(
+                    *deferredStreams_[i],
+                    ScanlineBytes(imageMetaData_.colorType, frame.width, frame.height));
+            };
+            if (i + 1 == last)
+                inflate();
+            else
+                pool.emplace_back(inflate);
+        }
+        for (std::thread& thread : pool) thread.join();
+        for (size_t i = first; i < last; ++i) {
+            if (!deferredStreams_[i]) continue;  // a frame without image data
+            InflateResult& result = inflated[i - first];
+            if (!result.error.empty())
+                return Fail("Invalid PNG! Frame " + std::to_string(i + 1) + ": " + result.error +
+                            ".");
+            if (!AddFrameBytes(frameData_[i], std::move(result.bytes))) return StepResult::Failed;
+            deferredStreams_[i].reset();
+        }
+    }
+    deferredStreams_.clear();
+    return StepResult::Finished;
 }
 
 }  // namespace promo

@@ -1,5 +1,8 @@
 #include "game/promo/ApngConversion.h"
 
+#include <algorithm>
+#include <thread>
+
 #include "game/promo/ApngChunkParser.h"
 #include "game/promo/ApngFrameBuilder.h"
 #include "game/promo/AtomicFileWrite.h"
@@ -8,25 +11,49 @@
 namespace promo {
 namespace {
 
+int Workers() {
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+}
+
+// Composition runs frame after frame, since each starts from the one before; the frame
+// files are independent, so a batch of composed canvases is encoded and written at once.
 void BuildFrames(ApngFrameBuilder& builder, const std::vector<FrameData>& frames,
                  std::string_view advertFileName, const std::filesystem::path& outDir,
                  ApngConversionResult& result) {
-    for (int i = 0; i < builder.frameCount(); ++i) {
+    const int workers = Workers();
+    struct Job {
+        std::vector<uint8_t> canvas;
+        std::filesystem::path path;
+        std::string error;
+    };
+    std::vector<Job> batch;
+    auto flush = [&] {
+        std::vector<std::thread> threads;
+        for (Job& job : batch)
+            threads.emplace_back([&builder, &job] {
+                std::string writeError;
+                if (!WriteFileAtomically(job.path, builder.EncodeFrameFile(job.canvas), writeError))
+                    job.error = "IAS failed to create cached frame texture - " + writeError;
+            });
+        for (std::thread& thread : threads) thread.join();
+        for (Job& job : batch) {
+            if (!job.error.empty() && result.error.empty()) result.error = job.error;
+            if (job.error.empty()) result.frameFiles.push_back(job.path);
+        }
+        batch.clear();
+    };
+    for (int i = 0; i < builder.frameCount() && result.ok(); ++i) {
         float frameTime = frames[i].frameTime;
         builder.BeginFrame(i);
         if (builder.ComposeToEnd() == StepResult::Failed) {
             result.error = builder.error();
-            return;
+            break;
         }
-        std::filesystem::path path = outDir / FrameFileName(advertFileName, i + 1);
-        std::string writeError;
-        if (!WriteFileAtomically(path, builder.EncodeFrameFile(), writeError)) {
-            result.error = "IAS failed to create cached frame texture - " + writeError;
-            return;
-        }
-        result.frameFiles.push_back(path);
+        batch.push_back({builder.canvas(), outDir / FrameFileName(advertFileName, i + 1), {}});
         result.frameTimes.push_back(frameTime);
+        if (static_cast<int>(batch.size()) == workers) flush();
     }
+    if (result.ok()) flush();
 }
 
 }  // namespace
@@ -42,7 +69,9 @@ ApngConversionResult ConvertApngToFrameFiles(std::span<const uint8_t> fileBytes,
         return result;
     }
     ApngChunkParser parser(fileBytes, limits);
-    if (parser.RunToEnd() == StepResult::Failed) {
+    parser.DeferInflation();
+    if (parser.RunToEnd() == StepResult::Failed ||
+        parser.InflateFrames(Workers()) == StepResult::Failed) {
         result.error = parser.error();
         return result;
     }

@@ -8,7 +8,7 @@ ApngFrameBuilder::ApngFrameBuilder(const ImageMetaData& meta, std::vector<FrameD
     : meta_(meta),
       frames_(frames),
       file_(meta),
-      canvas_(ScanlineBytes(meta.colorType, meta.width, meta.height), 0) {}
+      canvas_(ScanlineBytes(CanvasColorType(meta.colorType), meta.width, meta.height), 0) {}
 
 void ApngFrameBuilder::BeginFrame(int index) {
     if (current_ >= 0) DisposeFrame(frames_[current_]);
@@ -30,7 +30,7 @@ void ApngFrameBuilder::DisposeFrame(const FrameData& frame) {
 }
 
 void ApngFrameBuilder::ClearRegion(std::vector<uint8_t>& canvas, const FrameData& frame) const {
-    const size_t bpp = static_cast<size_t>(BytesPerPixel(meta_.colorType));
+    const size_t bpp = static_cast<size_t>(BytesPerPixel(CanvasColorType(meta_.colorType)));
     const size_t stride = 1 + static_cast<size_t>(meta_.width) * bpp;
     for (int row = frame.y; row < frame.y + frame.height; ++row) {
         auto start = canvas.begin() + static_cast<ptrdiff_t>(row * stride + 1 + frame.x * bpp);

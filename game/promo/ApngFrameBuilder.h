@@ -24,6 +24,10 @@ public:
     StepResult ComposeToEnd();
     // The file of the frame just composed.
     std::vector<uint8_t> EncodeFrameFile() const { return file_.Encode(canvas_); }
+    // The file of a canvas this builder composed earlier; safe from several threads at once.
+    std::vector<uint8_t> EncodeFrameFile(std::span<const uint8_t> canvas) const {
+        return file_.Encode(canvas);
+    }
     const std::vector<uint8_t>& canvas() const { return canvas_; }
     const std::string& error() const { return error_; }
 

@@ -9,6 +9,8 @@ namespace promo {
 namespace {
 
 constexpr int kRowsPerPause = 100;
+// Wide frames also pause within those rows, so no step blends more than this many pixels.
+constexpr size_t kPixelsPerPause = size_t{1} << 18;
 
 // Porter-Duff "source over" on 8-bit straight alpha, as APNG's blend_op 1 defines it.
 // `channels` colour bytes followed by one alpha byte.
@@ -42,7 +44,8 @@ FrameCompositor::FrameCompositor(const ImageMetaData& meta, FrameData& frame,
       canvas_(canvas),
       bytesPerPixel_(BytesPerPixel(meta.colorType)),
       frameStride_(1 + static_cast<size_t>(frame.width) * BytesPerPixel(meta.colorType)),
-      canvasStride_(1 + static_cast<size_t>(meta.width) * BytesPerPixel(meta.colorType)),
+      canvasStride_(1 + static_cast<size_t>(meta.width) *
+                            BytesPerPixel(CanvasColorType(meta.colorType))),
       rowsPresent_(static_cast<int>(
           std::min<size_t>(frame.height, frame.decompressedImageData.size() / frameStride_))),
       zeroRow_(frameStride_ - 1, 0) {}
@@ -65,30 +68,71 @@ StepResult FrameCompositor::Step() {
             return StepResult::Failed;
         }
         int imageRow = frame_.y + row_;
+        const size_t canvasBpp =
+            static_cast<size_t>(BytesPerPixel(CanvasColorType(meta_.colorType)));
         uint8_t* target = canvas_.data() + imageRow * canvasStride_ + 1 +
-                          static_cast<size_t>(frame_.x) * bytesPerPixel_;
+                          static_cast<size_t>(frame_.x) * canvasBpp;
         BlendRow(line + 1, target);
         ++row_;
-        if (imageRow % kRowsPerPause == 0 && row_ < rowsPresent_) return StepResult::Paused;
+        pixelsSincePause_ += static_cast<size_t>(frame_.width);
+        bool pause = imageRow % kRowsPerPause == 0 || pixelsSincePause_ >= kPixelsPerPause;
+        if (pause && row_ < rowsPresent_) {
+            pixelsSincePause_ = 0;
+            return StepResult::Paused;
+        }
     }
     return StepResult::Finished;
 }
 
-void FrameCompositor::BlendRow(const uint8_t* source, uint8_t* target) const {
+void FrameCompositor::BlendRow(const uint8_t* source, uint8_t* target) {
+    if (CanvasColorType(meta_.colorType) != meta_.colorType) {
+        ExpandRow(source);
+        source = expanded_.data();
+    }
     if (frame_.blendOperation != BlendOver) {
-        std::memcpy(target, source, frameStride_ - 1);
+        std::memcpy(
+            target, source,
+            static_cast<size_t>(frame_.width) * BytesPerPixel(CanvasColorType(meta_.colorType)));
         return;
     }
-    switch (meta_.colorType) {
-        case 6:
-            BlendOverRgba(source, target);
-            break;
-        case 4:
-            BlendOverGreyAlpha(source, target);
-            break;
-        default:
-            BlendOverKeyed(source, target);
-            break;
+    if (meta_.colorType == 4)
+        BlendOverGreyAlpha(source, target);
+    else
+        BlendOverRgba(source, target);
+}
+
+// A grey, RGB or palette row as RGBA, with the alpha tRNS gives each pixel.
+void FrameCompositor::ExpandRow(const uint8_t* source) {
+    const std::vector<int>& keys = meta_.chromaKeyValues;
+    const std::vector<uint8_t>& palette = meta_.colorPaletteBytes;
+    expanded_.resize(static_cast<size_t>(frame_.width) * 4);
+    for (int i = 0; i < frame_.width; ++i) {
+        uint8_t* out = &expanded_[static_cast<size_t>(i) * 4];
+        switch (meta_.colorType) {
+            case 0: {
+                uint8_t grey = source[i];
+                out[0] = out[1] = out[2] = grey;
+                out[3] = keys.size() == 1 && grey == keys[0] ? 0 : 255;
+                break;
+            }
+            case 2: {
+                const uint8_t* p = source + 3 * i;
+                out[0] = p[0], out[1] = p[1], out[2] = p[2];
+                bool key =
+                    keys.size() == 3 && p[0] == keys[0] && p[1] == keys[1] && p[2] == keys[2];
+                out[3] = key ? 0 : 255;
+                break;
+            }
+            default: {  // palette; an index past the palette shows black, as libpng does
+                size_t index = source[i];
+                bool known = index * 3 + 2 < palette.size();
+                out[0] = known ? palette[index * 3] : 0;
+                out[1] = known ? palette[index * 3 + 1] : 0;
+                out[2] = known ? palette[index * 3 + 2] : 0;
+                out[3] = index < keys.size() ? static_cast<uint8_t>(keys[index]) : 255;
+                break;
+            }
+        }
     }
 }
 
@@ -98,31 +142,6 @@ void FrameCompositor::BlendOverRgba(const uint8_t* source, uint8_t* target) cons
 
 void FrameCompositor::BlendOverGreyAlpha(const uint8_t* source, uint8_t* target) const {
     for (int i = 0; i < frame_.width; ++i) ComposeOver(source + 2 * i, target + 2 * i, 1);
-}
-
-// Grey, RGB and palette pixels cannot hold a blended colour, so a pixel either keeps the
-// canvas (fully transparent) or replaces it.
-void FrameCompositor::BlendOverKeyed(const uint8_t* source, uint8_t* target) const {
-    const size_t bpp = static_cast<size_t>(bytesPerPixel_);
-    for (int i = 0; i < frame_.width; ++i) {
-        const uint8_t* pixel = source + i * bpp;
-        if (!IsTransparent(pixel)) std::memcpy(target + i * bpp, pixel, bpp);
-    }
-}
-
-bool FrameCompositor::IsTransparent(const uint8_t* pixel) const {
-    const std::vector<int>& keys = meta_.chromaKeyValues;
-    switch (meta_.colorType) {
-        case 0:
-            return keys.size() == 1 && pixel[0] == keys[0];
-        case 2:
-            return keys.size() == 3 && pixel[0] == keys[0] && pixel[1] == keys[1] &&
-                   pixel[2] == keys[2];
-        case 3:
-            return pixel[0] < keys.size() && keys[pixel[0]] == 0;
-        default:
-            return false;
-    }
 }
 
 }  // namespace promo

@@ -18,29 +18,21 @@ std::string FrameFileName(std::string_view advertFileName, int frameNumber) {
     return NameWithoutExtension(advertFileName) + "_frame_" + std::to_string(frameNumber) + ".png";
 }
 
-std::string FrameFilePattern(std::string_view advertFileName) {
-    return NameWithoutExtension(advertFileName) + "_frame_*";
+std::string EscapeFilePattern(std::string_view name) {
+    std::string escaped;
+    // A bracket holding one character matches just that character; the data folder
+    // refuses backslashes, so they cannot escape.
+    for (char c : name) {
+        if (c == '*' || c == '?' || c == '[')
+            escaped += std::string("[") + c + "]";
+        else
+            escaped += c;
+    }
+    return escaped;
 }
 
-bool MatchesFilePattern(std::string_view name, std::string_view pattern) {
-    // Greedy match with backtracking to the last star: linear enough for file names.
-    size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && pattern[p] == '*') {
-            starP = p++;
-            starN = n;
-        } else if (p < pattern.size() && pattern[p] == name[n]) {
-            ++p;
-            ++n;
-        } else if (starP != std::string_view::npos) {
-            p = starP + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*') ++p;
-    return p == pattern.size();
+std::string FrameFilePattern(std::string_view advertFileName) {
+    return EscapeFilePattern(NameWithoutExtension(advertFileName)) + "_frame_*";
 }
 
 }  // namespace promo

@@ -11,9 +11,10 @@ bool IsPlainFileName(std::string_view name);
 std::string NameWithoutExtension(std::string_view fileName);
 // Frame numbers start at 1: "IAS_1a_animated_frame_1.png".
 std::string FrameFileName(std::string_view advertFileName, int frameNumber);
-// Every frame file of the advert: "IAS_1a_animated_frame_*".
+// Every frame file of the advert as a glob pattern: "IAS_1a_animated_frame_*". Pattern
+// characters of the name itself are escaped, so they match only themselves.
 std::string FrameFilePattern(std::string_view advertFileName);
-// '*' matches any run of characters, everything else itself.
-bool MatchesFilePattern(std::string_view name, std::string_view pattern);
+// The name with glob pattern characters made literal ("a*" becomes "a[*]").
+std::string EscapeFilePattern(std::string_view name);
 
 }  // namespace promo

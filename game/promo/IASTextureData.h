@@ -1,20 +1,19 @@
 #pragma once
-// Every loaded advert image, indexed by texture id in IAS_Manager::advertTextures.
-#include <memory>
+// Every loaded advert picture, indexed by texture id in IAS_Manager::advertTextures.
 #include <string>
 #include <vector>
 
-#include "game/promo/AdvertTexture.h"
+#include "engine/render/Texture2D.h"
 
 namespace promo {
 
 struct IASAnimatedFrameData {
-    std::shared_ptr<AdvertTexture> texture;
+    engine::Texture2DPtr texture;
     float timeUntilFrameChange = 0.0f;
 };
 
 struct IASTextureData {
-    std::shared_ptr<AdvertTexture> staticTexture;  // the still image or first frame
+    engine::Texture2DPtr staticTexture;  // the still picture or first frame
     std::vector<IASAnimatedFrameData> animatedTextureFrames;
     int animationFrames = 0;
 };

@@ -40,6 +40,13 @@ inline size_t ScanlineBytes(uint8_t colorType, int width, int height) {
            (1 + static_cast<size_t>(width) * static_cast<size_t>(BytesPerPixel(colorType)));
 }
 
+// Grey, RGB and palette frames are composed in RGBA: what a dispose clears, or a palette
+// pixel blends to, may not exist in their own colours. The frame files go back to the
+// image's colour type wherever every pixel fits it.
+inline uint8_t CanvasColorType(uint8_t colorType) {
+    return colorType == 0 || colorType == 2 || colorType == 3 ? 6 : colorType;
+}
+
 // PNG allows tRNS only where the colour type has no alpha channel of its own.
 inline bool ColorTypeAllowsTransparencyChunk(uint8_t colorType) {
     return colorType == 0 || colorType == 2 || colorType == 3;

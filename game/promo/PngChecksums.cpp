@@ -1,5 +1,9 @@
 #include "game/promo/PngChecksums.h"
 
+#include <zlib.h>
+
+#include <climits>
+
 namespace promo {
 namespace {
 
@@ -18,10 +22,6 @@ std::array<uint8_t, 4> BigEndian(uint32_t value) {
             static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
 }
 
-constexpr uint32_t kAdlerModulus = 65521;
-// The most bytes the two sums can take before a 32-bit overflow forces the modulus.
-constexpr size_t kAdlerBlock = 5552;
-
 }  // namespace
 
 const std::array<uint32_t, 256>& CrcTable() {
@@ -29,27 +29,30 @@ const std::array<uint32_t, 256>& CrcTable() {
     return table;
 }
 
+// zlib's CRC-32 and Adler-32 are the PNG standard's, computed several bytes at a time; the
+// table above stays the reference the tests hold them to.
 uint32_t UpdateCrc32(uint32_t crc, std::span<const uint8_t> bytes) {
-    const auto& table = CrcTable();
-    uint32_t c = crc ^ 0xFFFFFFFFu;
-    for (uint8_t b : bytes) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+    // zlib takes a null buffer as a request for the start value.
+    if (bytes.empty()) return crc;
+    size_t offset = 0;
+    do {
+        size_t chunk = std::min<size_t>(bytes.size() - offset, UINT_MAX);
+        crc = static_cast<uint32_t>(crc32(crc, bytes.data() + offset, static_cast<uInt>(chunk)));
+        offset += chunk;
+    } while (offset < bytes.size());
+    return crc;
 }
 
 uint32_t UpdateAdler32(uint32_t adler, std::span<const uint8_t> bytes) {
-    uint32_t a = adler & 0xFFFF;
-    uint32_t b = adler >> 16;
+    if (bytes.empty()) return adler;
     size_t offset = 0;
-    while (offset < bytes.size()) {
-        size_t end = std::min(bytes.size(), offset + kAdlerBlock);
-        for (; offset < end; ++offset) {
-            a += bytes[offset];
-            b += a;
-        }
-        a %= kAdlerModulus;
-        b %= kAdlerModulus;
-    }
-    return (b << 16) | a;
+    do {
+        size_t chunk = std::min<size_t>(bytes.size() - offset, UINT_MAX);
+        adler =
+            static_cast<uint32_t>(adler32(adler, bytes.data() + offset, static_cast<uInt>(chunk)));
+        offset += chunk;
+    } while (offset < bytes.size());
+    return adler;
 }
 
 std::array<uint8_t, 4> CalculateCRC(std::span<const uint8_t> input) {

@@ -1,14 +1,16 @@
 #include "game/promo/ZlibStreams.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <climits>
+#include <memory>
 
 namespace promo {
 namespace {
 
 // Frame files are rebuilt on the device and read once per run, so speed beats size here.
-constexpr int kFrameCompressionLevel = Z_BEST_SPEED;
+constexpr int kFrameCompressionLevel = 1;
 constexpr int kRawDeflateWindowBits = -15;
 
 // CMF 0x78 says DEFLATE with a 32 KiB window, which is what deflateInit2 with 15 bits uses;
@@ -62,19 +64,21 @@ InflateResult DecompressDatastream(std::span<const uint8_t> deflateBytes, size_t
     return result;
 }
 
+// libdeflate writes the same DEFLATE format as zlib, about twice as fast at this level,
+// which is what converting a whole animation spends most of its time on.
 DeflateOutput CompressDatastream(std::span<const uint8_t> decompressedBytes) {
+    struct Free {
+        void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+    };
+    thread_local std::unique_ptr<libdeflate_compressor, Free> compressor(
+        libdeflate_alloc_compressor(kFrameCompressionLevel));
     DeflateOutput output{ZlibHeaderFor(kFrameCompressionLevel), {}};
-    z_stream stream{};
-    deflateInit2(&stream, kFrameCompressionLevel, Z_DEFLATED, kRawDeflateWindowBits, 8,
-                 Z_DEFAULT_STRATEGY);
-    output.bytes.resize(deflateBound(&stream, decompressedBytes.size()));
-    stream.next_in = const_cast<Bytef*>(decompressedBytes.data());
-    stream.avail_in = static_cast<uInt>(decompressedBytes.size());
-    stream.next_out = output.bytes.data();
-    stream.avail_out = static_cast<uInt>(output.bytes.size());
-    deflate(&stream, Z_FINISH);
-    output.bytes.resize(stream.total_out);
-    deflateEnd(&stream);
+    output.bytes.resize(
+        libdeflate_deflate_compress_bound(compressor.get(), decompressedBytes.size()));
+    size_t written = libdeflate_deflate_compress(compressor.get(), decompressedBytes.data(),
+                                                 decompressedBytes.size(), output.bytes.data(),
+                                                 output.bytes.size());
+    output.bytes.resize(written);
     return output;
 }
 

@@ -2,21 +2,22 @@
 
 #include <chrono>
 #include <filesystem>
-#include <mutex>
 
-#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
 namespace services {
 namespace {
 
-std::mutex g_mutex;
-std::unique_ptr<AppServices> g_services;
+// Owned here; running_ is the lock-free way everyone else reaches it.
+std::unique_ptr<AppServices> g_owned;
 
 }  // namespace
 
+std::atomic<AppServices*> AppServices::running_{nullptr};
+
 AppServices::AppServices(std::string dataDir)
     : dataDir_(std::move(dataDir)),
+      config_(ServicesConfig::Load(dataDir_)),
       store_(std::make_unique<EventStore>(std::filesystem::path(dataDir_) / EventStore::kFileName)),
       worker_(std::make_unique<TaskWorker>()) {}
 
@@ -25,29 +26,25 @@ AppServices::~AppServices() {
     store_.reset();
 }
 
-AppServices& AppServices::Get() {
-    std::unique_ptr<AppServices> previous;
-    std::lock_guard lock(g_mutex);
-    const std::string& dataDir = engine::Application::persistentDataPath();
-    if (!g_services || g_services->dataDir_ != dataDir) {
-        previous = std::move(g_services);
-        g_services = std::make_unique<AppServices>(dataDir);
-    }
-    return *g_services;
+void AppServices::Start(const std::string& dataDir) {
+    Stop();
+    g_owned = std::make_unique<AppServices>(dataDir);
+    running_.store(g_owned.get(), std::memory_order_release);
 }
 
-void AppServices::Shutdown() {
-    std::unique_ptr<AppServices> stopping;
-    {
-        std::lock_guard lock(g_mutex);
-        stopping = std::move(g_services);
-    }
+void AppServices::Stop() {
+    if (!g_owned) return;
+    // The answers still queued run while the SDK is reachable, so what they record is kept.
+    g_owned->worker().WaitIdle();
+    running_.store(nullptr, std::memory_order_release);
+    g_owned.reset();  // the worker stops, then the store commits what is pending
 }
 
 bool AppServices::WaitIdle() {
-    AppServices& services = Get();
-    services.worker().WaitIdle();
-    return services.store().Flush();
+    AppServices* services = Running();
+    if (!services) return true;
+    services->worker().WaitIdle();
+    return services->store().Flush();
 }
 
 std::int64_t AppServices::NowMs() {
@@ -55,8 +52,20 @@ std::int64_t AppServices::NowMs() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-void AppServices::Record(const char* kind, std::string name,
+void AppServices::Record(Collection collection, const char* kind, std::string name,
                          std::vector<EventParameter> parameters) {
+    AppServices* services = Running();
+    if (!services) return;
+    if (collection == Collection::Analytics &&
+        !services->analyticsEnabled.load(std::memory_order_relaxed))
+        return;
+    if (collection == Collection::Crashlytics &&
+        !services->crashlyticsEnabled.load(std::memory_order_relaxed))
+        return;
+    services->Keep(kind, std::move(name), std::move(parameters));
+}
+
+void AppServices::Keep(const char* kind, std::string name, std::vector<EventParameter> parameters) {
     if (logLevel.load(std::memory_order_relaxed) == ServiceLogLevel::Verbose)
         engine::Debug::Log(std::string("App services: ") + kind + " " + name + " " +
                            EventStore::ParametersText(parameters));

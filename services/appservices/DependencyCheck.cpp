@@ -22,8 +22,9 @@ std::optional<DependencyStatus> DependencyStatusFromName(std::string_view name) 
 }
 
 void DependencyCheck::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
-    AppServices& services = AppServices::Get();
-    ServicesConfig config = ServicesConfig::Load(services.dataDir());
+    AppServices* services = AppServices::Running();
+    if (!services) throw std::runtime_error("the app services are not started");
+    const ServicesConfig& config = services->config();
     if (config.dependencyStatus == "check_error")
         throw std::runtime_error("the platform services could not be queried");
     std::optional<DependencyStatus> status = DependencyStatusFromName(config.dependencyStatus);
@@ -32,7 +33,7 @@ void DependencyCheck::CheckAndFixDependenciesAsync(std::function<void(Dependency
                                 config.dependencyStatus + "\", answering \"other\"");
         status = DependencyStatus::UnavailableOther;
     }
-    services.worker().Post([done = std::move(done), answer = *status] {
+    services->worker().Post([done = std::move(done), answer = *status] {
         if (done) done(answer);
     });
 }

@@ -2,12 +2,12 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
-#include <ctime>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/store/DataFolder.h"
+#include "engine/store/SqliteFileCheck.h"
 #include "engine/store/SqliteStatement.h"
 
 namespace services {
@@ -32,19 +32,6 @@ bool Exec(sqlite3* db, const char* sql) {
 bool IsUnreadable(int code) {
     int primary = code & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
-}
-
-std::string AsideName(const fs::path& file) {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string base = file.string() + ".corrupt-" + stamp;
-    std::string candidate = base;
-    std::error_code ec;
-    for (int n = 2; fs::exists(candidate, ec); ++n) candidate = base + "-" + std::to_string(n);
-    return candidate;
 }
 
 }  // namespace
@@ -119,9 +106,17 @@ bool EventStore::Open() {
 
 bool EventStore::OpenOnce(std::string& reason, bool& unreadable) {
     Close();
-    int code =
-        sqlite3_open_v2(file_.c_str(), &db_,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    engine::SqliteFileCheck check = engine::CheckSqliteFile(file_, kLogPrefix);
+    if (check.state == engine::SqliteFileState::Blocked ||
+        check.state == engine::SqliteFileState::NotADatabase) {
+        reason = check.reason;
+        unreadable = check.state == engine::SqliteFileState::NotADatabase;
+        return false;
+    }
+    int code = sqlite3_open_v2(
+        file_.c_str(), &db_,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+        nullptr);
     if (code == SQLITE_OK) {
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, 5000);
@@ -138,19 +133,21 @@ bool EventStore::OpenOnce(std::string& reason, bool& unreadable) {
 }
 
 void EventStore::MoveAside(const std::string& reason) {
-    std::string aside = AsideName(file_);
-    std::error_code ec;
-    fs::rename(file_, aside, ec);
+    std::string error;
+    std::optional<fs::path> aside = engine::DataFolder::MoveAside(file_, "corrupt", error);
+    if (!aside) {
+        engine::Debug::LogError(std::string(kLogPrefix) + file_.string() + " is unreadable (" +
+                                reason + ") and could not be moved aside: " + error);
+        return;
+    }
     for (const char* suffix : {"-wal", "-shm"}) {
         std::error_code ignored;
-        fs::rename(file_.string() + suffix, aside + suffix, ignored);
+        if (engine::DataFolder::KindOf(file_.string() + suffix) ==
+            engine::DataFolder::EntryKind::File)
+            fs::rename(file_.string() + suffix, aside->string() + suffix, ignored);
     }
-    if (ec)
-        engine::Debug::LogError(std::string(kLogPrefix) + file_.string() + " is unreadable (" +
-                                reason + ") and could not be moved aside: " + ec.message());
-    else
-        engine::Debug::LogError(std::string(kLogPrefix) + file_.string() + " is unreadable (" +
-                                reason + "); kept as " + aside + ", starting a new one");
+    engine::Debug::LogError(std::string(kLogPrefix) + file_.string() + " is unreadable (" + reason +
+                            "); kept as " + aside->string() + ", starting a new one");
 }
 
 bool EventStore::WriteBatch(const std::vector<EventRecord>& batch) {

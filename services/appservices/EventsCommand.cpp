@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "engine/core/Log.h"
 #include "engine/store/SqliteStatement.h"
 #include "services/appservices/EventStore.h"
 
@@ -23,26 +24,12 @@ std::string TimeText(sqlite3_int64 ms) {
     return text;
 }
 
-// Stored texts came from anywhere: control characters are shown escaped so they cannot
-// move the cursor or rewrite the terminal.
-std::string Printable(const unsigned char* text, int size) {
-    std::string out;
-    out.reserve(static_cast<std::size_t>(size));
-    for (int i = 0; i < size; ++i) {
-        unsigned char c = text[i];
-        if (c < 0x20 || c == 0x7f) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-            out += escaped;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
-
+// Stored texts came from anywhere: escaped so they cannot move the cursor or rewrite the
+// terminal.
 std::string Column(sqlite3_stmt* row, int column) {
-    return Printable(sqlite3_column_text(row, column), sqlite3_column_bytes(row, column));
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+    return engine::PrintableText(std::string_view(
+        text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(row, column))));
 }
 
 }  // namespace
@@ -52,7 +39,7 @@ int RunEventsCommand(const std::string& dataDir, std::FILE* out) {
     std::fprintf(out, kRowFormat, "time", "kind", "name", "parameters");
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
-        std::fprintf(out, "(no events recorded in %s)\n", dataDir.c_str());
+        std::fprintf(out, "(no events recorded in %s)\n", engine::PrintableText(dataDir).c_str());
         return 0;
     }
     sqlite3* db = nullptr;
@@ -71,7 +58,8 @@ int RunEventsCommand(const std::string& dataDir, std::FILE* out) {
         result = 1;
     }
     if (result != 0)
-        std::fprintf(stderr, "citydrive: cannot read %s: %s\n", file.c_str(),
+        std::fprintf(stderr, "citydrive: cannot read %s: %s\n",
+                     engine::PrintableText(file.string()).c_str(),
                      db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
     sqlite3_close_v2(db);
     return result;

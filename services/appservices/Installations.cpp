@@ -5,7 +5,6 @@
 #include "engine/store/DataFolder.h"
 #include "services/appservices/AppServices.h"
 #include "services/appservices/RandomId.h"
-#include "services/config/ServicesConfig.h"
 
 namespace services {
 namespace {
@@ -20,13 +19,18 @@ bool IsWellFormed(const std::string& id) {
 }  // namespace
 
 bool Installations::Available() {
-    return ServicesConfig::Load(AppServices::Get().dataDir()).installationsAvailable;
+    AppServices* services = AppServices::Running();
+    return services && services->config().installationsAvailable;
 }
 
 void Installations::GetIdAsync(std::function<void(std::string, std::string)> done) {
-    AppServices& services = AppServices::Get();
-    services.worker().Post([&services, done = std::move(done)] {
-        engine::DataFolder folder(services.dataDir());
+    AppServices* services = AppServices::Running();
+    if (!services) {
+        if (done) done("", "the app services are not started");
+        return;
+    }
+    services->worker().Post([services, done = std::move(done)] {
+        engine::DataFolder folder(services->dataDir());
         std::string id = folder.ReadText(kFileName).value_or("");
         if (!IsWellFormed(id)) {
             id = RandomId(22);

@@ -19,20 +19,29 @@ std::string StoredToken(const std::string& dataDir) {
     return token;
 }
 
+constexpr const char* kNotRunning = "the app services are not started";
+
 void ChangeTopic(std::string topic, bool subscribe, std::function<void(TaskResult)> done) {
-    AppServices& services = AppServices::Get();
-    services.worker().Post(
-        [&services, topic = std::move(topic), subscribe, done = std::move(done)] {
+    AppServices* services = AppServices::Running();
+    if (!services) {
+        if (done) done({TaskStatus::Faulted, kNotRunning});
+        return;
+    }
+    services->worker().Post(
+        [services, topic = std::move(topic), subscribe, done = std::move(done)] {
             TaskResult result;
             if (!Messaging::IsValidTopic(topic)) {
                 result = {TaskStatus::Faulted, "Invalid topic name: " + topic};
             } else {
-                std::lock_guard lock(services.messaging.mutex);
-                if (subscribe)
-                    services.messaging.topics.insert(topic);
-                else
-                    services.messaging.topics.erase(topic);
-                services.Record(subscribe ? "topic_subscribe" : "topic_unsubscribe", topic);
+                {
+                    std::lock_guard lock(services->messaging.mutex);
+                    if (subscribe)
+                        services->messaging.topics.insert(topic);
+                    else
+                        services->messaging.topics.erase(topic);
+                }
+                AppServices::Record(Collection::Always,
+                                    subscribe ? "topic_subscribe" : "topic_unsubscribe", topic);
             }
             if (done) done(result);
         });
@@ -41,22 +50,24 @@ void ChangeTopic(std::string topic, bool subscribe, std::function<void(TaskResul
 }  // namespace
 
 void Messaging::SetTokenReceivedHandler(std::function<void(const std::string&)> handler) {
-    AppServices& services = AppServices::Get();
+    AppServices* services = AppServices::Running();
+    if (!services) return;
     {
-        std::lock_guard lock(services.messaging.mutex);
-        services.messaging.tokenHandler = handler;
+        std::lock_guard lock(services->messaging.mutex);
+        services->messaging.tokenHandler = handler;
     }
     if (!handler) return;
-    services.worker().Post([&services, handler] {
-        handler(StoredToken(services.dataDir()));
-        services.Record("messaging_token", "received");
+    services->worker().Post([services, handler] {
+        handler(StoredToken(services->dataDir()));
+        AppServices::Record(Collection::Always, "messaging_token", "received");
     });
 }
 
 void Messaging::SetMessageReceivedHandler(std::function<void(const MessagingMessage&)> handler) {
-    AppServices& services = AppServices::Get();
-    std::lock_guard lock(services.messaging.mutex);
-    services.messaging.messageHandler = std::move(handler);
+    AppServices* services = AppServices::Running();
+    if (!services) return;
+    std::lock_guard lock(services->messaging.mutex);
+    services->messaging.messageHandler = std::move(handler);
 }
 
 void Messaging::SubscribeAsync(std::string topic, std::function<void(TaskResult)> done) {
@@ -68,21 +79,23 @@ void Messaging::UnsubscribeAsync(std::string topic, std::function<void(TaskResul
 }
 
 void Messaging::DeliverMessage(MessagingMessage message) {
-    AppServices& services = AppServices::Get();
-    services.worker().Post([&services, message = std::move(message)] {
+    AppServices* services = AppServices::Running();
+    if (!services) return;
+    services->worker().Post([services, message = std::move(message)] {
         std::function<void(const MessagingMessage&)> handler;
         {
-            std::lock_guard lock(services.messaging.mutex);
-            handler = services.messaging.messageHandler;
+            std::lock_guard lock(services->messaging.mutex);
+            handler = services->messaging.messageHandler;
         }
         if (handler) handler(message);
     });
 }
 
 std::vector<std::string> Messaging::Topics() {
-    AppServices& services = AppServices::Get();
-    std::lock_guard lock(services.messaging.mutex);
-    return {services.messaging.topics.begin(), services.messaging.topics.end()};
+    AppServices* services = AppServices::Running();
+    if (!services) return {};
+    std::lock_guard lock(services->messaging.mutex);
+    return {services->messaging.topics.begin(), services->messaging.topics.end()};
 }
 
 bool Messaging::IsValidTopic(const std::string& topic) {

@@ -30,6 +30,7 @@ RuntimeState& State() {
 
 constexpr int kActivityId = 1;
 constexpr int kContextId = 2;
+constexpr int kContentResolverId = 3;
 
 std::string SignatureText(NativeSignatureType t) {
     if (t.type != NativeType::Array) return NativeTypeName(t.type);
@@ -67,6 +68,8 @@ std::optional<NativeObject> NativeRuntime::CallObjectMethod(const NativeObject& 
                                                             const std::string& methodName) {
     if (target.id == kActivityId && methodName == "getApplicationContext")
         return NativeObject{kContextId, "android.app.Application"};
+    if ((target.id == kActivityId || target.id == kContextId) && methodName == "getContentResolver")
+        return NativeObject{kContentResolverId, "android.content.ContentResolver"};
     engine::Debug::LogError("NativeRuntime: no method " + methodName + " on " + target.className);
     return std::nullopt;
 }

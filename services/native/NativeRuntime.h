@@ -35,7 +35,8 @@ public:
     static int DetachCurrentThread();
     static std::optional<NativeObject> GetStaticObjectField(const std::string& className,
                                                             const std::string& fieldName);
-    // A method of an object that returns an object ("getApplicationContext").
+    // A method of an object that returns an object ("getApplicationContext",
+    // "getContentResolver").
     static std::optional<NativeObject> CallObjectMethod(const NativeObject& target,
                                                         const std::string& methodName);
     // Null when no class of that name is loaded.

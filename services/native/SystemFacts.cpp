@@ -6,6 +6,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 
 namespace services {
@@ -53,6 +54,30 @@ std::int64_t SystemFacts::InstallTimestamp(const std::string& dataDir) {
     const struct statx_timestamp& t =
         (info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_mtime;
     return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+std::string SystemFacts::DeviceName() {
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0) return "";
+    return name;
+}
+
+std::string SystemFacts::AppScopedDeviceId(const std::string& appIdentifier) {
+    std::string machine;
+    for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+        std::ifstream in(path);
+        if (in >> machine && !machine.empty()) break;
+    }
+    if (machine.empty()) return "";
+    // FNV-1a over the machine id and the app id: stable, and different for each app.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (char c : machine + "/" + appIdentifier) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return hex;
 }
 
 }  // namespace services

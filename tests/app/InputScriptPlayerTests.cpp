@@ -96,22 +96,22 @@ TEST_F(InputScriptPlayerTest, TapAtACanvasPointHitsTheButtonThereAtAnyWindowSize
     for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{1000, 1000}}) {
         Screen::setSize(w, h);
         freeRideClicks_ = 0;
-        auto player = Play("0 tap 640 310\n0 tap 100 100\n");
+        auto player = Play("0 tap 640 410\n0 tap 100 620\n");
         player.Advance(0);
         EXPECT_EQ(freeRideClicks_, 1) << w << "x" << h;
     }
 }
 
 TEST_F(InputScriptPlayerTest, TapAtAPointIsAlsoATouchForGameCode) {
-    Screen::setSize(1920, 1080);  // scale 1.5
-    auto player = Play("0 tap 100 200\n");
+    Screen::setSize(1920, 1080);            // scale 1.5
+    auto player = Play("0 tap 100 200\n");  // 200 from the top: 520 canvas units up
     Step(player);
     ASSERT_EQ(input_->touches().size(), 1u);
     const Touch& t = input_->touches()[0];
     EXPECT_EQ(t.fingerId, InputScriptPlayer::kTouchId);
     EXPECT_EQ(t.phase, TouchPhase::Began);
     EXPECT_NEAR(t.position.x, 150, 1e-3);
-    EXPECT_NEAR(t.position.y, 300, 1e-3);
+    EXPECT_NEAR(t.position.y, 780, 1e-3);
     Step(player);
     ASSERT_EQ(input_->touches().size(), 1u);
     EXPECT_EQ(input_->touches()[0].phase, TouchPhase::Ended);
@@ -123,8 +123,8 @@ TEST_F(InputScriptPlayerTest, SwipesReachTheRecogniserWithTheirDirection) {
         SwipeDirection expected;
     } cases[] = {
         {"0.1 swipe 400 300 900 300 0.3", SwipeDirection::Right},
-        {"0.1 swipe 400 300 400 100 0.1", SwipeDirection::Down},
-        {"0.1 swipe 400 300 200 500 0.2", SwipeDirection::UpLeft},
+        {"0.1 swipe 400 300 400 100 0.1", SwipeDirection::Up},  // y counts from the top
+        {"0.1 swipe 400 300 200 500 0.2", SwipeDirection::DownLeft},
         {"0.1 swipe 400 300 410 300 0.1", SwipeDirection::Touch},
         {"0.1 swipe 400 300 900 300 0", SwipeDirection::Right},
     };
@@ -148,7 +148,7 @@ TEST_F(InputScriptPlayerTest, SwipesReachTheRecogniserWithTheirDirection) {
 }
 
 TEST_F(InputScriptPlayerTest, ATapDuringASwipeLiftsItFirst) {
-    auto player = Play("0 swipe 400 300 900 300 10\n0.1 tap 640 310\n");
+    auto player = Play("0 swipe 400 300 900 300 10\n0.1 tap 640 410\n");
     SwipeRecognizer recogniser;
     std::vector<SwipeDirection> seen;
     recogniser.SetCallback([&](SwipeDirection d) { seen.push_back(d); });

@@ -39,10 +39,11 @@ TEST(InputScriptParse, ReadsEveryEventSkippingCommentsAndBlankLines) {
     EXPECT_EQ(events[2].name, "up");
     EXPECT_DOUBLE_EQ(events[2].time, 13.25);
     EXPECT_EQ(events[3].kind, Kind::TapPoint);
-    EXPECT_EQ(events[3].from, engine::Vec2(1180, 560));
+    // Script points count y from the top, as a screenshot does; events hold canvas units, y up.
+    EXPECT_EQ(events[3].from, engine::Vec2(1180, 160));
     EXPECT_EQ(events[4].kind, Kind::Swipe);
-    EXPECT_EQ(events[4].from, engine::Vec2(400, 300));
-    EXPECT_EQ(events[4].to, engine::Vec2(900, 310.5f));
+    EXPECT_EQ(events[4].from, engine::Vec2(400, 420));
+    EXPECT_EQ(events[4].to, engine::Vec2(900, 409.5f));
     EXPECT_DOUBLE_EQ(events[4].duration, 0.3);
     EXPECT_EQ(events[5].name, "Go In Car");
     EXPECT_EQ(events[6].kind, Kind::TapName);  // not all numbers: a name
@@ -60,6 +61,16 @@ TEST(InputScriptParse, OrdersByTimeKeepingFileOrderForEqualTimes) {
 TEST(InputScriptParse, EmptyTextIsAnEmptyScript) {
     EXPECT_TRUE(ParseOk("").empty());
     EXPECT_TRUE(ParseOk("# nothing\n\n").empty());
+}
+
+TEST(InputScriptParse, AByteOrderMarkIsSkippedAndTheCanvasCornersAreIn) {
+    auto events = ParseOk(
+        "\xEF\xBB\xBF"
+        "1 tap 0 0\n2 tap 1280 720\n3 key down [1]\n");
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].from, engine::Vec2(0, 720));
+    EXPECT_EQ(events[1].from, engine::Vec2(1280, 0));
+    EXPECT_EQ(events[2].name, "[1]");
 }
 
 TEST(InputScriptParse, TheFirstMalformedLineIsReportedWithItsNumber) {
@@ -87,6 +98,21 @@ TEST(InputScriptParse, TheFirstMalformedLineIsReportedWithItsNumber) {
         {"1 swipe 1 two 3 4 0.5", "line 1: y1 'two' is not a number"},
         {"1 swipe 1 2 3 4 -0.5", "line 1: negative swipe duration -0.5"},
         {"1 tap A\n2 tap B\n3 bogus\n4 bogus", "line 3: unknown event 'bogus'"},
+        {"1 tap 1e39 0", "line 1: the point 1e39 0 is outside the canvas (0..1280, 0..720)"},
+        {"1 tap 1e400 0", "line 1: x '1e400' is not a number"},
+        {"1 tap 640 inf", "line 1: y 'inf' is not a number"},
+        {"1 tap -1 0", "line 1: the point -1 0 is outside the canvas (0..1280, 0..720)"},
+        {"1 tap 1280.5 0", "line 1: the point 1280.5 0 is outside the canvas (0..1280, 0..720)"},
+        {"1 swipe 0 0 0 721 0.1",
+         "line 1: the point 0 721 is outside the canvas (0..1280, 0..720)"},
+        {"1 key down jump",
+         "line 1: unknown key 'jump' (keys are named as \"a\", \"space\", \"left shift\")"},
+        {"1 key up Space",
+         "line 1: unknown key 'Space' (keys are named as \"a\", \"space\", \"left shift\")"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF"
+         "1 tap A",
+         "line 1: seconds '\xEF\xBB\xBF"
+         "1' is not a number"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -108,6 +134,9 @@ TEST(InputScriptLoad, ReadsAFileAndReportsOneThatCannotBeRead) {
         EXPECT_FALSE(InputScript::Load(path, error)) << path;
         EXPECT_EQ(error, path + ": cannot be read");
     }
+    std::ofstream(dir.file("bad.txt")) << "0.5 tap Pause\n1 key down nokey\n";
+    EXPECT_FALSE(InputScript::Load(dir.file("bad.txt"), error));
+    EXPECT_TRUE(error.starts_with(dir.file("bad.txt") + ": line 2: unknown key 'nokey'")) << error;
 }
 
 }  // namespace

@@ -12,41 +12,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/RCC_CarControllerV3.h"
 #include "engine/vehicle/RCC_Settings.h"
-#include "tests/support/TestWorld.h"
+#include "tests/content/cars/CarTestWorld.h"
 
 using namespace engine;
 
-class CarTest : public testing_support::TestWorld {
-protected:
-    void SetUp() override {
-        TestWorld::SetUp();
-        RCC_Settings::Instance().ResetToDefaults();
-        world().AddSystem<PhysicsWorld>();
-        content::RegisterCarResources(world());
-        Box({0, -0.5f, 400}, {80, 1, 1000});
-    }
-    void TearDown() override {
-        RCC_Settings::Instance().ResetToDefaults();
-        TestWorld::TearDown();
-    }
-    void Box(Vec3 center, Vec3 size, Quat rotation = {}, const char* name = "ground") {
-        auto* go = GameObject::Create(name);
-        go->transform().SetPositionAndRotation(center, rotation);
-        go->AddComponent<BoxCollider>([&](BoxCollider& b) { b.size = size; });
-    }
-    RCC_CarControllerV3* Spawn(const std::string& name, Vec3 at = {0, 0.5f, 0}) {
-        GameObject* go = world().Instantiate(name, at, {});
-        EXPECT_NE(go, nullptr) << name;
-        RunFrames(30);  // settle on the springs
-        return go->GetComponent<RCC_CarControllerV3>();
-    }
-    // Starts the car rolling at `kmh` along its nose, as a run-up would.
-    void Launch(RCC_CarControllerV3* car, float kmh) {
-        car->rigid()->setVelocity(car->transform().forward() * (kmh / 3.6f));
-        car->gasInput = 0.3f;
-        RunFrames(10);
-    }
-};
+class CarTest : public testing_support::CarTestWorld {};
 
 TEST_F(CarTest, EveryCarResourceHasTheHierarchyTheGameLooksFor) {
     std::vector<std::string> names;
@@ -70,7 +40,7 @@ TEST_F(CarTest, EveryCarResourceHasTheHierarchyTheGameLooksFor) {
         auto* c = car->GetComponent<RCC_CarControllerV3>();
         ASSERT_NE(c, nullptr);
         EXPECT_TRUE(c->FrontLeftWheelCollider && c->RearRightWheelCollider) << name;
-        world().DestroyImmediate(car);
+        engine::DestroyImmediate(car);
     }
     EXPECT_FALSE(world().HasResource("car17"));
 }
@@ -83,43 +53,6 @@ TEST_F(CarTest, CarsDifferInLooksAndHandling) {
     EXPECT_NE(a.mass, b.mass);
     EXPECT_NE(a.maxspeed, b.maxspeed);
     EXPECT_GT(content::PlayerCarSpec(16).wheelRadius, a.wheelRadius * 1.5f);
-}
-
-TEST_F(CarTest, ThrottleAcceleratesAndReportsSpeedRpmAndGears) {
-    auto* car = Spawn("car1");
-    EXPECT_FALSE(car->groundedAll);
-    EXPECT_TRUE(car->isGrounded);
-    car->gasInput = 1;
-    RunSeconds(3);
-    EXPECT_GT(car->speed, 40.0f);
-    EXPECT_GT(car->engineRPM, car->minEngineRPM);
-    EXPECT_GE(car->currentGear, 1);
-    EXPECT_GT(car->transform().up().y, 0.95f);
-}
-
-TEST_F(CarTest, HandbrakeSlideAtSixtyTurnsTheRearDriftFlagsOn) {
-    auto* car = Spawn("car1");
-    Launch(car, 60);
-    bool rearDrift = false;
-    for (int i = 0; i < 50 && !rearDrift; ++i) {
-        car->gasInput = 0;
-        car->handbrakeInput = 1;
-        car->steerInput = 1;
-        Frame();
-        rearDrift = car->RearLeftWheelCollider->drift && car->RearRightWheelCollider->drift;
-    }
-    EXPECT_TRUE(rearDrift);
-    Frame();  // the controller reads the wheels' flags at its next step
-    EXPECT_TRUE(car->driftingNow);
-    EXPECT_GT(car->transform().up().y, 0.8f);
-}
-
-TEST_F(CarTest, StraightDrivingShowsNoDrift) {
-    auto* car = Spawn("car1");
-    Launch(car, 60);
-    car->gasInput = 0.4f;
-    RunSeconds(1);
-    for (auto& w : car->allWheelColliders) EXPECT_FALSE(w->drift);
 }
 
 TEST_F(CarTest, GroundedAllComesOnOffARampAndOffAgainOnLanding) {
@@ -171,42 +104,30 @@ TEST(VehicleTestLine, FormatsAsTheCommandPrintsIt) {
     r.topSpeed = 211.4f;
     r.handbrakeDrift = true;
     r.airborne = 1.26f;
+    r.rpmAtTop = 6123.4f;
+    r.gears = 6;
+    r.brakingDistance = 14.56f;
+    r.stepIndependence = 1.23f;
     EXPECT_EQ(content::FormatVehicleTest(r),
               "vehicle-test car 3: 0-100 km/h 5.2 s, top 211 km/h, handbrake drift yes, "
-              "airborne 1.26 s");
-}
-
-TEST_F(CarTest, DriftHandlingSlidesWiderThanRacingHandling) {
-    auto slideAngle = [&](RCC_Settings::BehaviorType type, float x) {
-        RCC_Settings::SetBehavior(type);
-        auto* car = Spawn("car9", {x, 0.5f, 0});
-        Launch(car, 70);
-        float widest = 0;
-        for (int i = 0; i < 60; ++i) {
-            car->handbrakeInput = i < 15 ? 1.0f : 0.0f;
-            car->gasInput = i < 15 ? 0.0f : 0.6f;
-            car->steerInput = 0.8f;
-            Frame();
-            widest = std::max(widest, std::fabs(car->driftAngle));
-        }
-        return widest;
-    };
-    float racing = slideAngle(RCC_Settings::BehaviorType::Racing, -20);
-    float drift = slideAngle(RCC_Settings::BehaviorType::Drift, 20);
-    EXPECT_GT(drift, racing * 1.2f);
+              "airborne 1.26 s, rpm at top 6123, gears 6, 60-0 km/h 14.6 m, "
+              "step-independence 1.2 %");
 }
 
 TEST_F(CarTest, NitroSpendsTheTankAndPullsHarder) {
+    // From a rolling start, where the engine and not the tyres limit the pull.
     auto* plain = Spawn("car1", {-10, 0.5f, 0});
     auto* boosted = Spawn("car1", {10, 0.5f, 0});
     boosted->useNOS = true;
-    for (int i = 0; i < 100; ++i) {
+    Launch(plain, 90);
+    Launch(boosted, 90);
+    for (int i = 0; i < 150; ++i) {
         plain->gasInput = boosted->gasInput = 1;
         boosted->boostInput = 1;
         Frame();
     }
     EXPECT_LT(boosted->NoS, 100.0f);
-    EXPECT_GT(boosted->speed, plain->speed);
+    EXPECT_GT(boosted->speed, plain->speed + 2);
 }
 
 TEST_F(CarTest, CollisionsReachTheGamesCollisionHandler) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -162,4 +164,195 @@ TEST_F(TestLifecycle, FocusPauseAndQuitReachLiveComponents) {
     world().SendPause(false);
     world().SendQuit();
     EXPECT_EQ(h->seen, (std::vector<std::string>{"blur", "pause", "resume", "quit"}));
+}
+
+// ---------------------------------------------------------------- hook order
+
+namespace {
+// Names its Update into a shared order line ("0 2 4").
+class OrderProbe : public Component {
+public:
+    std::string* line = nullptr;
+    std::string id;
+    std::function<void()> duringUpdate;
+    void Update() override {
+        if (!line->empty()) *line += ' ';
+        *line += id;
+        if (duringUpdate) duringUpdate();
+    }
+};
+
+class TestHookOrder : public testing_support::TestWorld {
+protected:
+    std::string line;
+    std::vector<GameObject*> objects;
+    std::vector<OrderProbe*> probes;
+
+    void Spawn(int count) {
+        for (int i = 0; i < count; ++i) {
+            objects.push_back(GameObject::Create("p" + std::to_string(i)));
+            probes.push_back(objects.back()->AddComponent<OrderProbe>([&, i](OrderProbe& p) {
+                p.line = &line;
+                p.id = std::to_string(i);
+            }));
+        }
+        Frame();
+    }
+    // "disable 1", "enable 1", "destroy 1", "deactivate 1", "activate 1".
+    void Apply(const std::string& op) {
+        auto space = op.find(' ');
+        std::string verb = op.substr(0, space);
+        int i = std::stoi(op.substr(space + 1));
+        if (verb == "disable")
+            probes[i]->setEnabled(false);
+        else if (verb == "enable")
+            probes[i]->setEnabled(true);
+        else if (verb == "deactivate")
+            objects[i]->SetActive(false);
+        else if (verb == "activate")
+            objects[i]->SetActive(true);
+        else if (verb == "destroy")
+            DestroyImmediate(objects[i]);
+        else
+            FAIL() << "unknown op " << op;
+    }
+    std::string UpdateOrder() {
+        line.clear();
+        Frame();
+        return line;
+    }
+};
+}  // namespace
+
+// Components update in the order they went live; leaving the list never
+// reorders the others, and coming back puts a component at the end.
+TEST_F(TestHookOrder, LeavingTheUpdateListKeepsTheOthersInOrder) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> ops;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"middle ones leave", {"disable 1", "disable 3"}, "0 2 4 5"},
+        {"last then first leave", {"destroy 5", "destroy 0"}, "1 2 3 4"},
+        {"a returning one goes last", {"disable 1", "enable 1"}, "0 2 3 4 5 1"},
+        {"deactivated objects leave", {"deactivate 2", "deactivate 0"}, "1 3 4 5"},
+        {"most leave, then one more",
+         {"disable 0", "disable 1", "disable 2", "disable 4", "disable 5"},
+         "3"},
+        {"most leave, then one returns",
+         {"disable 0", "deactivate 1", "destroy 2", "disable 4", "enable 0", "activate 1"},
+         "3 5 0 1"},
+        {"all leave and come back in a new order",
+         {"disable 0", "disable 1", "disable 2", "disable 3", "disable 4", "disable 5", "enable 4",
+          "enable 1", "enable 5"},
+         "4 1 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        objects.clear();
+        probes.clear();
+        Spawn(6);
+        for (const std::string& op : c.ops) Apply(op);
+        EXPECT_EQ(UpdateOrder(), c.want);
+        EXPECT_EQ(UpdateOrder(), c.want) << "the second frame keeps the order";
+    }
+}
+
+TEST_F(TestHookOrder, LeavingDuringThePassSkipsOnlyThoseNotYetRun) {
+    Spawn(5);
+    // 2 disables 0 (already ran) and 3 (not yet), destroys 4 and brings 1 back after leaving.
+    probes[2]->duringUpdate = [this] {
+        probes[0]->setEnabled(false);
+        probes[3]->setEnabled(false);
+        DestroyImmediate(objects[4]);
+        probes[1]->setEnabled(false);
+        probes[1]->setEnabled(true);
+        probes[2]->duringUpdate = nullptr;
+    };
+    EXPECT_EQ(UpdateOrder(), "0 1 2");
+    EXPECT_EQ(UpdateOrder(), "2 1");
+    probes[0]->setEnabled(true);
+    EXPECT_EQ(UpdateOrder(), "2 1 0");
+}
+
+// ---------------------------------------------------------------- destroy from hooks
+
+namespace {
+class HookAction : public Component {
+public:
+    std::function<void()> onAwake, onEnable, onDisable;
+    void Awake() override {
+        if (onAwake) std::exchange(onAwake, nullptr)();
+    }
+    void OnEnable() override {
+        if (onEnable) std::exchange(onEnable, nullptr)();
+    }
+    void OnDisable() override {
+        if (onDisable) std::exchange(onDisable, nullptr)();
+    }
+};
+}  // namespace
+
+// A hook run by a change of the active flag may destroy at once the object it
+// is on, or its parent or child; the change then stops where the object went.
+TEST_F(TestLifecycle, ActivationHooksMayDestroyObjectsAtOnce) {
+    struct Case {
+        const char* what;
+        bool activate;  // else deactivate
+        std::function<void(HookAction& parentHook, HookAction& childHook, GameObject& parent,
+                           GameObject& child)>
+            arrange;
+        bool parentStays, childStays;
+    };
+    const Case cases[] = {
+        {"a child's OnDisable destroys its own object", false,
+         [](HookAction&, HookAction& ch, GameObject&, GameObject& c) {
+             ch.onDisable = [&c] { DestroyImmediate(&c); };
+         },
+         true, false},
+        {"a child's OnDisable destroys its parent", false,
+         [](HookAction&, HookAction& ch, GameObject& p, GameObject&) {
+             ch.onDisable = [&p] { DestroyImmediate(&p); };
+         },
+         false, false},
+        {"a parent's OnDisable destroys its child", false,
+         [](HookAction& ph, HookAction&, GameObject&, GameObject& c) {
+             ph.onDisable = [&c] { DestroyImmediate(&c); };
+         },
+         true, false},
+        {"a parent's OnDisable destroys its own object", false,
+         [](HookAction& ph, HookAction&, GameObject& p, GameObject&) {
+             ph.onDisable = [&p] { DestroyImmediate(&p); };
+         },
+         false, false},
+        {"a child's OnEnable destroys its parent", true,
+         [](HookAction&, HookAction& ch, GameObject& p, GameObject&) {
+             ch.onEnable = [&p] { DestroyImmediate(&p); };
+         },
+         false, false},
+        {"a parent's Awake destroys its own object", true,
+         [](HookAction& ph, HookAction&, GameObject& p, GameObject&) {
+             ph.onAwake = [&p] { DestroyImmediate(&p); };
+         },
+         false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* parent = GameObject::Create("p");
+        GameObject* child = GameObject::Create("c", &parent->transform());
+        if (c.activate) parent->SetActive(false);
+        auto* ph = parent->AddComponent<HookAction>();
+        auto* ch = child->AddComponent<HookAction>();
+        Ref<GameObject> p = parent, k = child;
+        c.arrange(*ph, *ch, *parent, *child);
+        parent->SetActive(c.activate);
+        EXPECT_EQ(bool(p), c.parentStays);
+        EXPECT_EQ(bool(k), c.childStays);
+        Frame();
+        DestroyImmediate(p.get());
+        EXPECT_EQ(world().objectCount(), 0u);
+    }
 }

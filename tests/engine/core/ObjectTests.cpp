@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/Resources.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;

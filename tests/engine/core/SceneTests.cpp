@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <map>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "engine/core/MainThread.h"
 #include "engine/core/SceneManager.h"
@@ -71,4 +75,128 @@ TEST_F(TestScenes, DispatcherRunsActionsFromOtherThreadsOnTheFrame) {
     Frame();
     EXPECT_EQ(ran, 1);
     EXPECT_TRUE(onMain);
+}
+
+// ---------------------------------------------------------------- unload
+
+namespace {
+// Runs what a case gives it from its disable or destroy hook.
+class UnloadHook : public Component {
+public:
+    std::function<void()> onDisable, onDestroy;
+    void OnDisable() override {
+        if (onDisable) std::exchange(onDisable, nullptr)();
+    }
+    void OnDestroy() override {
+        if (onDestroy) std::exchange(onDestroy, nullptr)();
+    }
+};
+
+// Scene 1 holds roots "a" (with child "c") and "b", and a don't-destroy root
+// "keep"; scene 2 holds "two". Each case hooks one object's disable or destroy.
+class TestUnload : public testing_support::TestWorld {
+public:
+    std::map<std::string, Ref<GameObject>> named;
+
+protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        world().RegisterScene(1, "one", [this](World&) {
+            named["a"] = GameObject::Create("a");
+            named["c"] = GameObject::Create("c", &named["a"]->transform());
+            named["b"] = GameObject::Create("b");
+            named["keep"] = GameObject::Create("keep");
+            DontDestroyOnLoad(named["keep"].get());
+            for (auto& [name, go] : named) go->AddComponent<UnloadHook>();
+        });
+        world().RegisterScene(2, "two", [](World&) { GameObject::Create("two"); });
+    }
+
+public:
+    UnloadHook& hookOf(const std::string& name) { return *named[name]->GetComponent<UnloadHook>(); }
+    std::string survivors() {
+        std::string out;
+        for (auto& [name, go] : named)
+            if (go) out += (out.empty() ? "" : " ") + name;
+        return out;
+    }
+};
+}  // namespace
+
+// Whatever a hook destroys, creates or keeps while the scene goes, the unload
+// frees each object once and leaves exactly what should stay.
+TEST_F(TestUnload, HooksMayDestroyCreateOrKeepObjectsWhileTheSceneGoes) {
+    struct Case {
+        const char* what;
+        std::function<void(TestUnload&)> arrange;
+        const char* survivors;
+    };
+    const Case cases[] = {
+        {"a root's OnDestroy destroys a later root",
+         [](TestUnload& t) {
+             t.hookOf("a").onDestroy = [&t] { DestroyImmediate(t.named["b"].get()); };
+         },
+         "keep"},
+        {"a root's OnDisable destroys a later root",
+         [](TestUnload& t) {
+             t.hookOf("a").onDisable = [&t] { DestroyImmediate(t.named["b"].get()); };
+         },
+         "keep"},
+        {"a child's OnDestroy destroys its dying parent",
+         [](TestUnload& t) {
+             t.hookOf("c").onDestroy = [&t] { DestroyImmediate(t.named["a"].get()); };
+         },
+         "keep"},
+        {"a child's OnDisable destroys its own object",
+         [](TestUnload& t) {
+             t.hookOf("c").onDisable = [&t] { DestroyImmediate(t.named["c"].get()); };
+         },
+         "keep"},
+        {"a parent's OnDisable destroys its child",
+         [](TestUnload& t) {
+             t.hookOf("a").onDisable = [&t] { DestroyImmediate(t.named["c"].get()); };
+         },
+         "keep"},
+        {"a root's OnDestroy destroys the don't-destroy root",
+         [](TestUnload& t) {
+             t.hookOf("b").onDestroy = [&t] { DestroyImmediate(t.named["keep"].get()); };
+         },
+         ""},
+        {"a root's OnDestroy creates an object in the scene",
+         [](TestUnload& t) {
+             t.hookOf("a").onDestroy = [&t] { t.named["late"] = GameObject::Create("late"); };
+         },
+         "keep"},
+        {"a root's OnDestroy keeps a later root",
+         [](TestUnload& t) {
+             t.hookOf("a").onDestroy = [&t] { DontDestroyOnLoad(t.named["b"].get()); };
+         },
+         "b keep"},
+        {"a parent's OnDisable moves its child under the don't-destroy root",
+         [](TestUnload& t) {
+             t.hookOf("a").onDisable = [&t] {
+                 t.named["c"]->transform().SetParent(&t.named["keep"]->transform());
+             };
+         },
+         "c keep"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        named.clear();
+        SceneManager::LoadScene(1);
+        Frame();
+        c.arrange(*this);
+        SceneManager::LoadScene(2);
+        Frame();
+        EXPECT_EQ(survivors(), c.survivors);
+        EXPECT_NE(GameObject::Find("two"), nullptr);
+        // What stayed can still be destroyed, each on its own.
+        for (auto& [name, go] : named) {
+            DestroyImmediate(go.get());
+            EXPECT_FALSE(go) << name;
+        }
+        EXPECT_EQ(world().objectCount(), 1u);
+    }
 }

@@ -150,7 +150,7 @@ TEST_F(BodyTest, ChildCollidersMakeOneCompoundBody) {
 TEST_F(BodyTest, DestroyingABodyLeavesItsCollidersAsStaticGeometry) {
     Rigidbody* ball = BodySphere({0, 0.5f, 0});
     Collider* col = ball->GetComponent<Collider>();
-    world().Destroy(ball);
+    engine::Destroy(ball);
     Frame();
     EXPECT_EQ(col->attachedRigidbody(), nullptr);
     EXPECT_TRUE(Physics::Raycast({0, 5, 0}, Vec3::down(), 10.0f));

@@ -103,7 +103,7 @@ TEST_F(ContactTest, DestroyedTriggerGivesNoLateCalls) {
     Rigidbody* ball = BodySphere({0, 0, 0}, 0.25f);
     auto* log = ball->gameObject().AddComponent<ContactLog>();
     RunFrames(2);
-    world().Destroy(zone);
+    engine::Destroy(zone);
     RunFrames(3);
     EXPECT_EQ(log->events, (std::vector<std::string>{"trigger enter box"}));
 }

@@ -129,7 +129,7 @@ TEST_F(LodAndCullingTest, BackFacesAreLeftOutOnlyWhereTheMaterialSaysSo) {
         EXPECT_TRUE(Near(Centre(), kRed)) << "front, cull " << c.cull;
         Look({0, 0, 5}, {0, 0, 0});
         EXPECT_TRUE(Near(Centre(), c.fromBehind)) << "behind, cull " << c.cull;
-        world().DestroyImmediate(quad);
+        engine::DestroyImmediate(quad);
     }
 }
 

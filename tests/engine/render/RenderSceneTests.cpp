@@ -1,9 +1,11 @@
 // Draws small known scenes through the headless GL context and checks pixels.
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/MeshFilter.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ColorGrading.h"
@@ -98,6 +100,26 @@ TEST_F(RenderSceneTest, TexturedQuadShowsItsTextureAndVertexColoursWithoutRender
     EXPECT_TRUE(Near(Pixel(152, 60), Color(1, 0, 1))) << Describe(Pixel(152, 60));
 }
 
+// Compressed where the driver offers DXT5, as it is otherwise; the picture is the same
+// either way (flat colours survive DXT5 exactly).
+TEST_F(RenderSceneTest, ACompressedTextureShowsTheSamePicture) {
+    MakeCamera(Color(0, 0, 0, 1));
+    auto tex = Texture2D::Create(8, 8);
+    tex->filterMode = FilterMode::Point;
+    tex->Fill(Color(1, 0, 0, 1));
+    tex->Compress();
+    tex->Apply();
+    auto mat = Material::Create();
+    mat->lit = false;
+    mat->setMainTexture(tex);
+    CreatePrimitive(PrimitiveType::Quad, "compressed", mat)->transform().setLocalScale({4, 4, 1});
+    engine::LogCapture log;
+    Frame();
+    EXPECT_TRUE(Near(Pixel(80, 60), Color(1, 0, 0))) << Describe(Pixel(80, 60));
+    bool offered = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
+    EXPECT_EQ(tex->isCompressedOnGpu(), offered);
+}
+
 TEST_F(RenderSceneTest, DirectionalLightShadesFacesByAngle) {
     MakeCamera(Color(0, 0, 0, 1));
     RenderSettings::current().ambientLight = Color(0, 0, 0, 1);
@@ -188,6 +210,33 @@ TEST_F(RenderSceneTest, ScreenshotIsAPngOfTheFrame) {
     ASSERT_TRUE(shot.LoadImage(bytes));
     EXPECT_EQ(shot.width(), 160);
     EXPECT_TRUE(Near(shot.GetPixel(5, 5), Color(0, 0.5f, 1)));
+}
+
+// A headless window is never swapped, so nothing else hands its frames to the
+// driver: each frame must be finished when it ends, or a software driver queues
+// frame after frame (memory grows and the next upload waits for all of them).
+TEST_F(RenderSceneTest, AHeadlessFrameIsFinishedWhenTheFrameEnds) {
+    MakeCamera(Color(0, 0, 0, 1));
+    // Enough blended layers that the frame takes the driver a while to draw.
+    auto mat = Material::Create(Color(1, 1, 1, 0.01f), RenderMode::Transparent);
+    mat->lit = false;
+    for (int i = 0; i < 400; ++i) {
+        GameObject* q = CreatePrimitive(PrimitiveType::Quad, "layer", mat);
+        q->transform().setPosition({0, 0, 1.0f + i * 0.001f});
+        q->transform().setLocalScale({20, 20, 1});
+    }
+    GLsync drawn = nullptr;
+    render_->AddOverlay(
+        [&](DynamicBatch&, int, int) { drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0); });
+    for (int frame = 0; frame < 3; ++frame) {
+        Frame();
+        ASSERT_NE(drawn, nullptr);
+        GLenum state = glClientWaitSync(drawn, 0, 0);
+        EXPECT_TRUE(state == GL_ALREADY_SIGNALED || state == GL_CONDITION_SATISFIED)
+            << "frame " << frame << " still drawing after it ended";
+        glDeleteSync(drawn);
+        drawn = nullptr;
+    }
 }
 
 // Objects sharing a mesh and a material go out as instanced draws: each copy

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/store/DataFolder.h"
@@ -157,6 +163,84 @@ TEST_F(DataFolderTest, FolderThatCannotBeCreatedIsReported) {
     LogCapture log;
     EXPECT_EQ(DataFolder::Resolve((temp.fsPath() / "file" / "sub").string()), std::nullopt);
     EXPECT_TRUE(log.containsPart("cannot create"));
+}
+
+TEST_F(DataFolderTest, ForeignEntriesAreNeverFollowedReadOrOverwritten) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& at, const fs::path& outside)> make;
+    };
+    const std::vector<Case> cases = {
+        {"link to a file outside",
+         [](const fs::path& at, const fs::path& outside) {
+             std::ofstream(outside / "secret") << "outside";
+             fs::create_symlink(outside / "secret", at);
+         }},
+        {"dangling link",
+         [](const fs::path& at, const fs::path& outside) {
+             fs::create_symlink(outside / "nothing", at);
+         }},
+        {"pipe",
+         [](const fs::path& at, const fs::path&) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir outside;
+        const fs::path at = temp.fsPath() / "installation_id";
+        c.make(at, outside.fsPath());
+        LogCapture log;
+        EXPECT_EQ(folder.ReadText("installation_id"), std::nullopt);  // and no wait on the pipe
+        EXPECT_TRUE(log.containsPart("not the game's own file; it is left alone"));
+        EXPECT_FALSE(folder.Exists("installation_id"));
+        EXPECT_EQ(folder.List("install*"), std::vector<std::string>{});
+
+        EXPECT_TRUE(folder.WriteText("installation_id", "mine"));
+        EXPECT_TRUE(log.containsPart("moved it aside to"));
+        EXPECT_EQ(folder.ReadText("installation_id"), "mine");
+        // Nothing outside was created or changed.
+        EXPECT_FALSE(fs::exists(outside.fsPath() / "nothing"));
+        if (fs::exists(outside.fsPath() / "secret")) {
+            std::ifstream in(outside.fsPath() / "secret");
+            std::string text((std::istreambuf_iterator<char>(in)), {});
+            EXPECT_EQ(text, "outside");
+        }
+        for (const auto& entry : fs::directory_iterator(temp.fsPath()))
+            if (entry.path().filename().string().starts_with("installation_id.foreign-"))
+                fs::remove(entry.path());
+        fs::remove(at);
+    }
+}
+
+TEST_F(DataFolderTest, LeftoversOfInterruptedWritesAreRemovedAndNothingElse) {
+    testing_support::TempDir outside;
+    std::ofstream(outside.fsPath() / "target") << "kept";
+    for (const char* name : {".installation_id.tmp-Ab12Cd", ".messaging_token.tmp-zz99YY",
+                             ".installation_id.tmp-short", "installation_id", "notes.tmp-abcdef",
+                             ".ias_1.png.tmp-12345"})
+        std::ofstream(temp.fsPath() / name) << "x";
+    fs::create_symlink(outside.fsPath() / "target", temp.fsPath() / ".link.tmp-aaaaaa");
+    fs::create_directory(temp.fsPath() / ".folder.tmp-bbbbbb");
+
+    LogCapture log;
+    EXPECT_EQ(folder.RemoveLeftoverTempFiles(), 3);
+    std::vector<std::string> present;
+    for (const auto& entry : fs::directory_iterator(temp.fsPath()))
+        present.push_back(entry.path().filename().string());
+    std::sort(present.begin(), present.end());
+    EXPECT_EQ(present, (std::vector<std::string>{".folder.tmp-bbbbbb", ".ias_1.png.tmp-12345",
+                                                 ".installation_id.tmp-short", "installation_id",
+                                                 "notes.tmp-abcdef"}));
+    EXPECT_TRUE(fs::exists(outside.fsPath() / "target"));
+    EXPECT_TRUE(
+        log.contains("Data folder: removed 3 leftover temporary files of interrupted writes"));
+}
+
+TEST_F(DataFolderTest, LocatingDoesNotCreateTheFolder) {
+    const fs::path wanted = temp.fsPath() / "not" / "there";
+    auto located = DataFolder::Locate(wanted.string());
+    ASSERT_TRUE(located);
+    EXPECT_EQ(located->Root(), wanted);
+    EXPECT_FALSE(fs::exists(temp.fsPath() / "not"));
 }
 
 TEST(DataFolderOptionTest, FindsTheDataDirOption) {

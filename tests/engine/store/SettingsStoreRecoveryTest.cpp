@@ -8,34 +8,19 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
+#include "tests/engine/store/StoreFiles.h"
 #include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-void RunSql(const fs::path& file, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
-}
+using store_files::ReadFile;
+using store_files::RunSql;
+using store_files::WriteFile;
 
 std::vector<fs::path> AsideFiles(const fs::path& folder) {
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().filename().string().starts_with("prefs.db.corrupt-"))
-            found.push_back(entry.path());
-    return found;
+    return store_files::FilesStartingWith(folder, "prefs.db.corrupt-");
 }
 
 // A real store file whose second page is overwritten, so the header still looks right.
@@ -60,6 +45,11 @@ TEST(SettingsStoreRecoveryTest, UnreadableFileIsMovedAsideUntouchedAndANewStoreS
     const std::vector<BrokenFile> cases = {
         {"garbage bytes",
          [](const fs::path& f) { WriteFile(f / "prefs.db", std::string(3000, '\x5a') + "junk"); }},
+        {"one byte", [](const fs::path& f) { WriteFile(f / "prefs.db", "x"); }},
+        {"a database header cut short",
+         [](const fs::path& f) {
+             WriteFile(f / "prefs.db", std::string("SQLite format 3\0", 16));
+         }},
         {"wrong schema",
          [](const fs::path& f) { RunSql(f / "prefs.db", "CREATE TABLE prefs (name TEXT);"); }},
         {"foreign database",

@@ -3,8 +3,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GpuResources.h"
+#include "engine/render/Material.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -88,4 +93,73 @@ TEST_F(UiRenderTest, LabelsPutGlyphPixelsInsideTheirBox) {
         }
     EXPECT_GT(lit, 200);
     EXPECT_EQ(outside, 0);
+}
+
+// What a scene builds hidden (a panel, a car, a sign) is sent to the GPU when
+// the scene loads: showing it later uploads nothing in the middle of play.
+TEST_F(UiRenderTest, WhatASceneBuildsHiddenShowsWithoutAnUpload) {
+    struct Hidden {
+        Ref<GameObject> panel, car, sign;
+        Ref<Text> label;
+    } hidden;
+    world().RegisterScene(1, "hidden things", [&hidden](World&) {
+        auto* camera = GameObject::Create("Camera")->AddComponent<Camera>();
+        camera->clearFlags = CameraClearFlags::SolidColor;
+        camera->backgroundColor = Color(0, 0, 0, 1);
+        GameObject* canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        GameObject* panel = GameObject::Create("Panel", &canvas->transform());
+        auto* rt = panel->AddComponent<RectTransform>();
+        rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
+        rt->sizeDelta = {900, 200};
+        auto* label = panel->AddComponent<Text>();
+        label->text = "Zürich Quay 42";  // glyphs and a size nothing else shows
+        label->fontSize = 57;
+        hidden.label = label;
+        GameObject* badge = GameObject::Create("Badge", &panel->transform());
+        auto* corner = badge->AddComponent<RectTransform>();
+        corner->anchorMin = corner->anchorMax = {0, 0};
+        corner->sizeDelta = {40, 40};
+        auto picture = Texture2D::Create(8, 8);
+        picture->Fill(Color(0, 1, 0, 1));
+        picture->Apply();
+        badge->AddComponent<Image>()->sprite = Sprite::Create(picture);
+        panel->SetActive(false);
+        hidden.panel = panel;
+
+        auto paint = Texture2D::Create(4, 4);
+        paint->Fill(Color(1, 0, 0, 1));
+        paint->Apply();
+        auto material = Material::Create();
+        material->setMainTexture(paint);
+        GameObject* car = CreatePrimitive(PrimitiveType::Cube, "Car", material);
+        car->transform().setPosition({0, 0, 8});
+        car->SetActive(false);
+        hidden.car = car;
+
+        GameObject* sign = GameObject::Create("Sign");
+        sign->transform().setPosition({0, 1, 8});
+        sign->AddComponent<TextMesh>()->text = "EXIT 7";
+        sign->SetActive(false);
+        hidden.sign = sign;
+    });
+    world().LoadScene(1);
+    Frame();  // builds the scene
+    Frame();  // draws what shows from the start
+    const unsigned long before = gpu::uploadCount();
+    hidden.panel->SetActive(true);
+    hidden.car->SetActive(true);
+    hidden.sign->SetActive(true);
+    Frame();
+    EXPECT_EQ(gpu::uploadCount(), before);
+    // A label that counts (a timer, the speed, money) needs no new glyphs either.
+    hidden.label->text = "-1,024.5% 3:07/9";
+    Frame();
+    EXPECT_EQ(gpu::uploadCount(), before);
+    // And they do show.
+    EXPECT_GT(render_->lastFrameStats().drawCalls, 0);
+    bool labelDrawn = false;
+    Texture2DPtr frame = render_->CaptureFrame();
+    for (int x = 100; x < 540 && !labelDrawn; ++x) labelDrawn = frame->GetPixel(x, 180).r > 0.5f;
+    EXPECT_TRUE(labelDrawn);
 }

@@ -9,17 +9,19 @@
 void AnalyticsFixture::SetUp() {
     TestWorld::SetUp();
     FirebaseManager::ResetClassState();
+    services::AppServices::Start(dataDir().path());
 }
 
 void AnalyticsFixture::TearDown() {
     TestWorld::TearDown();
-    services::AppServices::Shutdown();
+    services::AppServices::Stop();
     engine::MainThread::Drain();  // answers of this test must not reach the next one
     FirebaseManager::ResetClassState();
 }
 
 void AnalyticsFixture::WriteServicesConfig(const std::string& json) {
     std::ofstream(dataDir().file("services.json")) << json;
+    services::AppServices::Start(dataDir().path());  // the services read it when they start
 }
 
 FirebaseManager* AnalyticsFixture::CreateManager(bool debugMode) {

@@ -43,8 +43,10 @@ TEST_F(FirebaseManagerTest, StoresAGuidOnFirstStartAndReadsItBackOnTheNext) {
     EXPECT_TRUE(std::regex_match(
         id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}")));
 
+    // On disk at once, before anything sends it: a run killed now keeps the same id.
+    EXPECT_EQ(engine::SettingsStore(dataDir().path()).GetString("firebase_user_id"), id);
+
     // The next run: a new world over the same saved settings.
-    ASSERT_TRUE(engine::PlayerPrefs::Save());
     world_.reset();
     FirebaseManager::ResetClassState();
     ReopenStore();

@@ -2,7 +2,10 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/vehicle/RCC_Settings.h"
+#include "game/drive/PlayerOrbitCamera.h"
 #include "tests/game/drive/DriveFixture.h"
+
+using engine::GameObject;
 
 namespace {
 class PauseMenuTest : public DriveFixture {
@@ -24,12 +27,20 @@ TEST_F(PauseMenuTest, EverySecondRestartShowsAnInterstitial) {
     pause->Restart();
     pause->Restart();
     pause->Restart();
-    EXPECT_EQ(log.texts().size() >= 3, true);
-    std::vector<std::string> retry;
+    // Each restart draws four new opponents, then says whether it showed an advert.
+    std::vector<std::string> lines;
     for (auto& t : log.texts())
-        if (t.rfind("ADMOB RETRY", 0) == 0) retry.push_back(t);
-    EXPECT_EQ(retry, (std::vector<std::string>{"ADMOB RETRY SHOW", "ADMOB RETRY NOT SHOW",
-                                               "ADMOB RETRY SHOW"}));
+        if (t.rfind("AI ", 0) == 0)
+            lines.push_back(t.substr(0, 9));
+        else if (t.rfind("ADMOB RETRY", 0) == 0)
+            lines.push_back(t);
+    std::vector<std::string> expected;
+    for (const char* retry : {"ADMOB RETRY SHOW", "ADMOB RETRY NOT SHOW", "ADMOB RETRY SHOW"}) {
+        for (const char* ai : {"AI 1 CAR ", "AI 2 CAR ", "AI 3 CAR ", "AI 4 CAR "})
+            expected.push_back(ai);
+        expected.push_back(retry);
+    }
+    EXPECT_EQ(lines, expected);
     EXPECT_EQ(interstitials(), 2);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.25f);
     Frame();
@@ -62,7 +73,7 @@ TEST_F(PauseMenuTest, NextLevelWalksTheMapsAndCyclesTheMode) {
     EXPECT_EQ(modes, (std::vector<int>{1, 2, 0}));
     using B = engine::RCC_Settings::BehaviorType;
     EXPECT_EQ(handling, (std::vector<B>{B::Drift, B::Racing, B::Racing}));
-    EXPECT_GE(Config::mapNumber, 6) << "the level number rises with every next level";
+    EXPECT_EQ(Config::mapNumber, 6) << "the level number rises by one with every next level";
 }
 
 TEST_F(PauseMenuTest, EscapePausesAndResumes) {
@@ -90,6 +101,7 @@ TEST_F(PauseMenuTest, EscapeIsIgnoredWhileSomethingElseHasTheScreen) {
              pause->waterWait = 100;
          }},
         {"after the finish", [this] { pause->finishedRace = true; }},
+        {"the intro has the screen", [this] { drive.driving.canvas->SetActive(false); }},
         {"load pending",
          [this] {
              pause->goLoad = true;
@@ -103,7 +115,6 @@ TEST_F(PauseMenuTest, EscapeIsIgnoredWhileSomethingElseHasTheScreen) {
         c.set();
         PressKey("escape");
         EXPECT_FALSE(pauseMenu::isPause) << c.what;
-        refuel->SetActive(false);
     }
 }
 
@@ -125,4 +136,84 @@ TEST_F(PauseMenuTest, GarageReturnsToTheMenuAtOnceOrAFrameLaterInACarouselLevel)
     EXPECT_FALSE(world().isLoadPending()) << "a carousel level asks on the next frame";
     Frame();
     EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 4);
+}
+
+TEST_F(PauseMenuTest, ReloadFromThePausePanelKeepsTheSavedVolumesAndTheSoundComesBack) {
+    // The drive reloads into itself, as the open world does.
+    world().RegisterScene(2, "OpenWorld", [this](engine::World&) { BuildScene(); });
+    world().LoadScene(2);
+    Frame();
+    Config::volume = Config::saveVolume = 0.8f;
+    Config::musicVolume = Config::saveMusic = 0.4f;
+    ASSERT_TRUE(Tap("pause"));
+    EXPECT_EQ(Config::volume, 0.0f) << "the pause mutes";
+    ASSERT_TRUE(Tap("RestartLevel"));
+    EXPECT_FLOAT_EQ(Config::volume, 0.8f) << "leaving the panel by reload restores the sound";
+    EXPECT_FLOAT_EQ(Config::musicVolume, 0.4f);
+    RunFrames(3);
+    ASSERT_FALSE(pauseMenu::isPause);
+    PressKey("escape");
+    PressKey("escape");
+    EXPECT_FLOAT_EQ(Config::saveVolume, 0.8f);
+    EXPECT_FLOAT_EQ(Config::saveMusic, 0.4f);
+    EXPECT_FLOAT_EQ(Config::volume, 0.8f);
+    EXPECT_FLOAT_EQ(Config::musicVolume, 0.4f);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.25f);
+}
+
+TEST_F(PauseMenuTest, TheLightPauseHoldsUntilResumedAndLetsACarouselLevelRun) {
+    struct Case {
+        bool carousel;
+        float heldScale;
+    } cases[] = {{false, 0.0f}, {true, 1.25f}};
+    for (const Case& c : cases) {
+        world().LoadScene(2);
+        Frame();
+        Config::multiplayer = c.carousel;
+        BuildScene();
+        RunFrames(2);
+        ASSERT_TRUE(Tap("pauseCar"));
+        RunFrames(30);
+        EXPECT_TRUE(pause->pausoCar);
+        EXPECT_TRUE(pauseMenu::isPause);
+        EXPECT_TRUE(Shown("PauseUI"));
+        EXPECT_FLOAT_EQ(engine::Time::timeScale(), c.heldScale) << "carousel " << c.carousel;
+        ASSERT_TRUE(Tap("resume"));
+        RunFrames(2);
+        EXPECT_FALSE(pause->pausoCar);
+        EXPECT_FALSE(pauseMenu::isPause);
+        EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.25f);
+    }
+}
+
+TEST_F(PauseMenuTest, TheRefuelGoButtonHandsTheDriveBackAfterTheWait) {
+    Config::saveVolume = 0.6f;
+    Config::volume = 0;  // the refuel screen mutes the game
+    int scene = engine::SceneManager::GetActiveScene().buildIndex;
+    refuel->SetActive(true);
+    ASSERT_TRUE(Tap("GO"));
+    EXPECT_FALSE(refuel->activeSelf());
+    EXPECT_TRUE(Shown("LoadingScreen"));
+    EXPECT_FALSE(Shown("Controls"));
+    EXPECT_EQ(interstitials(), 1);
+    RunSeconds(1.0f);  // 1.25 s of play: the wait is 1.5 s
+    EXPECT_TRUE(Shown("LoadingScreen"));
+    RunSeconds(0.4f);
+    EXPECT_FALSE(Shown("LoadingScreen"));
+    EXPECT_TRUE(Shown("Controls"));
+    EXPECT_FALSE(pause->waitRefuel);
+    EXPECT_FLOAT_EQ(Config::volume, 0.6f);
+    EXPECT_FLOAT_EQ(pause->waitLoad, pause->maxWait);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, scene) << "no scene load";
+}
+
+TEST_F(PauseMenuTest, TheRaceCompletePanelComesAQuarterSecondAfterTheSecond) {
+    pause->PlayerFinishedRace(nullptr);
+    EXPECT_FALSE(Shown("Controls")) << "the controls go at once";
+    RunSeconds(0.95f);  // 1.19 s of play
+    EXPECT_FALSE(Shown("CompleteRaceUI"));
+    RunSeconds(0.1f);
+    EXPECT_TRUE(Shown("CompleteRaceUI"));
+    PressKey("escape");
+    EXPECT_FALSE(pauseMenu::isPause) << "escape is ignored after the finish";
 }

@@ -1,15 +1,15 @@
 // Checksums, names, frame file layout and the handling of broken advert files.
 #include <gtest/gtest.h>
-
-#include "game/promo/ImageMetaData.h"
 #include <zlib.h>
 
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/store/DataFolder.h"
 #include "game/promo/ApngConversion.h"
 #include "game/promo/ApngFramesCommand.h"
 #include "game/promo/FrameFileNames.h"
+#include "game/promo/ImageMetaData.h"
 #include "game/promo/PngBasicInfo.h"
 #include "game/promo/PngChecksums.h"
 #include "game/promo/ScanlineFilter.h"
@@ -136,10 +136,20 @@ TEST(PngBasicInfo, CountsFramesAndReadsDelaysWithZeroDenominatorAsHundredths) {
 TEST(FrameFileNames, DeriveFromTheAdvertNameAndRefuseAnythingButPlainNames) {
     EXPECT_EQ(FrameFileName("IAS_1a_animated.png", 1), "IAS_1a_animated_frame_1.png");
     EXPECT_EQ(FrameFilePattern("IAS_2b_animated.png"), "IAS_2b_animated_frame_*");
-    EXPECT_TRUE(MatchesFilePattern("IAS_2b_animated_frame_12.png", "IAS_2b_animated_frame_*"));
-    EXPECT_FALSE(MatchesFilePattern("IAS_2b_animated.png", "IAS_2b_animated_frame_*"));
-    EXPECT_TRUE(MatchesFilePattern("abc", "a*c"));
-    EXPECT_FALSE(MatchesFilePattern("abcd", "a*c"));
+    // Pattern characters in the advert's own name match only themselves.
+    testing_support::TempDir patternDir;
+    engine::DataFolder folder(patternDir.fsPath());
+    for (const char* name : {"IAS_x*_frame_1.png", "IAS_xyz_frame_1.png", "IAS_x?_frame_2.png",
+                             "IAS_x[1]_frame_1.png", "IAS_x1_frame_1.png"})
+        ASSERT_TRUE(folder.WriteText(name, "frame"));
+    for (auto [advert, only] : std::vector<std::pair<std::string, std::string>>{
+             {"IAS_x*.png", "IAS_x*_frame_1.png"},
+             {"IAS_x?.png", "IAS_x?_frame_2.png"},
+             {"IAS_x[1].png", "IAS_x[1]_frame_1.png"}}) {
+        auto names = folder.List(FrameFilePattern(advert));
+        ASSERT_TRUE(names);
+        EXPECT_EQ(*names, std::vector<std::string>{only}) << advert;
+    }
     for (const std::string& bad : std::vector<std::string>{"", ".", "..", "../x.png", "a/b.png",
                                                            "a\\b.png", std::string("a\0b", 3)})
         EXPECT_FALSE(IsPlainFileName(bad)) << bad;
@@ -147,7 +157,8 @@ TEST(FrameFileNames, DeriveFromTheAdvertNameAndRefuseAnythingButPlainNames) {
     EXPECT_TRUE(IsPlainFileName("IAS_1a..png"));
 
     testing_support::TempDir dir;
-    ApngConversionResult result = ConvertApngToFrameFiles(ValidApng(), "../escape.png", dir.fsPath());
+    ApngConversionResult result =
+        ConvertApngToFrameFiles(ValidApng(), "../escape.png", dir.fsPath());
     EXPECT_FALSE(result.ok());
     EXPECT_TRUE(std::filesystem::is_empty(dir.fsPath()));
     EXPECT_FALSE(std::filesystem::exists(dir.fsPath().parent_path() / "escape_frame_1.png"));
@@ -334,6 +345,38 @@ std::vector<BadInput> BadInputs() {
              return Join({kSignature, AnimationControl(1), header, Chunk("IEND", {})});
          },
          "not IHDR"},
+        {"animation control and no frame",
+         [=] {
+             return Join({kSignature, header, AnimationControl(1), Chunk("IDAT", rgba86),
+                          Chunk("IEND", {})});
+         },
+         "Invalid PNG! The animation has no frame: no fcTL before IEND."},
+        {"IEND before the first fcTL",
+         [=] {
+             return Join({kSignature, header, AnimationControl(1), Chunk("IEND", {}), fullFrame,
+                          Chunk("IDAT", rgba86), Chunk("IEND", {})});
+         },
+         "Invalid PNG! The animation has no frame: no fcTL before IEND."},
+        {"palette image without PLTE",
+         [=] {
+             Bytes indices = ZlibCompress(FilterRows(PatternPixels(8, 6, 1, 1, 2), 8, 6, 1));
+             return Join({kSignature, HeaderChunk(8, 6, 3), AnimationControl(1), fullFrame,
+                          Chunk("IDAT", indices), Chunk("IEND", {})});
+         },
+         "Invalid PNG! A palette image without a PLTE chunk."},
+        {"a small file that would write a huge animation",
+         [=] {
+             // 8192 x 2047 RGBA and 1,024 frames of 1 x 1: each frame file is the whole canvas.
+             std::vector<Bytes> parts = {kSignature, HeaderChunk(8192, 2047, 6),
+                                         AnimationControl(1024)};
+             for (int i = 0; i < 1024; ++i)
+                 parts.push_back(FrameControl(static_cast<uint32_t>(i), Frame(i % 64, 0, 1, 1)));
+             parts.push_back(Chunk("IEND", {}));
+             Bytes file;
+             for (const Bytes& part : parts) file.insert(file.end(), part.begin(), part.end());
+             return file;
+         },
+         "more than 64 Mi pixels in all"},
         {"second IHDR",
          [=] {
              return Join({kSignature, header, HeaderChunk(64, 64, 6), Chunk("IEND", {})});
@@ -437,9 +480,10 @@ TEST(PngFrameFile, ZlibHeaderDescribesTheStreamWritten) {
     EXPECT_EQ(out, raw);
 }
 
-// A palette cannot hold a blend of two colours: a translucent palette pixel drawn "over"
-// replaces what is below it, and only a fully transparent one lets the canvas through.
-TEST(ApngConversion, PaletteFrameBlendedOverReplacesWithTranslucentEntries) {
+// A translucent palette pixel drawn "over" blends with what is below it, as viewers show
+// it; the blend is no palette colour, so that frame file is RGBA, while the first keeps
+// the palette.
+TEST(ApngConversion, PaletteFrameBlendedOverBlendsAndBecomesRgba) {
     TestImage image;
     image.width = 4;
     image.height = 2;
@@ -460,12 +504,15 @@ TEST(ApngConversion, PaletteFrameBlendedOverReplacesWithTranslucentEntries) {
         const uint8_t* p = second->pixels.data() + (y * 4 + x) * 4;
         return std::vector<int>(p, p + 4);
     };
+    const std::vector<int> blended = {105, 60, 40, 255};  // (200,100,50) at 128 over (10,20,30)
     EXPECT_EQ(pixel(0, 0), (std::vector<int>{10, 20, 30, 255}));
-    EXPECT_EQ(pixel(1, 0), (std::vector<int>{200, 100, 50, 128}));
+    EXPECT_EQ(pixel(1, 0), blended);
     EXPECT_EQ(pixel(2, 0), (std::vector<int>{10, 20, 30, 255}));
-    EXPECT_EQ(pixel(3, 0), (std::vector<int>{200, 100, 50, 128}));
-    EXPECT_EQ(pixel(2, 1), (std::vector<int>{200, 100, 50, 128}));
+    EXPECT_EQ(pixel(3, 0), blended);
+    EXPECT_EQ(pixel(2, 1), blended);
     EXPECT_EQ(pixel(3, 1), (std::vector<int>{10, 20, 30, 255}));
+    EXPECT_EQ(ReadFile(result.frameFiles[0])[25], 3);
+    EXPECT_EQ(ReadFile(result.frameFiles[1])[25], 6);
 }
 
 TEST(ApngFramesCommand, WritesEveryFramePrintsTheCountAndFailsOnABadFile) {
@@ -488,6 +535,14 @@ TEST(ApngFramesCommand, WritesEveryFramePrintsTheCountAndFailsOnABadFile) {
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     EXPECT_TRUE(log.contains("Invalid PNG! fcTL information missing before image data chunk!"));
     EXPECT_EQ(RunApngFramesCommand((dir.fsPath() / "missing.png").string(), out.string()), 1);
+
+    // Nothing to show is a failure too, not "0 frames".
+    auto empty = dir.fsPath() / "empty.png";
+    WriteFile(empty,
+              Join({kSignature, HeaderChunk(2, 2, 6), AnimationControl(1), Chunk("IEND", {})}));
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(RunApngFramesCommand(empty.string(), out.string()), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 }
 
 }  // namespace

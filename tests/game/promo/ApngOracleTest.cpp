@@ -1,11 +1,10 @@
 // Every frame file must decode to what apngdis, an APNG viewer's reference, extracts.
 #include <gtest/gtest.h>
 
-#include "game/promo/ImageMetaData.h"
-
 #include <functional>
 
 #include "game/promo/ApngConversion.h"
+#include "game/promo/ImageMetaData.h"
 #include "tests/game/promo/ApngTestFiles.h"
 #include "tests/game/promo/PngOracle.h"
 #include "tests/support/TempDir.h"
@@ -76,6 +75,11 @@ uint8_t PaletteIndex(uint8_t v, bool blendOver) {
     return index;
 }
 
+// Any of the 16 entries, translucent ones included.
+uint8_t AnyPaletteIndex(uint8_t v, bool) {
+    return v % 16;
+}
+
 struct OracleCase {
     std::string name;
     std::function<TestImage()> make;
@@ -124,6 +128,35 @@ std::vector<OracleCase> ChunkBuiltCases() {
              image.palette = Palette16();
              image.hasTrns = true;
              image.trns = {0, 100};
+             return image;
+         }},
+        // Without a tRNS, what dispose clears has no colour of its own: viewers show it
+        // transparent, and so must the frame files.
+        {"grey_no_trns_dispose_background",
+         [] {
+             std::vector<Region> regions = {
+                 {0, 0, 12, 10, 1, 0}, {3, 2, 5, 5, 1, 1}, {6, 4, 6, 6, 0, 0}};
+             return MakeImage(0, regions, AnyValue);
+         }},
+        {"grey_no_trns_dispose_previous", [] { return MakeImage(0, kPreviousRun, AnyValue); }},
+        {"rgb_no_trns_dispose_background", [] { return MakeImage(2, kMixedRegions, AnyValue); }},
+        {"rgb_no_trns_dispose_previous", [] { return MakeImage(2, kPreviousRun, AnyValue); }},
+        {"palette_no_trns_dispose_background",
+         [] {
+             TestImage image = MakeImage(3, kMixedRegions, PaletteIndex);
+             image.palette = Palette16();
+             return image;
+         }},
+        {"palette_partial_alpha_blended_over",
+         [] {
+             std::vector<Region> regions = {{0, 0, 12, 10, 0, 0},
+                                            {2, 1, 8, 8, 0, 1},
+                                            {1, 3, 9, 5, 1, 1},
+                                            {0, 0, 12, 10, 0, 1}};
+             TestImage image = MakeImage(3, regions, AnyPaletteIndex);
+             image.palette = Palette16();
+             image.hasTrns = true;
+             image.trns = {0, 64, 128, 192, 250};
              return image;
          }},
         {"rgba_default_image_skipped",
@@ -242,10 +275,8 @@ TEST_F(ApngOracleTest, ApngasmFilesMatchApngdisAndTheirSourceStills) {
 }
 
 // Left to choose its colour type, apngasm turns translucent RGBA stills into a palette with
-// partial-alpha entries and blends frames over. A palette pixel cannot hold a blended colour,
-// so such a pixel replaces the canvas: the frames equal the stills apngasm was given, where
-// apngdis (compositing in RGBA) drifts from them by a step of rounding.
-TEST_F(ApngOracleTest, PaletteFramesBlendedOverKeepTheirOwnTranslucentColour) {
+// partial-alpha entries and blends frames over; the frames show what apngdis composes.
+TEST_F(ApngOracleTest, PaletteFramesBlendedOverComposeAsAViewerShowsThem) {
     if (!HaveTool("apngasm")) GTEST_SKIP() << "apngasm is not installed";
     AssembledCase c{"asm_rgba_to_palette", 6, 256, "-z0", false};
     auto stills = WriteMovingSquareStills(dir_.fsPath(), c);
@@ -254,7 +285,7 @@ TEST_F(ApngOracleTest, PaletteFramesBlendedOverKeepTheirOwnTranslucentColour) {
     Bytes file = ReadFile(apng);
     ASSERT_GT(file.size(), 25u);
     ASSERT_EQ(file[25], 3) << "apngasm no longer picks a palette here; the case needs new stills";
-    ExpectMatchesStills(apng, stills, c.name);
+    ExpectMatchesApngdis(apng, c.name);
 }
 
 }  // namespace

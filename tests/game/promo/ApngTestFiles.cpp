@@ -1,13 +1,13 @@
 #include "tests/game/promo/ApngTestFiles.h"
 
-#include "game/promo/ImageMetaData.h"
-
 #include <zlib.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+
+#include "game/promo/ImageMetaData.h"
 
 namespace promo::test {
 

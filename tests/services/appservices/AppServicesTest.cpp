@@ -5,7 +5,9 @@
 #include <future>
 #include <thread>
 
+#include "services/appservices/Analytics.h"
 #include "services/appservices/AppServices.h"
+#include "services/appservices/Crashlytics.h"
 #include "services/appservices/DependencyCheck.h"
 #include "services/appservices/Installations.h"
 #include "services/appservices/Messaging.h"
@@ -18,12 +20,18 @@ using services::DependencyStatus;
 
 class AppServicesTest : public testing_support::TestWorld {
 protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        services::AppServices::Start(dataDir().path());
+    }
     void TearDown() override {
-        services::AppServices::Shutdown();
+        services::AppServices::Stop();
         TestWorld::TearDown();
     }
+    // The services read it once, when they start: a new start for each config.
     void WriteConfig(const std::string& json) {
         std::ofstream(dataDir().file("services.json")) << json;
+        services::AppServices::Start(dataDir().path());
     }
     DependencyStatus Check(std::thread::id* answeredOn = nullptr) {
         std::promise<std::pair<DependencyStatus, std::thread::id>> answer;
@@ -53,6 +61,53 @@ TEST_F(AppServicesTest, DependencyStatusComesFromTheConfigFile) {
     EXPECT_THROW(Check(), std::runtime_error);
 }
 
+TEST_F(AppServicesTest, TheConfigFileIsReadOnceWhenTheServicesStart) {
+    WriteConfig(R"({"dependency_status": "missing", "installations_available": false})");
+    std::ofstream(dataDir().file("services.json")) << R"({"dependency_status": "available"})";
+    EXPECT_EQ(Check(), DependencyStatus::UnavailableMissing);
+    EXPECT_FALSE(services::Installations::Available());
+}
+
+TEST_F(AppServicesTest, StoppedServicesAnswerAsAnAbsentSdkAndKeepWhatWasSent) {
+    services::Analytics::LogEvent("before_stop");
+    std::promise<services::TaskResult> subscribed;
+    services::Messaging::SubscribeAsync("main",
+                                        [&](services::TaskResult r) { subscribed.set_value(r); });
+    services::AppServices::Stop();  // the pending subscription is answered and kept first
+    EXPECT_EQ(subscribed.get_future().get().status, services::TaskStatus::RanToCompletion);
+
+    services::Analytics::LogEvent("after_stop");
+    services::Crashlytics::Log("after_stop");
+    EXPECT_FALSE(services::Installations::Available());
+    EXPECT_THROW(Check(), std::runtime_error);
+    std::string idError;
+    services::Installations::GetIdAsync([&](std::string, std::string e) { idError = e; });
+    EXPECT_EQ(idError, "the app services are not started");
+    services::TaskResult late;
+    services::Messaging::SubscribeAsync("other", [&](services::TaskResult r) { late = r; });
+    EXPECT_EQ(late.status, services::TaskStatus::Faulted);
+
+    auto rows = testing_support::ReadEventRows(dataDir().file("events.db"));
+    std::vector<std::string> names;
+    for (const auto& row : rows) names.push_back(row.kind + " " + row.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"event before_stop", "topic_subscribe main"}));
+}
+
+TEST_F(AppServicesTest, ACollectionThatIsOffKeepsNothingOfItsKind) {
+    services::Analytics::SetAnalyticsCollectionEnabled(false);
+    services::Analytics::LogEvent("dropped");
+    services::Crashlytics::Log("kept");
+    services::Crashlytics::SetCrashlyticsCollectionEnabled(false);
+    services::Crashlytics::Log("dropped");
+    services::Analytics::SetUserId("user-1");  // ids are always handed over
+    ASSERT_TRUE(services::AppServices::WaitIdle());
+    std::vector<std::string> names;
+    for (const auto& row : testing_support::ReadEventRows(dataDir().file("events.db")))
+        names.push_back(row.kind + " " + row.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"analytics_enabled false", "crash_log kept",
+                                               "crashlytics_enabled false", "user_id user-1"}));
+}
+
 TEST_F(AppServicesTest, TheInstallationIdStaysTheSameAcrossRuns) {
     auto getId = [] {
         std::promise<std::string> id;
@@ -62,7 +117,7 @@ TEST_F(AppServicesTest, TheInstallationIdStaysTheSameAcrossRuns) {
     };
     std::string first = getId();
     EXPECT_EQ(first.size(), 22u);
-    services::AppServices::Shutdown();
+    services::AppServices::Start(dataDir().path());  // the next run
     EXPECT_EQ(getId(), first);
 }
 

@@ -57,28 +57,61 @@ TEST(EventStoreTest, ParametersAreJsonEvenForBrokenText) {
     EXPECT_EQ(EventStore::ParametersText({}), "{}");
 }
 
-TEST(EventStoreTest, AnUnreadableFileIsMovedAsideAndANewOneStarted) {
-    testing_support::TempDir dir;
-    std::string garbage(8192, '\x5a');
-    std::ofstream(dir.file("events.db"), std::ios::binary) << garbage;
-    engine::LogCapture log;
-    {
-        EventStore store(dir.file("events.db"));
-        store.Append(Event("after"));
-        EXPECT_TRUE(store.Flush());
-    }
-    EXPECT_TRUE(log.containsPart("is unreadable"));
-    auto rows = testing_support::ReadEventRows(dir.file("events.db"));
-    ASSERT_EQ(rows.size(), 1u);
-    int kept = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-        if (entry.path().filename().string().rfind("events.db.corrupt-", 0) == 0) {
-            ++kept;
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::string content((std::istreambuf_iterator<char>(in)), {});
-            EXPECT_EQ(content, garbage);
+std::vector<std::filesystem::path> EntriesStartingWith(const std::string& folder,
+                                                       const std::string& prefix) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with(prefix)) found.push_back(entry.path());
+    return found;
+}
+
+TEST(EventStoreTest, AFileThatIsNotOursIsMovedAsideUntouchedAndANewOneStarted) {
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"garbage", std::string(8192, '\x5a')},
+        {"one byte", "x"},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        testing_support::TempDir dir;
+        std::ofstream(dir.file("events.db"), std::ios::binary) << bytes;
+        engine::LogCapture log;
+        {
+            EventStore store(dir.file("events.db"));
+            store.Append(Event("after"));
+            EXPECT_TRUE(store.Flush());
         }
-    EXPECT_EQ(kept, 1);
+        EXPECT_TRUE(log.containsPart("is unreadable"));
+        EXPECT_EQ(testing_support::ReadEventRows(dir.file("events.db")).size(), 1u);
+        auto aside = EntriesStartingWith(dir.path(), "events.db.corrupt-");
+        ASSERT_EQ(aside.size(), 1u);
+        std::ifstream in(aside[0], std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), bytes);
+    }
+}
+
+TEST(EventStoreTest, ALinkIsNeverFollowed) {
+    for (const char* target : {"outside.db", "dangling", "/dev/null"}) {
+        SCOPED_TRACE(target);
+        testing_support::TempDir dir, outside;
+        std::filesystem::path to =
+            target[0] == '/' ? std::filesystem::path(target) : outside.fsPath() / target;
+        if (std::string(target) == "outside.db") std::ofstream(to) << "keep";
+        std::filesystem::create_symlink(to, dir.file("events.db"));
+        engine::LogCapture log;
+        {
+            EventStore store(dir.file("events.db"));
+            store.Append(Event("after"));
+            EXPECT_TRUE(store.Flush());
+        }
+        EXPECT_TRUE(log.containsPart("events.db is a symbolic link"));
+        EXPECT_EQ(testing_support::ReadEventRows(dir.file("events.db")).size(), 1u);
+        EXPECT_EQ(EntriesStartingWith(dir.path(), "events.db.foreign-").size(), 1u);
+        if (std::string(target) == "outside.db") {
+            std::ifstream in(to);
+            EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "keep");
+        }
+        EXPECT_FALSE(std::filesystem::exists(outside.fsPath() / "dangling"));
+    }
 }
 
 TEST(EventStoreTest, AnUnusableFolderIsLoggedAndNothingCrashes) {

@@ -1,0 +1,143 @@
+#pragma once
+// The driving scene, built screen by screen. Each builder makes one part of
+// the drive and returns the handles it made; WireDriveScene then hands them to
+// the in-game controller ("PauseMenu") and the car spawner ("MoveOn").
+// BuildDriveScene puts the city under it; the tests put flat ground under the
+// same builders.
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/World.h"
+
+namespace engine {
+class RCC_Camera;
+class TimeRewindManager;
+}  // namespace engine
+class CarsPositions;
+class CheckCarDrive;
+class DesktopVehicleInput;
+class DriftAmount;
+class ExampleScene;
+class PlayerOrbitCamera;
+class SelectCar;
+class WaterPoints;
+class WorldEdge;
+class pauseMenu;
+class restart;
+class sfxPlay;
+class tricks;
+
+namespace scenes {
+
+using ObjectRef = engine::Ref<engine::GameObject>;
+
+// The drive's scene services: drift scorer, slow motion, rewind, traffic, race, water exits.
+struct DriveServices {
+    engine::Ref<DriftAmount> drift;
+    engine::Ref<engine::TimeRewindManager> rewind;
+    engine::Ref<CarsPositions> race;
+    engine::Ref<WaterPoints> waterPoints;  // empty when the ground has no "WaterPoints"
+};
+DriveServices BuildDriveServices();
+
+// The chase camera of the car, the on-foot camera, both walking drivers and the
+// door trigger that goes with the driver of this drive.
+struct DriveCameras {
+    ObjectRef carCamera;
+    engine::Ref<engine::RCC_Camera> chase;
+    engine::Ref<ExampleScene> air;
+    ObjectRef playerControl;  // the on-foot set: walkers and their camera
+    engine::Ref<PlayerOrbitCamera> orbit;
+    ObjectRef man, girl;
+    engine::Ref<CheckCarDrive> doorTrigger;
+};
+DriveCameras BuildDriveCameras();
+
+// The in-game controller on "PauseMenu", the car spawner on "MoveOn" and the
+// world's edge (a kill height; the open world adds the city's sides).
+struct DriveControllers {
+    engine::Ref<pauseMenu> pause;
+    engine::Ref<sfxPlay> sfx;
+    engine::Ref<restart> reload;
+    engine::Ref<SelectCar> spawner;
+    engine::Ref<::tricks> tricks;
+    engine::Ref<WorldEdge> edge;
+};
+DriveControllers BuildDriveControllers();
+
+// The driving screen: HUD, pedals, LEAVE, RESPAWN, pause, the door button and its hint.
+struct DrivingScreen {
+    ObjectRef canvas;    // "GameplayCanvas", the root of every drive screen
+    ObjectRef controls;  // "Controls": hidden while paused
+    ObjectRef carUI, carControl, playerUI;
+    ObjectRef door;           // "GoInCar"
+    ObjectRef doorToCarMove;  // "YOUR CAR IS FAR AWAY"
+};
+DrivingScreen BuildDrivingScreen(const DriveControllers& controllers,
+                                 const std::shared_ptr<DesktopVehicleInput>& input);
+
+// The pause panel; "Respawn" and "Menu" share a place, one of them shown.
+struct PausePanel {
+    ObjectRef panel, respawn, menu;
+};
+PausePanel BuildPausePanel(engine::Transform& canvas, const DriveControllers& controllers);
+
+// The race-complete panel with its "Next", "Restart" and "Menu" buttons.
+struct RaceCompletePanel {
+    ObjectRef panel;
+};
+RaceCompletePanel BuildRaceCompletePanel(engine::Transform& canvas,
+                                         const DriveControllers& controllers);
+
+// The underwater screen and the loading screen.
+struct WaterAndLoading {
+    ObjectRef unWater, loading;
+};
+WaterAndLoading BuildWaterAndLoading(engine::Transform& canvas);
+
+// The refuel screen, shown when the tank runs dry; its go button hands the
+// drive back to the in-game controller.
+struct RefuelScreen {
+    ObjectRef panel;
+};
+RefuelScreen BuildRefuelScreen(engine::Transform& canvas, const DriveControllers& controllers);
+
+// The intro of a first drive in a run: a camera flying the clips "Preview 1"
+// to "Preview 3" over the district, and its screen (driver choice, skip).
+// Later drives leave it at once (GamePreview).
+struct IntroPreview {
+    ObjectRef preview;  // "Preview": the camera and the screen
+    ObjectRef camera;   // "PreviewCamera"
+    ObjectRef screen;   // "PreviewUI"
+};
+IntroPreview BuildIntroPreview(engine::World& world, const DriveCameras& cameras,
+                               const DriveControllers& controllers, const DrivingScreen& driving);
+
+// Every handle of a drive, as the builders made them.
+struct DriveScene {
+    DriveServices services;
+    DriveCameras cameras;
+    DriveControllers controllers;
+    DrivingScreen driving;
+    PausePanel pausePanel;
+    RaceCompletePanel raceComplete;
+    WaterAndLoading water;
+    RefuelScreen refuel;
+    IntroPreview intro;
+};
+
+// Hands the screens to the in-game controller and the car spawner, and a
+// drowning detector to every object tagged "Water".
+void WireDriveScene(engine::World& world, const DriveScene& scene);
+
+// Turns the city's parked-car spots into drivable parked cars (carID, the
+// "parked" + id model on a root that entering and leaving turn by 90 degrees).
+void MakeParkedCarsDrivable(engine::World& world);
+
+// Everything of a drive but the ground: services, cameras, controllers,
+// screens and their wiring. Spawn points ("SpawnPos0".."SpawnPos5"), water
+// volumes and "WaterPoints" come from the ground built before.
+DriveScene BuildDriveGameplay(engine::World& world);
+
+}  // namespace scenes

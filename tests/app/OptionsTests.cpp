@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+
+namespace {
+
+ParseResult Parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "citydrive");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    return ParseOptions(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(OptionsTest, EmptyAndMissingValuesAreErrorsNotDefaults) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;  // empty: accepted
+    };
+    const std::vector<Case> cases = {
+        {{"--data-dir", ""}, "--data-dir needs a value"},
+        {{"--input", ""}, "--input needs a value"},
+        {{"--state-out", ""}, "--state-out needs a value"},
+        {{"--screenshot", ""}, "--screenshot needs a value"},
+        {{"--apng-frames", "", "out"}, "--apng-frames needs an input file and an output folder"},
+        {{"--data-dir"}, "--data-dir needs a value"},
+        {{"--data-dir", "/tmp/d", "--headless"}, ""},
+        {{"--scene", "-1"}, "--scene needs a build index"},
+        {{"--scene", "999"}, ""},  // the program knows its scenes; it says so (exit 2)
+        {{"--frames", "1e3"}, "--frames needs a whole number of frames"},
+        {{"--bogus\x1b[2J"}, "unknown option: --bogus\\x1b[2J"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        EXPECT_EQ(Parse(c.args).error, c.error);
+    }
+}
+
+TEST(OptionsTest, TheVehicleTestCarIsAnyWholeNumberAndOptional) {
+    struct Case {
+        std::vector<std::string> args;
+        int car;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {{"--vehicle-test"}, 0, ""},
+        {{"--vehicle-test", "4"}, 4, ""},
+        {{"--vehicle-test", "-1"}, -1, ""},  // reported by the command as out of range
+        {{"--vehicle-test", "--quiet"}, 0, ""},
+        {{"--vehicle-test", "four"}, 0, "--vehicle-test takes a car index"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        ParseResult r = Parse(c.args);
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_TRUE(r.options.vehicleTest);
+        if (c.error.empty()) EXPECT_EQ(r.options.vehicleTestCar, c.car);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "game/drive/DrowInWater.h"
+#include "game/drive/PlayerOrbitCamera.h"
+#include "tests/game/drive/DriveFixture.h"
+
+using engine::GameObject;
+using engine::Vec3;
+
+namespace {
+
+// Two basins on the ground, each with two exit points; a parked car by the first.
+class WaterRespawnTest : public DriveFixture {
+protected:
+    void SetUp() override {
+        DriveFixture::SetUp();
+        Config::freeRide = true;
+        Config::volume = Config::saveVolume = 0.7f;
+        BuildScene([] {
+            AddWater({40, -1, 0}, {10, 3, 10}, {{40, 0, -8}, {40, 0, 8}});
+            AddWater({-40, -1, 0}, {10, 3, 10}, {{-40, 0, 8}, {-49, 0, 0}});
+            AddParkedSpot({30, 0, -14}, 0, 1);
+        });
+        RunFrames(3);
+    }
+
+    // Puts `who` into the water at `at` and plays the respawn through; the object
+    // that was respawned, where it was put.
+    void FallInAndRespawn(GameObject& who, Vec3 at) {
+        StopBody(who);
+        who.transform().setPosition(at);
+        for (int i = 0; i < 10 && !pause->waterLoading; ++i) Frame();
+        ASSERT_TRUE(pause->waterLoading) << who.name() << " never drowned at " << at.x;
+        EXPECT_TRUE(Shown("UnWater"));
+        for (int i = 0; i < 200 && pause->waterLoading; ++i) Frame();
+        ASSERT_FALSE(pause->waterLoading) << "the respawn never ran";
+    }
+
+    void ExpectAt(const GameObject& who, Vec3 where, const char* what) {
+        EXPECT_LT(engine::Distance(who.transform().position(), where), 1e-3f)
+            << what << " is at " << who.transform().position().x << ", "
+            << who.transform().position().z;
+    }
+
+    void ExpectBackToDriving() {
+        EXPECT_FALSE(Shown("UnWater"));
+        EXPECT_TRUE(Shown("Controls"));
+        EXPECT_FLOAT_EQ(Config::volume, 0.7f);
+        EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.25f);
+        for (DrowInWater* d : world().FindObjectsOfType<DrowInWater>())
+            EXPECT_FALSE(d->Drowned) << "a detector stays drowned";
+    }
+
+    void DriveTheParkedCar() {
+        spawner->ExitCar();
+        check->AddCar(*GameObject::Find("Parked0"));
+        ASSERT_TRUE(Tap("GoInCar"));
+        ASSERT_NE(&spawner->currentCar->gameObject(), spawner->firstCar.get());
+    }
+};
+
+}  // namespace
+
+TEST_F(WaterRespawnTest, TheOwnCarComesOutAtTheExitNearestToIt) {
+    GameObject& car = *spawner->firstCar;
+    FallInAndRespawn(car, {41, 0.6f, -3});
+    ExpectAt(car, {40, 0, -8}, "the own car");
+    EXPECT_EQ(spawner->car->velocity().length(), 0.0f);
+    EXPECT_TRUE(spawner->inCar);
+    ExpectBackToDriving();
+}
+
+TEST_F(WaterRespawnTest, AParkedCarDrivenInComesOutEveryTimeInEitherBasin) {
+    DriveTheParkedCar();
+    GameObject& driven = spawner->currentCar->gameObject();
+    GameObject& own = *spawner->firstCar;
+    const Vec3 ownAt{0, 0.6f, -60};
+    own.transform().setPosition(ownAt);
+    StopBody(own);
+    struct Fall {
+        Vec3 at;
+        Vec3 exit;
+    } falls[] = {
+        {{41, 0.6f, 3}, {40, 0, 8}},    // first basin
+        {{39, 0.6f, -2}, {40, 0, -8}},  // the same basin again
+        {{-45, 0.6f, 1}, {-49, 0, 0}},  // the second basin
+        {{-41, 0.6f, 4}, {-40, 0, 8}},  // and the second again
+    };
+    for (const Fall& f : falls) {
+        FallInAndRespawn(driven, f.at);
+        ExpectAt(driven, f.exit, "the parked car that fell in");
+        ExpectBackToDriving();
+        EXPECT_LT(engine::Distance(own.transform().position(), ownAt), 1.0f)
+            << "the own car stays where it was left";
+        EXPECT_EQ(&spawner->currentCar->gameObject(), &driven) << "still driving the parked car";
+    }
+}
+
+TEST_F(WaterRespawnTest, TheDriverOnFootComesOutAndTheOwnCarIsBroughtToThem) {
+    spawner->ExitCar();
+    RunFrames(2);
+    FallInAndRespawn(*girl, {-41, 0.6f, 4});
+    ExpectAt(*girl, {-40, 0, 8}, "the driver");
+    // The own car stands 1 m right of and 1 m ahead of the driver (facing +z: right is +x).
+    ExpectAt(*spawner->firstCar, {-39, 0, 9}, "the own car");
+    EXPECT_TRUE(drive.cameras.orbit->enabled()) << "the on-foot camera is back";
+    ExpectBackToDriving();
+}
+
+TEST_F(WaterRespawnTest, TheOwnCarRollingInWithoutTheDriverPutsTheDriverBesideIt) {
+    spawner->ExitCar();
+    RunFrames(2);
+    GameObject& car = *spawner->firstCar;
+    FallInAndRespawn(car, {38, 0.6f, 4});
+    ExpectAt(car, {40, 0, 8}, "the own car");
+    // 1.5 m to the car's left (facing +z: left is -x).
+    ExpectAt(*girl, {38.5f, 0, 8}, "the driver");
+    ExpectBackToDriving();
+}

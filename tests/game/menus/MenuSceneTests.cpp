@@ -1,0 +1,220 @@
+// The menu scene as the game builds it: its screens, their ways on and back,
+// the map buttons, the story pages, the car marker and the coin labels.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/cars/CarResources.h"
+#include "content/scenes/Scenes.h"
+#include "engine/audio/AudioClips.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
+#include "game/ads/AdMob_Manager.h"
+#include "game/core/Config.h"
+#include "game/menus/MainMenu.h"
+#include "tests/game/analytics/AnalyticsFixture.h"
+
+using engine::GameObject;
+using engine::PlayerPrefs;
+
+namespace {
+
+class MenuSceneTest : public AnalyticsFixture {
+protected:
+    void SetUp() override {
+        AnalyticsFixture::SetUp();
+        Config::ResetRunState();
+        MainMenu::ResetStatics();
+        world().AddSystem<engine::PhysicsWorld>();
+        input = &world().AddSystem<engine::InputSystem>(world());
+        world().AddSystem<engine::AudioSystem>(true);
+        ui = &world().AddSystem<engine::ui::EventSystem>();
+        for (const char* clip : {"click", "jingle"})
+            if (!engine::AudioClips::Has(clip))
+                engine::AudioClips::Register(clip, std::string(clip) == "click"
+                                                       ? engine::AudioClip::GenerateClick()
+                                                       : engine::AudioClip::GenerateJingle());
+        content::RegisterCarResources(world());
+        world().RegisterScene(4, "Garages", scenes::BuildMenuScene);
+        for (int i : {2, 3, 5, 6})
+            world().RegisterScene(i, "Scene" + std::to_string(i), [](engine::World&) {});
+    }
+
+    // The menu as a player reaches it: the run's services alive, the menu scene
+    // loaded and past its first frame.
+    void LoadMenu() {
+        if (!ads) {
+            engine::BuildScope scope;
+            GameObject* services = GameObject::Create("Services");
+            ads = services->AddComponent<AdMob_Manager>();
+            engine::DontDestroyOnLoad(services);
+            engine::DontDestroyOnLoad(&CreateManager()->gameObject());
+        }
+        world().LoadScene(4);
+        RunFrames(3);
+        menu = MainMenu::Instance.get();
+        ASSERT_NE(menu, nullptr);
+    }
+
+    bool Tap(const std::string& name) { return ui->TapByName(name); }
+    void PressEscape() {
+        input->KeyDown("escape");
+        Frame();
+        input->KeyUp("escape");
+        Frame();
+    }
+    static bool Shown(const char* name) {
+        GameObject* go = GameObject::Find(name);
+        return go && go->activeInHierarchy();
+    }
+    // Buttons a player can press now.
+    int PressableButtons() {
+        int n = 0;
+        for (auto* b : world().FindObjectsOfType<engine::ui::Button>())
+            if (b->IsInteractable()) ++n;
+        return n;
+    }
+    std::vector<std::string> ClickTexts() {
+        std::vector<std::string> out;
+        for (const auto& row : Events())
+            if (row.name == "button_click") out.push_back(row.parameters);
+        return out;
+    }
+
+    engine::InputSystem* input = nullptr;
+    engine::ui::EventSystem* ui = nullptr;
+    AdMob_Manager* ads = nullptr;
+    MainMenu* menu = nullptr;
+};
+
+const char* kScreens[] = {"SelectCar",   "Customization", "SpoilerUI",    "SelectPers",
+                          "Story",       "TypeMap",       "TypeSingle",   "SelectMap0",
+                          "RaceWindow0", "PreGameUI",     "CreditsCanvas"};
+
+}  // namespace
+
+TEST_F(MenuSceneTest, EveryMenuPathHasAWayOnAndLeadsBackToTheMainMenu) {
+    struct Path {
+        std::vector<std::string> in;    // taps from the main panel
+        std::vector<std::string> back;  // the back buttons, in order (Escape presses as many)
+    } paths[] = {
+        {{"openSelectCar"}, {"closeSelectCar"}},
+        {{"openCastomization", "openSelectSpoiler"}, {"closeSelectSpoiler", "closeCastomization"}},
+        {{"openType", "openChoose1"}, {"closeChoose", "closeType"}},
+        {{"openType", "openTypeSingle"}, {"backTypeSingle", "closeType"}},
+        {{"clickRaceWindow", "openStuntDrive"}, {"closeStuntDrive", "clickRaceWindowCancel"}},
+        {{"Credits"}, {"backCredits"}},
+        {{"clickStory"}, {"backStory"}},
+        {{"selectPers"}, {"backSelectPers"}},
+        {{"selectPers", "selectedMan"}, {"backStory", "backSelectPers"}},
+        {{"selectPers", "selectedWoman", "playEasy"}, {}},
+        {{"clickStory", "playNormal"}, {}},
+        {{"clickStory", "playImpossible"}, {}},
+    };
+    LoadMenu();
+    for (bool byEscape : {false, true}) {
+        for (const Path& p : paths) {
+            std::string what = p.in.back() + (byEscape ? " (escape)" : "");
+            for (const std::string& tap : p.in) {
+                ASSERT_TRUE(Tap(tap)) << what << ": no " << tap << " to press";
+                EXPECT_GT(PressableButtons(), 0) << what << ": a screen with nothing to press";
+            }
+            for (const std::string& tap : p.back) {
+                if (byEscape)
+                    PressEscape();
+                else
+                    ASSERT_TRUE(Tap(tap)) << what << ": no way back through " << tap;
+            }
+            EXPECT_TRUE(Shown("MenuUI")) << what;
+            for (const char* screen : kScreens)
+                EXPECT_FALSE(Shown(screen)) << what << ": " << screen;
+            PressEscape();
+            EXPECT_TRUE(Shown("MenuUI")) << "escape on the main panel keeps it";
+        }
+    }
+    EXPECT_TRUE(Tap("FreeRide")) << "the main panel works after all that";
+}
+
+TEST_F(MenuSceneTest, TheMapButtonsLoadTheirMapAndOnlyTheDesertShowsAnAdvert) {
+    struct Case {
+        const char* button;
+        int scene;
+        const char* mapEvent;
+        int adverts;
+    } cases[] = {{"Play1", 3, R"({"type":"selected_map_1"})", 0},
+                 {"Play2", 5, R"({"type":"selected_map_2"})", 0},
+                 {"Play3", 6, R"({"type":"selected_map_2"})", 1}};
+    for (const Case& c : cases) {
+        LoadMenu();
+        int adsBefore = ads->interstitialRequests;
+        int clicksBefore = static_cast<int>(ClickTexts().size());
+        ASSERT_TRUE(Tap("openType"));
+        ASSERT_TRUE(Tap(c.button));
+        EXPECT_TRUE(Shown("LoadingUI")) << c.button;
+        EXPECT_EQ(ads->interstitialRequests - adsBefore, c.adverts) << c.button;
+        Settle();
+        std::vector<std::string> clicks = ClickTexts();
+        clicks.erase(clicks.begin(), clicks.begin() + clicksBefore);
+        EXPECT_EQ(clicks, (std::vector<std::string>{R"({"type":"click_play_car_1"})", c.mapEvent}))
+            << c.button;
+        EXPECT_EQ(world().activeScene().buildIndex, c.scene) << c.button;
+    }
+}
+
+TEST_F(MenuSceneTest, TheLastStoryPageWritesTheStoryKeyAndStartsTheDrive) {
+    LoadMenu();
+    ASSERT_TRUE(Tap("clickStory"));
+    ASSERT_TRUE(Tap("NextPage"));
+    ASSERT_TRUE(Tap("NextPage"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("story")) << "only the last page writes it";
+    ASSERT_TRUE(Tap("NextPage"));
+    EXPECT_TRUE(PlayerPrefs::HasKey("story"));
+    EXPECT_EQ(PlayerPrefs::GetInt("story", -1), 0);
+    EXPECT_TRUE(Shown("LoadingUI"));
+    Frame();
+    EXPECT_EQ(world().activeScene().buildIndex, 2);
+}
+
+TEST_F(MenuSceneTest, TheSavedCarIsShownWithItsMarker) {
+    struct Case {
+        int saved;  // -1: nothing saved
+        int car;
+        const char* marker;
+        const char* otherMarker;
+    } cases[] = {{-1, 0, "CarLock", "UniqueLock"},
+                 {7, 7, "CarLock", "UniqueLock"},
+                 {16, 16, "UniqueLock", "CarLock"}};
+    for (const Case& c : cases) {
+        PlayerPrefs::DeleteAll();
+        if (c.saved >= 0) PlayerPrefs::SetInt("PLAYERCARSELECT", c.saved);
+        LoadMenu();
+        EXPECT_EQ(Config::car, c.car);
+        for (int i = 0; i < static_cast<int>(menu->playerCar.size()); ++i)
+            EXPECT_EQ(menu->playerCar[i]->activeSelf(), i == c.car) << "display car " << i;
+        EXPECT_TRUE(Shown(c.marker)) << c.car;
+        EXPECT_FALSE(Shown(c.otherMarker)) << c.car;
+    }
+}
+
+TEST_F(MenuSceneTest, TheCoinBalanceShowsOnceThereIsOneOnBothPanels) {
+    LoadMenu();
+    auto* caption = GameObject::Find("CoinsCaption")->GetComponent<engine::ui::Text>();
+    auto* coins = GameObject::Find("Coins")->GetComponent<engine::ui::Text>();
+    PlayerPrefs::DeleteKey("coins");
+    Frame();
+    EXPECT_EQ(coins->text, "");
+    EXPECT_FALSE(caption->enabled()) << "no caption over an empty balance";
+    PlayerPrefs::SetInt("coins", 250);
+    Frame();
+    EXPECT_EQ(coins->text, "250");
+    EXPECT_TRUE(caption->enabled());
+    ASSERT_TRUE(Tap("openSelectCar"));
+    Frame();
+    EXPECT_EQ(GameObject::Find("GarageCoins")->GetComponent<engine::ui::Text>()->text, "250");
+}
