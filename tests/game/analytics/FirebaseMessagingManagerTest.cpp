@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -52,9 +52,9 @@ protected:
         services::Messaging::DeliverMessage(std::move(message));
         Settle(2);
     }
-    static services::MessagingMessage Opened(std::map<std::string, std::string> data,
-                                             std::string from = FirebaseMessagingManager::
-                                                 kProjectSenderId) {
+    static services::MessagingMessage Opened(
+        std::map<std::string, std::string> data,
+        std::string from = FirebaseMessagingManager::kProjectSenderId) {
         return {std::move(from), true, std::move(data)};
     }
 
@@ -124,9 +124,13 @@ TEST_F(FirebaseMessagingManagerTest, OnlyAProjectsMessageForThisStoreOpensAnAllo
          Platform::Desktop, AndroidStore::GooglePlay,
          "Message is not from this project's sender, ignoring..", false},
         {"not opened from the tray",
-         {FirebaseMessagingManager::kProjectSenderId, false, {{"store", "all"}, {"url", kPlayPage}}},
-         Platform::Desktop, AndroidStore::GooglePlay,
-         "Message wasn't opened via system tray.. ignoring", false},
+         {FirebaseMessagingManager::kProjectSenderId,
+          false,
+          {{"store", "all"}, {"url", kPlayPage}}},
+         Platform::Desktop,
+         AndroidStore::GooglePlay,
+         "Message wasn't opened via system tray.. ignoring",
+         false},
         {"every store", Opened({{"store", "ALL"}, {"url", kPlayPage}}), Platform::Desktop,
          AndroidStore::GooglePlay, nullptr, true},
         {"a topic of the project", Opened({{"store", "all"}, {"url", kPlayPage}}, "/topics/main"),
@@ -134,8 +138,8 @@ TEST_F(FirebaseMessagingManagerTest, OnlyAProjectsMessageForThisStoreOpensAnAllo
         {"the desktop's test store", Opened({{"store", "TestStore"}, {"url", kPlayPage}}),
          Platform::Desktop, AndroidStore::GooglePlay, nullptr, true},
         {"Google Play, on the desktop", Opened({{"store", "GooglePlay"}, {"url", kPlayPage}}),
-         Platform::Desktop, AndroidStore::GooglePlay, "Message not targeting this store, ignoring..",
-         false},
+         Platform::Desktop, AndroidStore::GooglePlay,
+         "Message not targeting this store, ignoring..", false},
         {"Google Play, on Google Play", Opened({{"store", "googleplay"}, {"url", kPlayPage}}),
          Platform::Android, AndroidStore::GooglePlay, nullptr, true},
         {"no store, on Google Play", Opened({{"url", kPlayPage}}), Platform::Android,

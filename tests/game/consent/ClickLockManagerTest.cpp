@@ -34,7 +34,8 @@ protected:
     void ShowBanner() {
         PlatformAdData ids;
         ids.bannerFloorData = Slots({{Unit(300)}});
-        CreateManager(ids, [](AdMob_Manager& m) { m.mainPreloadBannerType = BannerSizeType::NONE; });
+        CreateManager(ids,
+                      [](AdMob_Manager& m) { m.mainPreloadBannerType = BannerSizeType::NONE; });
         StartAds();
         ads->LoadBannerAd(AdSize::Banner, AdPosition::Top, true, 0);
         ASSERT_TRUE(RunUntil([this] { return BannerOnScreen(); }));

@@ -133,8 +133,8 @@ TEST_F(PersonalisationManagerTest, ASecondFlowWhileOneIsPendingIsRefused) {
     engine::LogCapture log;
     int second = 0;
     consent->DoAuthFlow([&] { ++second; }, true, "Loading");
-    EXPECT_TRUE(log.contains(
-        "Dismissing duplicate auth flow request - existing request already pending!"));
+    EXPECT_TRUE(
+        log.contains("Dismissing duplicate auth flow request - existing request already pending!"));
     EXPECT_EQ(lock->activeClickLockCount, 1) << "the refused flow takes no lock";
     ASSERT_TRUE(RunUntil([] { return consent_testing::ConsentForm() != nullptr; }, 2));
     ASSERT_TRUE(consent_testing::Tap("ConsentAccept"));

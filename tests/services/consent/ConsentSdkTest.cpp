@@ -75,18 +75,18 @@ protected:
     }
     std::shared_ptr<Answer> ShowForm() {
         auto shown = std::make_shared<Answer>();
-        consent::ConsentForm::Load([shown](std::shared_ptr<consent::ConsentForm> form,
-                                           consent::MaybeError error) {
-            if (!form) {
-                shown->error = error;
-                shown->arrived = true;
-                return;
-            }
-            form->Show([shown](consent::MaybeError error) {
-                shown->error = error;
-                shown->arrived = true;
+        consent::ConsentForm::Load(
+            [shown](std::shared_ptr<consent::ConsentForm> form, consent::MaybeError error) {
+                if (!form) {
+                    shown->error = error;
+                    shown->arrived = true;
+                    return;
+                }
+                form->Show([shown](consent::MaybeError error) {
+                    shown->error = error;
+                    shown->arrived = true;
+                });
             });
-        });
         RunFrames(20);
         return shown;
     }
@@ -128,16 +128,31 @@ TEST_F(ConsentSdkTest, TheUpdateAnswersForTheSettingAndATestDevicesDebugGeograph
         ConsentStatus status;
         PrivacyOptionsRequirementStatus privacy;
     } cases[] = {
-        {"no file", nullptr, {}, ConsentStatus::NotRequired,
+        {"no file",
+         nullptr,
+         {},
+         ConsentStatus::NotRequired,
          PrivacyOptionsRequirementStatus::NotRequired},
-        {"in the EEA", R"({"geography": "eea"})", {}, ConsentStatus::Required,
+        {"in the EEA",
+         R"({"geography": "eea"})",
+         {},
+         ConsentStatus::Required,
          PrivacyOptionsRequirementStatus::Required},
-        {"a regulated US state", R"({"geography": "regulated_us_state"})", {},
-         ConsentStatus::NotRequired, PrivacyOptionsRequirementStatus::Required},
-        {"required anywhere", R"({"required": true})", {}, ConsentStatus::Required,
+        {"a regulated US state",
+         R"({"geography": "regulated_us_state"})",
+         {},
+         ConsentStatus::NotRequired,
          PrivacyOptionsRequirementStatus::Required},
-        {"not required in the EEA", R"({"geography": "eea", "required": false})", {},
-         ConsentStatus::NotRequired, PrivacyOptionsRequirementStatus::NotRequired},
+        {"required anywhere",
+         R"({"required": true})",
+         {},
+         ConsentStatus::Required,
+         PrivacyOptionsRequirementStatus::Required},
+        {"not required in the EEA",
+         R"({"geography": "eea", "required": false})",
+         {},
+         ConsentStatus::NotRequired,
+         PrivacyOptionsRequirementStatus::NotRequired},
         {"the simulator placed in the EEA", nullptr, Debug(DebugGeography::EEA, true),
          ConsentStatus::Required, PrivacyOptionsRequirementStatus::Required},
         {"the debug geography beats the setting", R"({"geography": "eea", "required": false})",
@@ -209,12 +224,16 @@ TEST_F(ConsentSdkTest, AnAnswerIsKeptForTheNextRunAndTellsTheAdsWhetherToPersona
         {"device and personalised adverts",
          {"ConsentManage", "ConsentPurposeDevice", "ConsentPurposePersonalisedAds",
           "ConsentConfirm"},
-         "10110000000", true},
+         "10110000000",
+         true},
         {"basic adverts only",
          {"ConsentManage", "ConsentPurposeDevice", "ConsentPurposeBasicAds", "ConsentConfirm"},
-         "11000010100", false},
-        {"back from the options, then consent", {"ConsentManage", "ConsentBack", "ConsentAccept"},
-         "11111111111", true},
+         "11000010100",
+         false},
+        {"back from the options, then consent",
+         {"ConsentManage", "ConsentBack", "ConsentAccept"},
+         "11111111111",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -293,10 +312,8 @@ TEST_F(ConsentSdkTest, FormErrors) {
     Settings(R"({"geography": "eea"})");
     UpdateAndWait();
     std::shared_ptr<consent::ConsentForm> form;
-    consent::ConsentForm::Load(
-        [&form](std::shared_ptr<consent::ConsentForm> loaded, consent::MaybeError) {
-            form = loaded;
-        });
+    consent::ConsentForm::Load([&form](std::shared_ptr<consent::ConsentForm> loaded,
+                                       consent::MaybeError) { form = loaded; });
     RunFrames(20);
     ASSERT_NE(form, nullptr);
     form->Show({});
@@ -320,11 +337,10 @@ TEST_F(ConsentSdkTest, LoadAndShowIfRequiredAsksOnlyWhereConsentIsNeeded) {
         Settings(eea ? R"({"geography": "eea"})" : "{}");
         UpdateAndWait();
         auto done = std::make_shared<Answer>();
-        consent::ConsentForm::LoadAndShowConsentFormIfRequired(
-            [done](consent::MaybeError error) {
-                done->error = error;
-                done->arrived = true;
-            });
+        consent::ConsentForm::LoadAndShowConsentFormIfRequired([done](consent::MaybeError error) {
+            done->error = error;
+            done->arrived = true;
+        });
         RunFrames(20);
         EXPECT_EQ(Form() != nullptr, eea);
         EXPECT_EQ(done->arrived, !eea);
@@ -364,7 +380,8 @@ TEST_F(ConsentSdkTest, ThePrivacyOptionsStartFromTheStoredAnswer) {
     auto closed = showOptions();
     ASSERT_NE(Form(), nullptr);
     ASSERT_TRUE(Press("ConsentManage"));
-    auto* device = engine::GameObject::Find("ConsentPurposeDevice")->GetComponent<engine::ui::Toggle>();
+    auto* device =
+        engine::GameObject::Find("ConsentPurposeDevice")->GetComponent<engine::ui::Toggle>();
     auto* ads = engine::GameObject::Find("ConsentPurposePersonalisedAds")
                     ->GetComponent<engine::ui::Toggle>();
     EXPECT_TRUE(device->isOn());
