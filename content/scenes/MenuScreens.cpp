@@ -2,6 +2,7 @@
 // {name, label, place, handler}: the object is named after its handler.
 #include <string>
 
+#include "content/scenes/DriveDistricts.h"
 #include "content/scenes/MenuScene.h"
 #include "content/scenes/PromoSlots.h"
 #include "content/scenes/UiKit.h"
@@ -180,9 +181,11 @@ MapChoice BuildMapChoice(engine::Transform& canvas, const MenuController& c) {
     auto map = [](int i, float y, float height) -> Place {
         return {.position = {-330.0f + i * 330, y}, .size = {280, height}};
     };
-    uikit::Buttons(tm, {{"Play1", "HARBOUR", map(0, 60, 80), Call(m, &MainMenu::Play1)},
-                        {"Play2", "HILLS", map(1, 60, 80), Call(m, &MainMenu::Play2)},
-                        {"Play3", "DESERT", map(2, 60, 80), Call(m, &MainMenu::Play3)},
+    // Each map starts in a district of its own, and is named after it.
+    const std::string names[] = {MapName(3), MapName(5), MapName(6)};
+    uikit::Buttons(tm, {{"Play1", names[0].c_str(), map(0, 60, 80), Call(m, &MainMenu::Play1)},
+                        {"Play2", names[1].c_str(), map(1, 60, 80), Call(m, &MainMenu::Play2)},
+                        {"Play3", names[2].c_str(), map(2, 60, 80), Call(m, &MainMenu::Play3)},
                         {"openTypeSingle", "SINGLE RACE", bottom(-160, 280),
                          Call(m, &MainMenu::openTypeSingle), uikit::kButtonDark},
                         {"closeType", "BACK", bottom(160, 280), Call(m, &MainMenu::closeType)}});
