@@ -50,7 +50,7 @@ void PanelTitle(engine::GameObject& panel, const std::string& title) {
 }
 
 void CoinBalance(engine::Transform& parent, engine::ui::Text* mainCoins) {
-    uikit::Label(parent, "CoinsCaption", "COINS",
+    uikit::Label(parent, "GarageCoinsCaption", "COINS",
                  {.position = {-40, -30}, .size = {220, 30}, .anchor = {1, 1}}, 20);
     auto* coins = uikit::Label(parent, "GarageCoins", "",
                                {.position = {-40, -62}, .size = {220, 40}, .anchor = {1, 1}}, 30,

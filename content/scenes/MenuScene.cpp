@@ -116,6 +116,7 @@ void WireMenuScene(const MenuScene& s) {
     menu.spoilerUI = s.editors.spoilers;
     menu.rimEditor = s.editors.rimEditor;
     menu.spoilerEditor = s.editors.spoilerEditor;
+    menu.districtSelection = s.controller.districts;
     menu.selectPersUi = s.story.driverChoice;
     menu.LoadingUI = s.story.loading;
     menu.story = s.story.story;

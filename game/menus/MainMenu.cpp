@@ -21,6 +21,7 @@
 #include "game/core/Show.h"
 #include "game/core/sfxPlay.h"
 #include "game/menus/SelectDisc.h"
+#include "game/menus/SelectMap.h"
 #include "game/menus/SelectSpoiler.h"
 #include "game/menus/checkCar.h"
 #include "game/promo/IAS_Manager.h"
@@ -497,6 +498,8 @@ void MainMenu::Back() {
     if (shown(creditsCanvas)) return backCredits();
     if (shown(story)) return backStory();
     if (shown(selectPersUi)) return backSelectPers();
+    if (districtSelection && shown(districtSelection->select))
+        return districtSelection->closeSelect();
     if (rimEditor && shown(rimEditor->wheelsUI)) return rimEditor->saveDisc();
     if (spoilerEditor && shown(spoilerEditor->spoilersUI)) return spoilerEditor->saveDisc();
     if (shown(spoilerUI)) return closeSelectSpoiler();

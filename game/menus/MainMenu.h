@@ -20,6 +20,7 @@ class Text;
 class checkCar;
 class sfxPlay;
 class SelectDisc;
+class SelectMap;
 class SelectSpoiler;
 
 class MainMenu : public engine::Component {
@@ -69,6 +70,8 @@ public:
     // The rim and spoiler editors, closed by Escape as their save buttons close them.
     engine::Ref<SelectDisc> rimEditor;
     engine::Ref<SelectSpoiler> spoilerEditor;
+    // The district selection, closed by Escape as its back button closes it.
+    engine::Ref<SelectMap> districtSelection;
 
     void Awake() override;
     void Start() override;
