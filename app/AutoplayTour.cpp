@@ -28,6 +28,10 @@ SelectCar* spawner() {
     GameObject* go = GameObject::Find("MoveOn");
     return go ? go->GetComponent<SelectCar>() : nullptr;
 }
+bool shown(const char* name) {
+    GameObject* go = GameObject::Find(name);
+    return go && go->activeInHierarchy();
+}
 int sceneIndex() {
     return engine::World::current().activeScene().buildIndex;
 }
@@ -129,6 +133,13 @@ void AutoplayTour::buildSteps() {
                                         Config::mapNumber == 0;
                              },
                              [] { return "no car at district 0 of the open world"; }});
+    // The first drive of a run opens with the intro; a new player skips it into the tutorial.
+    steps_.emplace_back(Step{"skip the intro", tap("Skip"),
+                             [] { return shown("Tutorial") && !shown("Preview"); },
+                             [] { return "the intro did not give way to the stunt tutorial"; }, 3});
+    steps_.emplace_back(Step{"tutorial", tap("TutorialDone"),
+                             [] { return shown("GameplayCanvas") && !shown("Tutorial"); },
+                             [] { return "the driving screen did not come back"; }, 3});
     // 60 m up the road and a stop, short of the district barrier: the driver gets
     // out on the street, whatever the traffic did to the car on the way.
     steps_.emplace_back(

@@ -22,6 +22,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/MemoryPressureMonitor.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -37,9 +38,13 @@
 #include "engine/store/SettingsAutoSave.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/EventSystem.h"
+#include "game/core/Config.h"
 #include "game/promo/IAS_Manager.h"
 #include "services/ads/MobileAds.h"
 #include "services/appservices/AppServices.h"
+#include "services/appservices/Messaging.h"
+#include "services/appservices/PushMessageFile.h"
+#include "services/consent/ConsentRuntime.h"
 #include "services/native/AndroidSecureSettings.h"
 #include "services/native/DisplayInfo.h"
 #include "services/native/QuartoNativeLibrary.h"
@@ -76,6 +81,8 @@ bool GameApp::Impl::addSystems() {
     engine::RegisterRigidbodyRewind();
     content::RegisterCarResources(w);
     input = &w.AddSystem<engine::InputSystem>(w);
+    // The kernel's memory pressure becomes the world's low-memory event.
+    w.AddSystem<engine::MemoryPressureMonitor>();
     w.AddSystem<engine::AudioSystem>(options.headless);
     engine::AudioClips::RegisterGeneratedSounds();
     // A headless run without a picture to take needs no GL at all.
@@ -188,6 +195,18 @@ int GameApp::Run() {
     engine::PlayerPrefs::Use(impl_->store.get());
     ApplyPrefSettings(o.prefsSet);
     services::AppServices::Start(dataDir);
+    if (!o.pushFile.empty()) {
+        std::string error;
+        auto message = services::ReadPushMessageFile(o.pushFile, error);
+        if (!message) {
+            PrintError("--push " + error);
+            services::AppServices::Stop();
+            return 2;
+        }
+        // The service holds it until the game listens, as a phone holds the message that
+        // opened the app.
+        services::Messaging::DeliverMessage(std::move(*message));
+    }
 
     services::QuartoNativeLibrary::Register();
     services::AndroidSecureSettings::Register();
@@ -244,7 +263,10 @@ int GameApp::Run() {
             worstAfterLoadMs = std::max(worstAfterLoadMs, ms);
         ++frames;
         // Start somewhere else than the menu: once scene 0 has set the run up.
-        if (frames == 1 && o.scene >= 0 && o.scene != 0) world.LoadScene(o.scene);
+        if (frames == 1 && o.scene >= 0 && o.scene != 0) {
+            Config::mapNumber = o.district;  // the district choice the menu would make
+            world.LoadScene(o.scene);
+        }
     }
     if (auto signal = QuitSignals::Received())
         engine::Debug::Log(std::string("citydrive: ") + QuitSignals::Name(*signal) +
@@ -266,6 +288,7 @@ int GameApp::Run() {
     }
     // Everything the services were handed goes to disk before the process ends.
     services::ads::MobileAds::Reset();
+    services::consent::ConsentRuntime::Reset();
     services::AppServices::Stop();
 
     const auto& scene = world.activeScene();

@@ -53,12 +53,14 @@ const char* UsageText() {
            "  --headless             run without a window\n"
            "  --frames N             stop after N frames and print a timing summary\n"
            "  --scene N              start in scene N (after the start-up of scene 0)\n"
+           "  --district N           a drive started with --scene begins in district N (0..5)\n"
            "  --screenshot FILE      write the last frame as a PNG\n"
            "  --data-dir DIR         persistent data folder (default: $CITYDRIVE_DATA_DIR,\n"
            "                         else $XDG_DATA_HOME/citydrive, else "
            "~/.local/share/citydrive)\n"
            "  --autoplay             play the scripted tour through the menus and a drive\n"
            "  --input FILE           play timed input from FILE\n"
+           "  --push FILE            deliver the push message in FILE once the services are ready\n"
            "  --state-out FILE       write the final game state as JSON when the program ends\n"
            "  --seed N               seed the game's random numbers\n"
            "  --promo-server URL     the cross-promotion server (https; ./run starts a local one)\n"
@@ -99,6 +101,10 @@ ParseResult ParseOptions(int argc, char** argv) {
         } else if (a == "--scene") {
             if ((v = need(i, "--scene")) && (!parseInt(v, o.scene) || o.scene < 0))
                 r.error = "--scene needs a build index";
+        } else if (a == "--district") {
+            if ((v = need(i, "--district")) &&
+                (!parseInt(v, o.district) || o.district < 0 || o.district > 5))
+                r.error = "--district needs a district number from 0 to 5";
         } else if (a == "--screenshot") {
             if ((v = need(i, "--screenshot"))) o.screenshot = v;
         } else if (a == "--data-dir") {
@@ -107,6 +113,8 @@ ParseResult ParseOptions(int argc, char** argv) {
             o.autoplay = true;
         } else if (a == "--input") {
             if ((v = need(i, "--input"))) o.inputFile = v;
+        } else if (a == "--push") {
+            if ((v = need(i, "--push"))) o.pushFile = v;
         } else if (a == "--state-out") {
             if ((v = need(i, "--state-out"))) o.stateOut = v;
         } else if (a == "--seed") {

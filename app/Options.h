@@ -14,12 +14,15 @@ struct PrefSetting {
 
 struct Options {
     bool headless = false;
-    int frames = -1;  // -1: run until the window closes
-    int scene = -1;   // -1: the launch chain from scene 0
+    int frames = -1;   // -1: run until the window closes
+    int scene = -1;    // -1: the launch chain from scene 0
+    int district = 0;  // where a drive started with --scene begins (0..5)
     std::string screenshot;
     std::string dataDir;
     bool autoplay = false;
     std::string inputFile;
+    // A push message to deliver: {"from": ..., "openedFromTray": ..., "data": {...}}.
+    std::string pushFile;
     std::string stateOut;
     bool quiet = false;
     std::optional<unsigned> seed;

@@ -12,6 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/vehicle/CarSounds.h"
 #include "engine/vehicle/RCC_CarControllerV3.h"
 #include "engine/vehicle/RCC_WheelCollider.h"
 #include "game/traffic/TrafficLayers.h"
@@ -186,6 +187,7 @@ GameObject* BuildCar(const CarSpec& s, std::string name) {
         c.antiRollFrontHorizontal = s.antiRollFront;
         c.antiRollRearHorizontal = s.antiRollRear;
     });
+    root->AddComponent<engine::CarSounds>();
     return root;
 }
 

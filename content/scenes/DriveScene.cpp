@@ -245,6 +245,7 @@ DriveScene BuildDriveGameplay(engine::World& world) {
     s.water = BuildWaterAndLoading(canvas);
     s.raceComplete = BuildRaceCompletePanel(canvas, s.controllers);
     s.refuel = BuildRefuelScreen(canvas, s.controllers);
+    s.intro = BuildIntroPreview(world, s.cameras, s.controllers, s.driving);
     WireDriveScene(world, s);
     return s;
 }

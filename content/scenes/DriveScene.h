@@ -103,6 +103,17 @@ struct RefuelScreen {
 };
 RefuelScreen BuildRefuelScreen(engine::Transform& canvas, const DriveControllers& controllers);
 
+// The intro of a first drive in a run: a camera flying the clips "Preview 1"
+// to "Preview 3" over the district, and its screen (driver choice, skip).
+// Later drives leave it at once (GamePreview).
+struct IntroPreview {
+    ObjectRef preview;  // "Preview": the camera and the screen
+    ObjectRef camera;   // "PreviewCamera"
+    ObjectRef screen;   // "PreviewUI"
+};
+IntroPreview BuildIntroPreview(engine::World& world, const DriveCameras& cameras,
+                               const DriveControllers& controllers, const DrivingScreen& driving);
+
 // Every handle of a drive, as the builders made them.
 struct DriveScene {
     DriveServices services;
@@ -113,6 +124,7 @@ struct DriveScene {
     RaceCompletePanel raceComplete;
     WaterAndLoading water;
     RefuelScreen refuel;
+    IntroPreview intro;
 };
 
 // Hands the screens to the in-game controller and the car spawner, and a

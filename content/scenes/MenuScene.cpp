@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "content/scenes/ConsentScreens.h"
+#include "content/scenes/ExitScreen.h"
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/Scenes.h"
 #include "engine/audio/AudioClips.h"
@@ -11,6 +13,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
+#include "game/consent/PreCloseScreen.h"
 #include "game/core/sfxPlay.h"
 #include "game/menus/GarageTurntable.h"
 #include "game/menus/MainMenu.h"
@@ -133,6 +136,7 @@ void WireMenuScene(const MenuScene& s) {
 
 void BuildMenuScene(engine::World&) {
     MenuScene s;
+    PreCloseScreen* exitScreen = BuildExitScreen();
     s.controller = BuildMenuController();
     s.garage = BuildGarage();
     s.main = BuildMainPanel(s.controller);
@@ -146,6 +150,8 @@ void BuildMenuScene(engine::World&) {
     s.carousel = BuildLevelCarousel(s.races, s.controller, s.garage);
     s.overlays = BuildMenuOverlays(s.controller);
     WireMenuScene(s);
+    exitScreen->menu = s.main.mainPanel;
+    BuildPrivacyOptionsButton(s.main.mainPanel->transform());
 }
 
 }  // namespace scenes

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/AudioListener.h"
+#include "engine/audio/ListenerSwitches.h"
 
 namespace engine {
 
@@ -114,8 +114,8 @@ void AudioMixer::Advance(std::int64_t frames) {
 
 void AudioMixer::run(float* out, std::int64_t frames) {
     // The paused listener freezes every sound where it is, the way a pause menu expects.
-    if (AudioListener::pause || frames <= 0) return;
-    float listenerVolume = AudioListener::volume;
+    if (listener_->pause || frames <= 0) return;
+    float listenerVolume = listener_->volume;
     std::lock_guard guard(lock_);
     for (auto& [id, c] : channels_) {
         if (c.paused) continue;

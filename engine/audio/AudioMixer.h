@@ -6,11 +6,13 @@
 // calling Mix, so sounds still end on time.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/ListenerSwitches.h"
 
 namespace engine {
 
@@ -38,6 +40,12 @@ public:
     float Time(int channel) const;
     std::size_t voiceCount() const;
 
+    // The listener's switches it obeys; its own (unpaused, full volume) until told.
+    // Set before the audio thread starts.
+    void listenTo(std::shared_ptr<const ListenerSwitches> switches) {
+        listener_ = std::move(switches);
+    }
+
     // Adds `frames` stereo frames into out (which it clears first), moving every voice on.
     void Mix(float* out, int frames);
     // The same without output: the silent run.
@@ -63,6 +71,7 @@ private:
     Channel* find(int channel);
     const Channel* find(int channel) const;
 
+    std::shared_ptr<const ListenerSwitches> listener_ = std::make_shared<ListenerSwitches>();
     mutable std::mutex lock_;
     std::map<int, Channel> channels_;
     int nextChannel_ = 1;

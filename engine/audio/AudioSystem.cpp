@@ -27,6 +27,7 @@ bool DummyDriverAsked() {
 }  // namespace
 
 AudioSystem::AudioSystem(bool silent) {
+    if (World::exists()) mixer_->listenTo(World::current().sharedState<ListenerSwitches>());
     // The dummy driver would pull samples on its own clock; the silent run keeps
     // sound timing in step with the frames instead.
     if (silent || Application::isHeadless() || DummyDriverAsked()) return;

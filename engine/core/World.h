@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -142,10 +144,34 @@ public:
     GameObject* Instantiate(std::string_view name, Vec3 position, Quat rotation,
                             Transform* parent = nullptr);
 
+    // --- world-wide engine state ---
+    // State an engine module would otherwise keep for the whole process (the
+    // render settings, the virtual input registry, the audio listener's switches):
+    // made on first use and gone with the world, so a new world starts clean.
+    template <class T>
+    T& state() {
+        return *sharedState<T>();
+    }
+    // Shared, for a holder that may still read it while the world goes (the
+    // audio thread reads the listener's switches until the device closes).
+    template <class T>
+    std::shared_ptr<T> sharedState() {
+        std::shared_ptr<void>& slot = states_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return std::static_pointer_cast<T>(slot);
+    }
+
     // --- app events ---
+    // Focus and pause are delivered once per change (the app starts focused, not paused).
     void SendFocus(bool hasFocus);
     void SendPause(bool paused);
     void SendQuit();
+    // The platform warns that memory runs low (the window layer's low-memory
+    // event, or the kernel's memory-pressure trigger): every listener is told,
+    // on the main thread. Application::AddLowMemoryListener is the game's door.
+    void SendLowMemory();
+    int AddLowMemoryListener(std::function<void()> listener);
+    void RemoveLowMemoryListener(int id);
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
@@ -229,13 +255,16 @@ private:
     void setSceneRecursive(GameObject& go, int scene);
     void loadPendingScene();
     void unloadScene(int handle);
+    void sendToLive(const std::function<void(Component&)>& hook);
 
     static World* current_;
     Clock clock_;
     float fixedFrameTime_ = 0;
     double lastRealClock_ = -1;
     bool quitRequested_ = false;
+    bool appHasFocus_ = true, appPaused_ = false;
 
+    std::map<std::type_index, std::shared_ptr<void>> states_;  // outlives the systems
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; freed slots are null
     std::size_t liveObjects_ = 0;
@@ -266,6 +295,7 @@ private:
     std::optional<int> pendingScene_;
     std::vector<std::pair<int, std::function<void(const SceneInfo&)>>> sceneListeners_;
     int nextListenerId_ = 1;
+    std::vector<std::pair<int, std::function<void()>>> lowMemoryListeners_;
 
     std::map<std::string, ResourceBuilder, std::less<>> resources_;
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 
 namespace engine {
@@ -17,14 +18,14 @@ struct VirtualButton {
     std::uint64_t releasedFrame = 0;
 };
 
-struct Registry {
+// The on-screen controls registered with the running world (a new world starts with none).
+struct VirtualInputRegistry {
     std::map<std::string, float, std::less<>> axes;
     std::map<std::string, VirtualButton, std::less<>> buttons;
 };
 
-Registry& registry() {
-    static Registry r;
-    return r;
+VirtualInputRegistry& registry() {
+    return World::current().state<VirtualInputRegistry>();
 }
 
 // A press or release stamped with the frame it happened in counts during the next one.

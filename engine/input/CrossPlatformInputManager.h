@@ -7,6 +7,7 @@
 //
 // A press shows as "down" during the frame after the one it happened in (or the
 // next frame, when it came between frames), like the original's mobile input.
+// The registry belongs to the running world: a new world starts with none.
 #include <string>
 #include <string_view>
 

@@ -20,13 +20,11 @@ struct RenderSettingsData {
     Color skyGroundColor{0.36f, 0.38f, 0.36f, 1.0f};
 };
 
+// The running world's settings: each world starts with the defaults above.
 class RenderSettings {
 public:
-    static RenderSettingsData& current() { return data_; }
-    static void Reset() { data_ = {}; }
-
-private:
-    static inline RenderSettingsData data_;
+    static RenderSettingsData& current();
+    static void Reset() { current() = {}; }
 };
 
 }  // namespace engine

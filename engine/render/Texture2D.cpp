@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GpuResources.h"
+#include "engine/render/JpegCodec.h"
 #include "engine/render/PngCodec.h"
 #include "engine/render/RenderTexture.h"
 
@@ -99,7 +100,9 @@ bool Texture2D::LoadImage(const std::vector<std::uint8_t>& pngBytes) {
 bool Texture2D::LoadImage(const std::uint8_t* data, std::size_t size) {
     DecodedImage image;
     std::string error;
-    if (!DecodePng(data, size, image, error)) {
+    bool decoded = LooksLikeJpeg(data, size) ? DecodeJpeg(data, size, image, error)
+                                             : DecodePng(data, size, image, error);
+    if (!decoded) {
         Debug::LogError("Texture2D.LoadImage: " + error);
         return false;
     }

@@ -54,8 +54,8 @@ public:
     // Drops the pixels and takes the new size (filled transparent black).
     void Reinitialize(int width, int height);
 
-    // Takes the picture's size and pixels; false (with a logged error) on data that is
-    // not a PNG, leaving the texture as it was.
+    // Takes the picture's size and pixels from PNG or JPEG bytes; false (with a logged
+    // error) on anything else, leaving the texture as it was.
     bool LoadImage(const std::vector<std::uint8_t>& pngBytes);
     bool LoadImage(const std::uint8_t* data, std::size_t size);
     // PNG of the pixels: RGBA for RGBA32, 24-bit RGB for RGB24.

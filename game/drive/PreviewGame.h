@@ -4,9 +4,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+class SelectCar;
+
 class PreviewGame : public engine::Component {
 public:
     engine::Ref<engine::GameObject> preview, game, tutorial, firstPreview, nextPreview;
+    // The scene's car spawner, so the driver chosen here is the one on foot in this drive.
+    engine::Ref<SelectCar> moveon;
 
     void Skip();
     void selectMan();

@@ -1,26 +1,25 @@
 #include "game/drive/PreviewManager.h"
 
+#include <string>
+
+#include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
 
 void PreviewManager::Start() {
     playNext();
 }
 
 void PreviewManager::playNext() {
-    if (curAnim >= countAnims) {
-        playing.clear();
-        if (Game) Game->SetActive(true);
-        if (preview) preview->SetActive(false);
-        return;
+    // A missing clip is skipped (its error logged) rather than leaving the preview hanging.
+    while (curAnim < countAnims) {
+        ++curAnim;
+        if (anim && anim->Play("Preview " + std::to_string(curAnim))) return;
     }
-    ++curAnim;
-    playing = "Preview " + std::to_string(curAnim);
-    left_ = clipSeconds;
+    finished_ = true;
+    if (Game) Game->SetActive(true);
+    if (preview) preview->SetActive(false);
 }
 
 void PreviewManager::Update() {
-    if (playing.empty()) return;
-    left_ -= engine::Time::deltaTime();
-    if (left_ <= 0) playNext();
+    if (!finished_ && !(anim && anim->isPlaying())) playNext();
 }

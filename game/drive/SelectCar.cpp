@@ -93,6 +93,28 @@ void SelectCar::Awake() {
     spawned->transform().SetParent(&transform(), true);
 }
 
+void SelectCar::UseChosenDriver() {
+    GameObject* chosen = Config::isMan ? man.get() : girl.get();
+    GameObject* previous = playerSingle.get();
+    if (!chosen || chosen == previous) return;
+    playerSingle = chosen;
+    if (playerCamera) playerCamera->target = playerSingle;
+    if (previous) {
+        chosen->transform().SetPositionAndRotation(previous->transform().position(),
+                                                   previous->transform().rotation());
+        if (checkCarDrive) {
+            // Off and on again, so the trigger's collider joins the new walker's body.
+            GameObject& trigger = checkCarDrive->gameObject();
+            bool on = trigger.activeSelf();
+            trigger.SetActive(false);
+            trigger.transform().SetParent(&chosen->transform(), false);
+            trigger.SetActive(on);
+        }
+        previous->SetActive(false);
+    }
+    chosen->SetActive(true);
+}
+
 void SelectCar::wireCar(GameObject& carObject) {
     if (Config::freeRide && UseNitro) {
         if (!nitrous) nitrous = GetComponent<nitro>();

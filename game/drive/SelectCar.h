@@ -82,6 +82,9 @@ public:
     // respawn button sets it down (stopped, level, lifted, repaired), at the
     // spawn point (in a race at the race's respawn point); the driver at the spawn point.
     void RespawnOffTheWorld(engine::GameObject& who);
+    // Makes the walker Config.isMan names the driver of this drive (a choice made
+    // after the scene started): it takes the other's place and the door trigger.
+    void UseChosenDriver();
     // Hands over a car created elsewhere (carousel levels create none of their own).
     void setPlayerCar(engine::GameObject& carObject);
 

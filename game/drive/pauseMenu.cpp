@@ -79,6 +79,8 @@ void pauseMenu::Update() {
     if (engine::Input::GetKeyDown("escape")) {
         if (waterLoading || finishedRace || goLoad) return;
         if (refuel && refuel->activeInHierarchy()) return;
+        // The intro or the stunt tutorial has the screen: a pause there could not be seen.
+        if (allUI2 && !allUI2->activeInHierarchy()) return;
         if (isPause)
             resume();
         else
@@ -185,7 +187,7 @@ void pauseMenu::leave(bool toGarage) {
         goLoad = true;
     }
     restoreVolumes();
-    engine::AudioListener::pause = true;
+    engine::AudioListener::setPause(true);
     playClick();
     engine::Time::setTimeScale(kPlayPace);
     commonExit();
@@ -197,7 +199,7 @@ void pauseMenu::leave(bool toGarage) {
 
 void pauseMenu::MenuINIT() {
     if (!Config::freeRide) showInterstitial();
-    engine::AudioListener::pause = true;
+    engine::AudioListener::setPause(true);
     playClick();
     engine::Time::setTimeScale(kPlayPace);
     commonExit();
@@ -216,7 +218,7 @@ void pauseMenu::afterFuel() {
     Show(controlsUI, false);
     Show(loadingScreen, true);
     goLoad = true;
-    engine::AudioListener::pause = false;
+    engine::AudioListener::setPause(false);
 }
 
 void pauseMenu::reGo() {
@@ -268,8 +270,10 @@ void pauseMenu::waterRespawn() {
     if (driverFell) {
         if (detector->playersingle) {
             engine::Transform& driver = detector->playersingle->transform();
-            if (engine::Transform* p = exitFor(driver))
+            if (engine::Transform* p = exitFor(driver)) {
                 driver.SetPositionAndRotation(p->position(), p->rotation());
+                engine::Debug::Log("Water respawn: the driver out at " + p->gameObject().name());
+            }
         }
         if (spawner) spawner->moveCarToPlayer();
         if (detector->camPlayer) detector->camPlayer->setEnabled(true);
@@ -278,6 +282,8 @@ void pauseMenu::waterRespawn() {
         if (engine::Transform* p = exitFor(fell->transform())) {
             fell->transform().setPosition(p->position());
             fell->transform().setEulerAngles(p->eulerAngles());
+            engine::Debug::Log("Water respawn: " + fell->name() + " out at " +
+                               p->gameObject().name());
         }
         if (spawner && !spawner->inCar) {
             spawner->moveToCar();

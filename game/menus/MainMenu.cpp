@@ -68,11 +68,13 @@ void MainMenu::Awake() {
         engine::CrossPlatformInputManager::UnRegisterVirtualAxis(axis);
     for (const char* button : {"Jump", "Sprint"})
         engine::CrossPlatformInputManager::UnRegisterVirtualButton(button);
-    engine::AudioListener::pause = false;
+    engine::AudioListener::setPause(false);
 }
 
 void MainMenu::OnDestroy() {
     if (Instance.get() == this) Instance = nullptr;
+    PersonalisationManager::OnRequestPersonalisationScreenShow.Remove(screenListeners_[0]);
+    PersonalisationManager::OnRequestPersonalisationScreenHide.Remove(screenListeners_[1]);
 }
 
 void MainMenu::Start() {
@@ -93,10 +95,10 @@ engine::Routine MainMenu::StartMenu() {
         co_return;
     }
     engine::Ref<MainMenu> self = this;
-    consent->OnShowScreen.push_back([self] {
+    screenListeners_[0] = PersonalisationManager::OnRequestPersonalisationScreenShow.Add([self] {
         if (self) self->ShowPersonalisationScreen();
     });
-    consent->OnHideScreen.push_back([self] {
+    screenListeners_[1] = PersonalisationManager::OnRequestPersonalisationScreenHide.Add([self] {
         if (self) self->HidePersonalisationScreen();
     });
     consent->DoAuthFlow(
@@ -530,5 +532,5 @@ void MainMenu::BTCLICK_AdpersContinue() {
 }
 
 void MainMenu::BTCLICK_ClicklockSkip() {
-    if (auto* lock = ClickLockManager::instance.get()) lock->SkipClickLock();
+    if (auto* lock = ClickLockManager::Instance.get()) lock->SkipClickLock();
 }

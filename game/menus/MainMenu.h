@@ -147,4 +147,6 @@ private:
     void tintCarBox(int car, bool shown);
     void showPriceState();
     void pageCar(int step);
+    // The consent flow's explanation-screen events this menu listens to.
+    int screenListeners_[2] = {0, 0};
 };

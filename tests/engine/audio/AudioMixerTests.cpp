@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/audio/AudioListener.h"
+#include "engine/audio/ListenerSwitches.h"
 #include "engine/audio/AudioMixer.h"
 
 using engine::AudioClip;
@@ -25,9 +25,11 @@ TEST(AudioMixer, SumsVoicesScaledByVolumesAndClipsTheResult) {
     mixer.PlayOneShot(ch, tone, 0.5f);
     EXPECT_NEAR(MixFrames(mixer, 4)[0], 0.4f * 0.5f + 0.4f * 0.5f * 0.5f, 1e-6);
 
-    engine::AudioListener::volume = 0.5f;
+    auto listener = std::make_shared<engine::ListenerSwitches>();
+    mixer.listenTo(listener);
+    listener->volume = 0.5f;
     EXPECT_NEAR(MixFrames(mixer, 4)[1], 0.15f, 1e-6);
-    engine::AudioListener::volume = 1.f;
+    listener->volume = 1.f;
 
     mixer.SetVolume(ch, 1);
     for (int i = 0; i < 4; ++i) mixer.PlayOneShot(ch, tone, 1);

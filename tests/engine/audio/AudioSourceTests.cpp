@@ -27,7 +27,7 @@ protected:
         source->playOnAwake = false;
     }
     void TearDown() override {
-        engine::AudioListener::pause = false;
+        engine::AudioListener::setPause(false);
         TestWorld::TearDown();
     }
 
@@ -91,11 +91,11 @@ TEST_F(AudioSourceTest, PausedListenerFreezesSoundsAndPausedSourceIsNotPlaying) 
     source->setClip(SecondLongClip());
     source->Play();
     RunFrames(10);
-    engine::AudioListener::pause = true;
+    engine::AudioListener::setPause(true);
     RunFrames(100);
     EXPECT_TRUE(source->isPlaying());
     EXPECT_NEAR(source->time(), 0.2f, 1e-3);
-    engine::AudioListener::pause = false;
+    engine::AudioListener::setPause(false);
 
     source->Pause();
     EXPECT_FALSE(source->isPlaying());

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <turbojpeg.h>
 
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
@@ -33,6 +34,34 @@ TEST(Texture2DTest, PixelsRoundTripThroughPngWithoutAWindow) {
     EXPECT_TRUE(Near(back.GetPixel(1, 0), Color(0, 0, 0, 0)));
 }
 
+// Adverts come as JPEG too: top rows first in the file, bottom row first in the texture.
+TEST(Texture2DTest, JpegPicturesLoadLikePngOnes) {
+    const int w = 16, h = 16;
+    std::vector<std::uint8_t> rgb(w * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = &rgb[(y * w + x) * 3];
+            p[0] = y < h / 2 ? 220 : 20;  // the top half red, the bottom half blue
+            p[1] = 20;
+            p[2] = y < h / 2 ? 20 : 220;
+        }
+    tjhandle compressor = tjInitCompress();
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    ASSERT_EQ(
+        tjCompress2(compressor, rgb.data(), w, 0, h, TJPF_RGB, &jpeg, &size, TJSAMP_444, 95, 0), 0);
+    std::vector<std::uint8_t> bytes(jpeg, jpeg + size);
+    tjFree(jpeg);
+    tjDestroy(compressor);
+
+    Texture2D tex(2, 2);
+    ASSERT_TRUE(tex.LoadImage(bytes));
+    EXPECT_EQ(tex.width(), w);
+    EXPECT_EQ(tex.height(), h);
+    EXPECT_TRUE(Near(tex.GetPixel(3, h - 2), Color(220 / 255.f, 20 / 255.f, 20 / 255.f, 1), 0.06f));
+    EXPECT_TRUE(Near(tex.GetPixel(3, 1), Color(20 / 255.f, 20 / 255.f, 220 / 255.f, 1), 0.06f));
+}
+
 TEST(Texture2DTest, Rgb24DropsAlphaAndEncodesThreeChannels) {
     Texture2D tex(2, 2, TextureFormat::RGB24);
     tex.SetPixel(1, 1, Color(0.2f, 0.4f, 0.6f, 0.0f));
@@ -48,6 +77,7 @@ TEST(Texture2DTest, BadImageDataIsRefusedWithAnErrorAndLeavesTheTexture) {
         {},
         {1, 2, 3},
         {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H'},  // cut short
+        {0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10, 'J', 'F'},                           // JPEG cut short
     };
     for (const auto& bytes : cases) {
         Texture2D tex(2, 2);

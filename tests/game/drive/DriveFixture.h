@@ -37,6 +37,7 @@ protected:
     void SetUp() override {
         TestWorld::SetUp();
         Config::ResetRunState();
+        Config::wasPreview = true;  // past the intro of the run's first drive (its own tests say)
         MainMenu::ResetStatics();
         pauseMenu::isPause = false;
         engine::Time::setTimeScale(1.25f);

@@ -101,6 +101,7 @@ TEST_F(PauseMenuTest, EscapeIsIgnoredWhileSomethingElseHasTheScreen) {
              pause->waterWait = 100;
          }},
         {"after the finish", [this] { pause->finishedRace = true; }},
+        {"the intro has the screen", [this] { drive.driving.canvas->SetActive(false); }},
         {"load pending",
          [this] {
              pause->goLoad = true;

@@ -138,8 +138,13 @@ TEST_F(MenuSceneTest, EveryMenuPathHasAWayOnAndLeadsBackToTheMainMenu) {
             EXPECT_TRUE(Shown("MenuUI")) << what;
             for (const char* screen : kScreens)
                 EXPECT_FALSE(Shown(screen)) << what << ": " << screen;
+            EXPECT_FALSE(Shown("PreClose")) << what << ": the way back went on to the exit screen";
             PressEscape();
-            EXPECT_TRUE(Shown("MenuUI")) << "escape on the main panel keeps it";
+            EXPECT_TRUE(Shown("PreClose")) << "escape on the main panel asks whether to leave";
+            EXPECT_FALSE(Shown("MenuUI"));
+            PressEscape();
+            EXPECT_TRUE(Shown("MenuUI")) << "escape again goes back to the main panel";
+            EXPECT_FALSE(Shown("PreClose"));
         }
     }
     EXPECT_TRUE(Tap("openSelect")) << "the main panel works after all that";
