@@ -270,8 +270,10 @@ void pauseMenu::waterRespawn() {
     if (driverFell) {
         if (detector->playersingle) {
             engine::Transform& driver = detector->playersingle->transform();
-            if (engine::Transform* p = exitFor(driver))
+            if (engine::Transform* p = exitFor(driver)) {
                 driver.SetPositionAndRotation(p->position(), p->rotation());
+                engine::Debug::Log("Water respawn: the driver out at " + p->gameObject().name());
+            }
         }
         if (spawner) spawner->moveCarToPlayer();
         if (detector->camPlayer) detector->camPlayer->setEnabled(true);
@@ -280,6 +282,8 @@ void pauseMenu::waterRespawn() {
         if (engine::Transform* p = exitFor(fell->transform())) {
             fell->transform().setPosition(p->position());
             fell->transform().setEulerAngles(p->eulerAngles());
+            engine::Debug::Log("Water respawn: " + fell->name() + " out at " +
+                               p->gameObject().name());
         }
         if (spawner && !spawner->inCar) {
             spawner->moveToCar();
