@@ -216,10 +216,10 @@ void PlaceParkedCars(CityPlan& plan) {
 }
 
 // Cars to take ahead of each spawn point, on the kerbside strip of its road:
-// downtown a row of them along the ring, one at each other start.
+// downtown a row of them along the ring ahead, one beside each other start.
 void ParkAheadOfSpawns(CityPlan& plan) {
     for (std::size_t i = 0; i < plan.level.spawnPoses.size(); ++i)
-        for (float along = 160; along < (i == 0 ? 700.0f : 161.0f); along += 110) {
+        for (float along = i == 0 ? 160.0f : 0.0f; along < (i == 0 ? 700.0f : 1.0f); along += 110) {
             const Pose& spawn = plan.level.spawnPoses[i];
             Vec3 fwd = spawn.rotation * Vec3::forward();
             Vec3 right{fwd.z, 0, -fwd.x};
@@ -254,7 +254,7 @@ void PlaceSpawnsAndRaces(CityPlan& plan) {
     const float streetLane = StreetProfile().LaneOffset(0);
     level.spawnPoses = {
         spawn(985, 600 - avenueOuter, 90),    // downtown: the ring eastbound
-        spawn(1880, 330 - streetLane, 90),    // industrial: eastbound
+        spawn(1960, 1150 - streetLane, 90),   // industrial: along the canal, eastbound
         spawn(2478 + streetLane, 1290, 0),    // harbour: the waterfront road north
         spawn(450 - avenueOuter, 1600, 180),  // hills: the ring south
         spawn(80 - highwayOuter, 880, 180),   // desert: the highway's long straight south

@@ -142,7 +142,8 @@ void PlaceFurniture(CityPlan& plan) {
     }
 
     // Bollards along the quay's edge.
-    for (float z = 1262; z < 2400; z += 8) place.Put("bollard", 2498, z, 0, 0.25f, true);
+    // Bollards along the quay's edge by the piers, far enough apart to drive between.
+    for (float z = 1500; z < 2400; z += 30) place.Put("bollard", 2498, z, 0, 0.25f, true);
 
     // Trees in the suburb's gardens and park, the downtown plaza's edges.
     for (const BlockData& b : plan.level.blocks) {
