@@ -64,8 +64,10 @@ int main(int argc, char** argv) {
         shoot(dir + "/city_" + names[d] + ".png");
         if (car) engine::DestroyImmediate(car);
     }
-    // The whole city from above the south-west, without the fog that hides the far side.
+    // The whole city from above the south-west, without the fog that hides the far
+    // side, and in full detail there.
     engine::RenderSettings::current().fog = false;
+    engine::RenderSettings::current().lodBias = 40;
     auto* c = cam->GetComponent<engine::Camera>();
     c->farClipPlane = 9000;
     c->fieldOfView = 55;

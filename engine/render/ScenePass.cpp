@@ -173,7 +173,9 @@ void ScenePass::setFrameUniforms(const Camera& camera, SceneLists& lists) {
 
 // Picks each group's level, and hides a whole group that is out of view.
 void ScenePass::applyLods(const Camera& camera, SceneLists& lists, const Vec4 planes[6]) {
-    const float tanHalf = std::tan(camera.fieldOfView * 0.5f * kDeg2Rad);
+    // A bias makes every object count as taller: the view's height at 1 m shrinks by it.
+    const float bias = std::max(1e-3f, RenderSettings::current().lodBias);
+    const float tanHalf = std::tan(camera.fieldOfView * 0.5f * kDeg2Rad) / bias;
     for (auto& ref : lists.lodGroups) {
         LODGroup* group = ref.get();
         if (!group) continue;
@@ -184,7 +186,7 @@ void ScenePass::applyLods(const Camera& camera, SceneLists& lists, const Vec4 pl
             float radius = group->size * 0.87f;
             bool seen = SphereVisible(planes, at, radius);
             level = seen ? group->LevelFor(cameraPos_, tanHalf, camera.orthographic,
-                                           camera.orthographicSize)
+                                           camera.orthographicSize / bias)
                          : -1;
         }
         const std::vector<LOD>& lods = group->GetLODs();

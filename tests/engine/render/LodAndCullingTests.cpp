@@ -87,6 +87,15 @@ TEST_F(LodAndCullingTest, ALevelShowsWhileTheObjectIsTallEnoughOnScreen) {
     }
 }
 
+TEST_F(LodAndCullingTest, ABiasKeepsDetailFurtherAway) {
+    TwoLevels(20, 100);
+    RenderSettings::current().lodBias = 10;  // as if ten times as tall on screen
+    Look({0, 0, -150}, {0, 0, 0});
+    EXPECT_TRUE(Near(Centre(), kRed));
+    Look({0, 0, -400}, {0, 0, 0});
+    EXPECT_TRUE(Near(Centre(), kBlue));
+}
+
 TEST_F(LodAndCullingTest, AWiderViewShowsTheSameObjectSmallerSoItDropsDetailSooner) {
     LODGroup* group = TwoLevels(20, 100);
     const float tan60 = std::tan(30 * kDeg2Rad), tan90 = std::tan(45 * kDeg2Rad);
