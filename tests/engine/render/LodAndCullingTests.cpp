@@ -88,12 +88,24 @@ TEST_F(LodAndCullingTest, ALevelShowsWhileTheObjectIsTallEnoughOnScreen) {
 }
 
 TEST_F(LodAndCullingTest, ABiasKeepsDetailFurtherAway) {
-    TwoLevels(20, 100);
-    RenderSettings::current().lodBias = 10;  // as if ten times as tall on screen
-    Look({0, 0, -150}, {0, 0, 0});
-    EXPECT_TRUE(Near(Centre(), kRed));
-    Look({0, 0, -400}, {0, 0, 0});
-    EXPECT_TRUE(Near(Centre(), kBlue));
+    // 20 m cubes: red up to 100 m, blue up to 500 m.
+    MeshRenderer* near = Cube("near", kRed, {20, 20, 20});
+    MeshRenderer* far = Cube("far", kBlue, {20, 20, 20});
+    auto* group = GameObject::Create("group")->AddComponent<LODGroup>();
+    group->size = 20;
+    const float k = 2 * std::tan(30 * kDeg2Rad);
+    group->SetLODs({{20 / (k * 100), {near}}, {20 / (k * 500), {far}}});
+    struct Case {
+        float bias, distance;
+        Color seen;
+    };
+    const Case cases[] = {
+        {1, 200, kBlue}, {3, 200, kRed}, {1, 1000, kBackground}, {3, 1000, kBlue}};
+    for (const Case& c : cases) {
+        RenderSettings::current().lodBias = c.bias;
+        Look({0, 0, -c.distance}, {0, 0, 0});
+        EXPECT_TRUE(Near(Centre(), c.seen)) << "bias " << c.bias << " at " << c.distance << " m";
+    }
 }
 
 TEST_F(LodAndCullingTest, AWiderViewShowsTheSameObjectSmallerSoItDropsDetailSooner) {
