@@ -14,6 +14,7 @@
 #include "game/consent/ClickLockManager.h"
 #include "game/consent/PersonalisationManager.h"
 #include "game/core/Config.h"
+#include "game/core/GameConstants.h"
 #include "game/core/GameSettings.h"
 #include "game/core/Keys.h"
 #include "game/core/Show.h"
@@ -41,12 +42,6 @@ void hideBanner() {
     if (auto* ads = AdMob_Manager::instance.get()) ads->HideBannerAd(false);
 }
 }  // namespace
-
-void MainMenu::ResetStatics() {
-    Instance = nullptr;
-    goLoad = false;
-    MenuOnce = false;
-}
 
 void MainMenu::Awake() {
     if (!Instance) Instance = this;
@@ -105,7 +100,7 @@ engine::Routine MainMenu::StartMenu() {
 }
 
 void MainMenu::Init() {
-    bool unique = Config::car > 15;
+    bool unique = Cars::IsUnique(Config::car);
     Show(lock1, !unique);
     Show(lock2, unique);
     if (Config::isGarage) openSelectCar();
@@ -190,7 +185,7 @@ void MainMenu::closeSelectCar() {
     Show(menuUi, true);
     Config::car = latestOpened;
     PlayerPrefs::SetInt(Keys::PLAYERCARSELECT, latestOpened);
-    bool unique = Config::car > 15;
+    bool unique = Cars::IsUnique(Config::car);
     Show(lock2, unique);
     Show(lock1, !unique);
 }
@@ -317,7 +312,7 @@ void MainMenu::FreeRide() {
 }
 
 void MainMenu::PlayN(int n) {
-    Config::SelectedMap = 2;
+    Config::SelectedMap = SceneIndex::kOpenWorld;
     Config::multiplayer = n != 30;
     Config::mapMode = n >= 0 && n < static_cast<int>(LevelN.size()) ? LevelN[n] : 0;
     Config::freeRide = true;
@@ -347,13 +342,13 @@ void MainMenu::playMap(int scene, const char* mapEvent, bool showInterstitial) {
 }
 
 void MainMenu::Play1() {
-    playMap(3, "SELECTED MAP 1", false);
+    playMap(SceneIndex::kMap1, "SELECTED MAP 1", false);
 }
 void MainMenu::Play2() {
-    playMap(5, "SELECTED MAP 2", false);
+    playMap(SceneIndex::kMap2, "SELECTED MAP 2", false);
 }
 void MainMenu::Play3() {
-    playMap(6, "SELECTED MAP 2", true);
+    playMap(SceneIndex::kMap3, "SELECTED MAP 2", true);
 }
 
 void MainMenu::Credits() {
