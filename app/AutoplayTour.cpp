@@ -120,7 +120,13 @@ void AutoplayTour::buildSteps() {
     steps_.emplace_back(Step{"menu", nullptr,
                              [] { return MainMenu::Instance && MainMenu::MenuOnce; },
                              [] { return "the menu did not finish its start (consent flow)"; }});
-    steps_.emplace_back(Step{"free ride", tap("FreeRide"),
+    steps_.emplace_back(Step{"district selection", tap("openSelect"),
+                             [] {
+                                 auto* panel = engine::GameObject::Find("SelectDistrict");
+                                 return panel && panel->activeInHierarchy();
+                             },
+                             [] { return "FREE RIDE did not open the district selection"; }});
+    steps_.emplace_back(Step{"free ride", tap("play0"),
                              [] {
                                  SelectCar* s = spawner();
                                  return sceneIndex() == 2 && s && s->firstCar && s->inCar &&

@@ -17,7 +17,6 @@ struct CarSpec {
     float cabinLength = 2.0f, cabinHeight = 0.5f, cabinShift = -0.2f, cabinNarrowing = 0.15f;
     engine::Color paint{0.8f, 0.1f, 0.1f};
     engine::Color trim{0.12f, 0.12f, 0.14f};
-    bool spoiler = false;
     // Running gear.
     float wheelRadius = 0.34f, wheelWidth = 0.25f;
     float wheelBaseShare = 0.62f;  // axle distance as a share of the body length

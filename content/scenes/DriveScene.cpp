@@ -9,6 +9,7 @@
 #include "content/city/CityLevel.h"
 #include "content/city/OpenWorldScene.h"
 #include "content/city/ParkedCarSpot.h"
+#include "content/scenes/DriveDistricts.h"
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/Scenes.h"
 #include "content/traffic/TrafficScene.h"
@@ -30,6 +31,7 @@
 #include "game/drive/DriveHud.h"
 #include "game/drive/DrowInWater.h"
 #include "game/drive/ExampleScene.h"
+#include "game/drive/LevelStartCar.h"
 #include "game/drive/PlayerOrbitCamera.h"
 #include "game/drive/PlayerWalker.h"
 #include "game/drive/SelectCar.h"
@@ -215,6 +217,7 @@ DriveControllers BuildDriveControllers() {
     GameObject* spawnerObject = GameObject::Create("MoveOn");
     spawnerObject->AddComponent<nitro>();
     out.spawner = spawnerObject->AddComponent<SelectCar>();
+    spawnerObject->AddComponent<LevelStartCar>()->spawner = out.spawner;
     spawnerObject->AddComponent<DesktopDriveKeys>()->spawner = out.spawner;
     out.tricks = spawnerObject->AddComponent<::tricks>();
     out.edge = GameObject::Create("WorldEdge")->AddComponent<WorldEdge>();
@@ -225,6 +228,7 @@ DriveControllers BuildDriveControllers() {
 void WireDriveScene(engine::World& world, const DriveScene& scene) {
     wirePauseMenu(scene);
     wireSpawner(scene);
+    StartAtMapDistrict(world.activeScene().buildIndex, *scene.controllers.spawner);
     wireWater(world, scene);
 }
 
@@ -249,6 +253,7 @@ DriveScene BuildDriveGameplay(engine::World& world) {
 
 void BuildDriveScene(engine::World& world) {
     city::BuildOpenWorld(world);
+    AddDistrictBarriers();
     SetUpDaylight();
     MakeParkedCarsDrivable(world);
     DriveScene s = BuildDriveGameplay(world);

@@ -28,6 +28,7 @@
 #include "game/drive/stoptime.h"
 #include "game/drive/tricks.h"
 #include "game/drive/valueProgress.h"
+#include "game/menus/spoilerCar.h"
 #include "game/racing/CarsPositions.h"
 #include "game/racing/playerPosition.h"
 #include "game/traffic/TrafficLaneManager.h"
@@ -82,6 +83,10 @@ void SelectCar::Awake() {
             id.id = Config::car;
             id.isPlayerCar = true;
         });
+    // The spoiler chosen in the garage goes on the car's mount.
+    if (!Cars::IsUnique(Config::car))
+        if (engine::Transform* mount = spawned->transform().Find("SPOILER"))
+            mount->gameObject().AddComponent<spoilerCar>();
     car = spawned->GetComponent<engine::Rigidbody>();
     if (car) car->AddForce(spawned->transform().forward() * kSpawnPush);
     wireCar(*spawned);
@@ -319,7 +324,7 @@ void SelectCar::dressAfterRespawn(GameObject& carObject) {
     auto* controller = carObject.GetComponent<engine::RCC_CarControllerV3>();
     if (!Config::multiplayer && controller) controller->repairCar();
     if (!Config::currentSpoiler) return;
-    if (engine::Transform* spoiler = carObject.transform().FindDeep("Spoiler"))
+    if (engine::Transform* spoiler = carObject.transform().FindDeep("SPOILER"))
         if (auto* mf = spoiler->gameObject().GetComponent<engine::MeshFilter>())
             mf->mesh = Config::currentSpoiler;
 }
