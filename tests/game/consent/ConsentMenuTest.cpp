@@ -26,6 +26,7 @@
 #include "tests/game/ads/AdsTestSupport.h"
 #include "tests/game/consent/ConsentSdkTesting.h"
 #include "tests/support/TestWorld.h"
+#include "game/run/RunState.h"
 
 using engine::GameObject;
 namespace ads = services::ads;
@@ -37,8 +38,7 @@ protected:
     void SetUp() override {
         TestWorld::SetUp();
         ads_testing::ResetAdServices(dataDir().path());
-        Config::ResetRunState();
-        MainMenu::ResetStatics();
+        RunState::Reset();
         PreCloseScreen::ResetStatics();
         world().AddSystem<engine::PhysicsWorld>();
         input = &world().AddSystem<engine::InputSystem>(world());

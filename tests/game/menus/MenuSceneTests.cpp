@@ -18,6 +18,7 @@
 #include "game/ads/AdMob_Manager.h"
 #include "game/core/Config.h"
 #include "game/menus/MainMenu.h"
+#include "game/run/RunState.h"
 #include "tests/game/analytics/AnalyticsFixture.h"
 
 using engine::GameObject;
@@ -29,8 +30,7 @@ class MenuSceneTest : public AnalyticsFixture {
 protected:
     void SetUp() override {
         AnalyticsFixture::SetUp();
-        Config::ResetRunState();
-        MainMenu::ResetStatics();
+        RunState::Reset();
         world().AddSystem<engine::PhysicsWorld>();
         input = &world().AddSystem<engine::InputSystem>(world());
         world().AddSystem<engine::AudioSystem>(true);
