@@ -7,6 +7,8 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <variant>
 
 #include "app/AutoplayTour.h"
 #include "app/InputScript.h"
@@ -39,6 +41,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/core/Config.h"
 #include "game/promo/IAS_Manager.h"
+#include "game/run/RunState.h"
 #include "services/ads/MobileAds.h"
 #include "services/appservices/AppServices.h"
 #include "services/appservices/Messaging.h"
@@ -142,6 +145,29 @@ void AddSettingsAutoSave() {
     engine::DontDestroyOnLoad(saver);
 }
 
+// Saved values the command line sets, before anything of the game reads them.
+void ApplyPrefSettings(const std::vector<PrefSetting>& settings) {
+    for (const PrefSetting& s : settings) {
+        std::string shown = std::visit(
+            [&](const auto& v) -> std::string {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, int>) {
+                    engine::PlayerPrefs::SetInt(s.key, v);
+                    return "int " + std::to_string(v);
+                } else if constexpr (std::is_same_v<T, float>) {
+                    engine::PlayerPrefs::SetFloat(s.key, v);
+                    return "float " + std::to_string(v);
+                } else {
+                    engine::PlayerPrefs::SetString(s.key, v);
+                    return "string \"" + v + "\"";
+                }
+            },
+            s.value);
+        engine::Debug::Log("prefs-set: " + s.key + " = " + shown);
+    }
+    if (!settings.empty()) engine::PlayerPrefs::Save();
+}
+
 void PrintError(const std::string& text) {
     std::fprintf(stderr, "citydrive: %s\n", engine::PrintableText(text).c_str());
 }
@@ -160,6 +186,8 @@ int GameApp::Run() {
     engine::DataFolder::SetCurrent(folder->Root());
     engine::Application::setPersistentDataPath(dataDir);
     engine::Application::setHeadless(o.headless);
+    // A new app run: every class-level field of the game at its start value.
+    RunState::Reset();
     if (o.seed) engine::Random::InitState(*o.seed);
     if (!o.promoServer.empty()) {
         std::string server = o.promoServer;
@@ -170,6 +198,7 @@ int GameApp::Run() {
 
     impl_->store = std::make_unique<engine::SettingsStore>(dataDir);
     engine::PlayerPrefs::Use(impl_->store.get());
+    ApplyPrefSettings(o.prefsSet);
     services::AppServices::Start(dataDir);
     if (!o.pushFile.empty()) {
         std::string error;

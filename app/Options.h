@@ -2,6 +2,15 @@
 // The command line of citydrive.
 #include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+// A saved value to set before the run: --prefs-set KEY=int:N|float:X|string:S.
+struct PrefSetting {
+    std::string key;
+    std::variant<int, float, std::string> value;
+};
 
 struct Options {
     bool headless = false;
@@ -20,6 +29,7 @@ struct Options {
     // The cross-promotion server, and the certificate to trust for it (a local server's own).
     std::string promoServer;
     std::string promoCertificate;
+    std::vector<PrefSetting> prefsSet;  // in the order given; a later one wins
 
     // One-shot commands that run instead of the game.
     bool help = false;
@@ -39,4 +49,6 @@ struct ParseResult {
 };
 
 ParseResult ParseOptions(int argc, char** argv);
+// "KEY=int:N", "KEY=float:X" or "KEY=string:S"; an error text when it is not one of them.
+std::optional<PrefSetting> ParsePrefSetting(std::string_view text, std::string& error);
 const char* UsageText();

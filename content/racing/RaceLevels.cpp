@@ -10,8 +10,8 @@ namespace {
 // Laps: a short loop is raced twice.
 constexpr float kShortLap = 1200;  // m
 // The pace the clocks are set from: a clean drive of the track, in m/s.
-constexpr float kTimeTaskPace = 10;
-constexpr float kDriftTaskPace = 7;       // drifting costs time
+constexpr float kTimeTaskPace = 16;
+constexpr float kDriftTaskPace = 12;      // drifting costs time
 constexpr float kLongestTimeLimit = 750;  // s: the time reward (750 - time) stays positive
 constexpr int kDriftPointsPerLevel = 1500;
 }  // namespace

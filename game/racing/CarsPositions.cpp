@@ -270,7 +270,7 @@ void CarsPositions::failLevel(float timerValue) {
     Show(AllUI, false);
     Show(FailedUI, true);
     if (playerPos && playerPos->car) {
-        RCC_CarControllerV3& car = *playerPos->car;
+        engine::RCC_CarControllerV3& car = *playerPos->car;
         car.gasInput = 0;
         car.brakeInput = 0;
         car.handbrakeInput = 1;
