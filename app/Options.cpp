@@ -28,6 +28,8 @@ const char* UsageText() {
            "  --seed N               seed the game's random numbers\n"
            "  --promo-server URL     the cross-promotion server (https; ./run starts a local one)\n"
            "  --promo-ca FILE        trust this certificate for the cross-promotion server\n"
+           "  --shot NAME            set up a README picture in the open world and end the run\n"
+           "                         (lineup, drive, jump, crash, hud; with --screenshot)\n"
            "  --quiet                do not echo the log to stderr\n"
            "  --events               print the stored analytics events and exit\n"
            "  --apng-frames IN DIR   write every frame of the animated PNG IN into DIR and exit\n"
@@ -88,6 +90,11 @@ ParseResult ParseOptions(int argc, char** argv) {
             }
         } else if (a == "--promo-ca") {
             if ((v = need(i, "--promo-ca"))) o.promoCertificate = v;
+        } else if (a == "--shot") {
+            if ((v = need(i, "--shot"))) {
+                o.shot = v;
+                if (o.scene < 0) o.scene = 2;
+            }
         } else if (a == "--quiet") {
             o.quiet = true;
         } else if (a == "--events") {

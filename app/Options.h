@@ -17,6 +17,7 @@ struct Options {
     // The cross-promotion server, and the certificate to trust for it (a local server's own).
     std::string promoServer;
     std::string promoCertificate;
+    std::string shot;  // a README picture to set up (app/ShowcaseShot.h); starts the open world
 
     // One-shot commands that run instead of the game.
     bool help = false;

@@ -3,7 +3,10 @@
 #include <map>
 #include <vector>
 
+#include "content/cars/CarDetail.h"
+#include "content/cars/CarLamps.h"
 #include "content/cars/CarMeshes.h"
+#include "content/cars/CarPaint.h"
 #include "engine/core/MeshFilter.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -51,8 +54,18 @@ void AddColliders(GameObject* root, const CarSpec& s) {
     });
 }
 
+engine::MaterialPtr TrimMaterial() {
+    static engine::MaterialPtr m = engine::Material::Create();
+    return m;
+}
+
+engine::MaterialPtr RimMaterial() {
+    static engine::MaterialPtr m = engine::Material::Create();
+    return m;
+}
+
 void AddWheel(GameObject* holder, GameObject* models, const char* name, Vec3 pos, bool front,
-              const CarSpec& s) {
+              const CarSpec& s, CarDetail& detail) {
     // The mount sits at the top of the suspension travel, so the wheel hangs
     // suspensionDistance below it with the spring slack.
     GameObject* go = Child(holder, name, pos + Vec3{0, s.suspensionDistance * 0.6f, 0});
@@ -70,8 +83,23 @@ void AddWheel(GameObject* holder, GameObject* models, const char* name, Vec3 pos
         w.nominalLoad = s.mass * kGravity / 4;
         w.forceAppPointDistance = 0;  // at the contact patch: the car rolls and pitches for real
     });
+    // The tyre turns and steers; the rim rides on it, its face outwards on either side.
     GameObject* model = Child(models, name, pos);
-    model->AddComponent<engine::MeshFilter>()->mesh = SharedWheelMesh(s.wheelRadius, s.wheelWidth);
+    auto* tyre = model->AddComponent<engine::MeshFilter>();
+    tyre->mesh = SharedTyreMesh(s.wheelRadius, s.wheelWidth);
+    auto* tyreRenderer = model->AddComponent<engine::MeshRenderer>();
+    tyreRenderer->materials = {TrimMaterial()};
+    GameObject* rimObject = Child(model, "Rim");
+    if (pos.x < 0) rimObject->transform().setLocalRotation(engine::Quat::Euler(0, 180, 0));
+    auto* rim = rimObject->AddComponent<engine::MeshFilter>();
+    rim->mesh = SharedRimMesh(s.wheelRadius, s.wheelWidth);
+    auto* rimRenderer = rimObject->AddComponent<engine::MeshRenderer>();
+    rimRenderer->materials = {RimMaterial()};
+    detail.parts.push_back(
+        {tyre, tyre->mesh, SharedTyreMesh(s.wheelRadius, s.wheelWidth, BodyDetail::Coarse)});
+    detail.parts.push_back({rim, rim->mesh, nullptr});
+    detail.renderers.emplace_back(tyreRenderer);
+    detail.renderers.emplace_back(rimRenderer);
     go->AddComponent<engine::RCC_WheelCollider>([&](engine::RCC_WheelCollider& r) {
         r.wheelCollider = wheel;
         r.wheelModel = model;
@@ -80,21 +108,29 @@ void AddWheel(GameObject* holder, GameObject* models, const char* name, Vec3 pos
     });
 }
 
+// Slot 0 is the paintable body ("_MainTex", the factory texture until it is
+// painted), then trim and glass, headlamps and tail lamps. Cars of one look
+// share the materials until one is painted (the painter takes its own copy).
 std::vector<engine::MaterialPtr> SharedBodyMaterials(const CarSpec& s) {
-    static std::map<const CarSpec*, std::vector<engine::MaterialPtr>> cache;
-    static auto white = [] {
-        auto t = engine::Texture2D::Create(4, 4);
-        t->Fill(engine::Color::white());
-        t->Apply();
-        return t;
-    }();
-    auto& slots = cache[&s];
-    if (slots.empty()) {
-        auto paint = engine::Material::Create();
-        paint->setMainTexture(white);
-        slots = {paint, engine::Material::Create()};
+    static std::map<engine::Texture2D*, engine::MaterialPtr> paints;
+    engine::Texture2DPtr texture = FactoryBodyTexture(s);
+    auto& paint = paints[texture.get()];
+    if (!paint) {
+        paint = engine::Material::Create();
+        paint->name = "body";
+        paint->setMainTexture(texture);
     }
-    return slots;
+    return {paint, TrimMaterial(), CarLamps::HeadlampMaterial(), CarLamps::TailLampMaterial()};
+}
+
+// Where a spoiler sits: on the boot lid, or at the roof's trailing edge of a
+// car whose roof runs to its tail.
+Vec3 SpoilerMount(const CarSpec& s) {
+    float bottom = s.bodyLift - s.wheelRadius, z = -s.bodySize.z * 0.5f;
+    bool roofToTail = s.style == BodyStyle::Hatchback || s.style == BodyStyle::Estate ||
+                      s.style == BodyStyle::Van || s.style == BodyStyle::Suv;
+    if (roofToTail) return {0, bottom + s.bodySize.y + s.cabinHeight - 0.02f, z + 0.35f};
+    return {0, bottom + s.bodySize.y * 0.92f, z + 0.22f};
 }
 
 }  // namespace
@@ -114,25 +150,40 @@ GameObject* BuildCar(const CarSpec& s, std::string name) {
     });
     AddColliders(root, s);
 
+    auto* detail = root->AddComponent<CarDetail>();
     GameObject* chassis = Child(root, "Chassis");
     GameObject* body = Child(chassis, "body");
-    body->AddComponent<engine::MeshFilter>()->mesh = SharedBodyMesh(s);
-    // Slot 0 is the paintable body ("_MainTex"); cars of one look share the
-    // materials until one is painted (the painter takes its own copy).
-    body->AddComponent<engine::MeshRenderer>()->materials = SharedBodyMaterials(s);
+    auto* bodyMesh = body->AddComponent<engine::MeshFilter>();
+    bodyMesh->mesh = SharedBodyMesh(s);
+    auto* bodyRenderer = body->AddComponent<engine::MeshRenderer>();
+    bodyRenderer->materials = SharedBodyMaterials(s);
+    detail->parts.push_back({bodyMesh, bodyMesh->mesh, SharedBodyMesh(s, BodyDetail::Coarse)});
+    detail->renderers.emplace_back(bodyRenderer);
+    root->AddComponent<CarLamps>([&](CarLamps& l) {
+        l.body = bodyRenderer;
+        l.tailLampSlot = kTailLampSubmesh;
+    });
     GameObject* nitro =
         Child(chassis, "Nitro", {0, s.bodyLift - s.wheelRadius + 0.15f, -s.bodySize.z * 0.5f});
     Child(nitro, "nitro1", {-0.4f, 0, 0});
     Child(nitro, "nitro2", {0.4f, 0, 0});
+    // The spoiler mount: the garage and the spawner put the chosen spoiler's mesh on it.
+    GameObject* spoiler = Child(root, "SPOILER", SpoilerMount(s));
+    spoiler->AddComponent<engine::MeshFilter>()->mesh =
+        s.spoiler ? SharedSpoilerMesh(s.bodySize.x) : nullptr;
+    auto* spoilerRenderer = spoiler->AddComponent<engine::MeshRenderer>();
+    spoilerRenderer->materials = {TrimMaterial()};
+    detail->renderers.emplace_back(spoilerRenderer);
 
     GameObject* holder = Child(root, "Wheel Colliders");
-    GameObject* models = Child(root, "Wheel Models");
+    // The four wheels in the order the garage counts them, each with its rim as first child.
+    GameObject* models = Child(root, "CAR_WHEELS");
     float x = s.bodySize.x * 0.5f - s.trackInset - s.wheelWidth * 0.5f;
     float z = s.bodySize.z * s.wheelBaseShare * 0.5f;
-    AddWheel(holder, models, "FrontLeft", {-x, 0, z}, true, s);
-    AddWheel(holder, models, "FrontRight", {x, 0, z}, true, s);
-    AddWheel(holder, models, "RearLeft", {-x, 0, -z}, false, s);
-    AddWheel(holder, models, "RearRight", {x, 0, -z}, false, s);
+    AddWheel(holder, models, "FrontLeft", {-x, 0, z}, true, s, *detail);
+    AddWheel(holder, models, "FrontRight", {x, 0, z}, true, s, *detail);
+    AddWheel(holder, models, "RearLeft", {-x, 0, -z}, false, s, *detail);
+    AddWheel(holder, models, "RearRight", {x, 0, -z}, false, s, *detail);
 
     GameObject* com = Child(root, "COM", {0, s.comHeight, s.comForward});
     Child(root, "HoodCamera", {0, s.bodyLift - s.wheelRadius + s.bodySize.y + 0.35f, 0.3f});
@@ -157,6 +208,8 @@ GameObject* BuildCar(const CarSpec& s, std::string name) {
         c.antiRollRearHorizontal = s.antiRollRear;
     });
     root->AddComponent<engine::CarSounds>();
+    if (auto* lamps = root->GetComponent<CarLamps>())
+        lamps->car = root->GetComponent<engine::RCC_CarControllerV3>();
     return root;
 }
 

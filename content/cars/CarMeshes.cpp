@@ -13,20 +13,6 @@ using engine::Vec3;
 
 namespace {
 
-void AddQuad(MeshData& m, const Vec3 (&corners)[4], Vec3 normal, Color color, int submesh) {
-    auto base = static_cast<std::uint32_t>(m.positions.size());
-    const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (int i = 0; i < 4; ++i) {
-        m.positions.push_back(corners[i]);
-        m.normals.push_back(normal);
-        m.uvs.push_back(uv[i]);
-        m.colors.push_back(color);
-    }
-    while (static_cast<int>(m.submeshes.size()) <= submesh) m.submeshes.emplace_back();
-    auto& idx = m.submeshes[submesh];
-    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(base + i);
-}
-
 using MeshKey = std::vector<float>;
 
 template <class Build>
@@ -37,107 +23,141 @@ engine::MeshDataPtr Shared(std::map<MeshKey, engine::MeshDataPtr>& cache, MeshKe
     return it->second;
 }
 
+std::uint32_t Vertex(MeshData& m, Vec3 p, Vec3 n, Color c, Vec2 uv = {0.5f, 0.5f}) {
+    m.positions.push_back(p);
+    m.normals.push_back(n);
+    m.uvs.push_back(uv);
+    m.colors.push_back(c);
+    return static_cast<std::uint32_t>(m.positions.size() - 1);
+}
+
+// A quad with its own flat normal; corners wound clockwise seen from outside.
+void Quad(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n, Color color) {
+    std::uint32_t i0 = Vertex(m, a, n, color), i1 = Vertex(m, b, n, color),
+                  i2 = Vertex(m, c, n, color), i3 = Vertex(m, d, n, color);
+    m.submeshes[0].insert(m.submeshes[0].end(), {i0, i1, i2, i0, i2, i3});
+}
+
+Vec3 Around(float angle, float r, float x) {
+    return {x, std::sin(angle) * r, std::cos(angle) * r};
+}
+
+// A flat ring at x between two radii, facing along +x or -x.
+void Ring(MeshData& m, int sides, float x, float r0, float r1, float facing, Color color,
+          float a0 = 0, float a1 = 2 * engine::kPi) {
+    for (int i = 0; i < sides; ++i) {
+        float s0 = a0 + (a1 - a0) * i / sides, s1 = a0 + (a1 - a0) * (i + 1) / sides;
+        Vec3 p0 = Around(s0, r0, x), p1 = Around(s1, r0, x), q0 = Around(s0, r1, x),
+             q1 = Around(s1, r1, x);
+        if (facing > 0)
+            Quad(m, p0, q0, q1, p1, {1, 0, 0}, color);
+        else
+            Quad(m, p1, q1, q0, p0, {-1, 0, 0}, color);
+    }
+}
+
 }  // namespace
 
-engine::MeshDataPtr SharedBodyMesh(const CarSpec& s) {
-    static std::map<MeshKey, engine::MeshDataPtr> cache;
-    // Everything BuildBodyMesh reads.
-    MeshKey key{s.bodySize.x,  s.bodySize.y,  s.bodySize.z,
-                s.bodyLift,    s.wheelRadius, s.cabinLength,
-                s.cabinHeight, s.cabinShift,  s.cabinNarrowing,
-                s.paint.r,     s.paint.g,     s.paint.b,
-                s.paint.a,     s.trim.r,      s.trim.g,
-                s.trim.b,      s.trim.a,      s.spoiler ? 1.0f : 0.0f};
-    return Shared(cache, std::move(key), [&] { return BuildBodyMesh(s); });
-}
-
-engine::MeshDataPtr SharedWheelMesh(float radius, float width) {
-    static std::map<MeshKey, engine::MeshDataPtr> cache;
-    return Shared(cache, {radius, width}, [&] { return BuildWheelMesh(radius, width); });
-}
-
-void AddBox(MeshData& m, Vec3 c, Vec3 s, Color color, int submesh) {
-    Vec3 h = s * 0.5f;
-    auto P = [&](float x, float y, float z) {
-        return Vec3{c.x + x * h.x, c.y + y * h.y, c.z + z * h.z};
-    };
-    // Each face wound clockwise seen from outside (the engine is left-handed).
-    AddQuad(m, {P(-1, -1, 1), P(-1, 1, 1), P(1, 1, 1), P(1, -1, 1)}, {0, 0, 1}, color, submesh);
-    AddQuad(m, {P(1, -1, -1), P(1, 1, -1), P(-1, 1, -1), P(-1, -1, -1)}, {0, 0, -1}, color,
-            submesh);
-    AddQuad(m, {P(1, -1, 1), P(1, 1, 1), P(1, 1, -1), P(1, -1, -1)}, {1, 0, 0}, color, submesh);
-    AddQuad(m, {P(-1, -1, -1), P(-1, 1, -1), P(-1, 1, 1), P(-1, -1, 1)}, {-1, 0, 0}, color,
-            submesh);
-    AddQuad(m, {P(-1, 1, -1), P(1, 1, -1), P(1, 1, 1), P(-1, 1, 1)}, {0, 1, 0}, color, submesh);
-    AddQuad(m, {P(-1, -1, 1), P(1, -1, 1), P(1, -1, -1), P(-1, -1, -1)}, {0, -1, 0}, color,
-            submesh);
-    ++m.version;
-}
-
-engine::MeshDataPtr BuildBodyMesh(const CarSpec& s) {
+engine::MeshDataPtr BuildTyreMesh(float radius, float width, BodyDetail detail) {
     auto mesh = std::make_shared<MeshData>();
-    mesh->submeshes.resize(2);
-    Vec3 b = s.bodySize;
-    float bottom = s.bodyLift - s.wheelRadius;  // the origin sits at wheel-centre height
-    AddBox(*mesh, {0, bottom + b.y * 0.5f, 0}, b, s.paint, 0);
-    Vec3 cabin{b.x - 2 * s.cabinNarrowing, s.cabinHeight, s.cabinLength};
-    float cabinY = bottom + b.y + s.cabinHeight * 0.5f;
-    AddBox(*mesh, {0, cabinY, s.cabinShift}, cabin, s.paint, 0);
-    // Glass bands just proud of the cabin, so the paint keeps its own faces.
-    AddBox(*mesh, {0, cabinY + 0.05f, s.cabinShift},
-           {cabin.x + 0.02f, cabin.y * 0.55f, cabin.z * 0.9f}, {0.15f, 0.2f, 0.28f}, 1);
-    AddBox(*mesh, {0, bottom + 0.12f, b.z * 0.5f}, {b.x * 0.95f, 0.2f, 0.08f}, s.trim, 1);
-    AddBox(*mesh, {0, bottom + 0.12f, -b.z * 0.5f}, {b.x * 0.95f, 0.2f, 0.08f}, s.trim, 1);
-    float lampY = bottom + b.y * 0.65f;
-    for (float side : {-1.0f, 1.0f}) {
-        AddBox(*mesh, {side * b.x * 0.35f, lampY, b.z * 0.5f + 0.02f}, {0.35f, 0.12f, 0.04f},
-               {1.0f, 0.95f, 0.8f}, 1);
-        AddBox(*mesh, {side * b.x * 0.35f, lampY, -b.z * 0.5f - 0.02f}, {0.35f, 0.1f, 0.04f},
-               {0.8f, 0.05f, 0.05f}, 1);
+    const int sides = detail == BodyDetail::Coarse ? 8 : 16;
+    const Color tread{0.07f, 0.07f, 0.075f}, wall{0.11f, 0.11f, 0.115f};
+    const float hw = width * 0.5f, seat = radius * 0.68f, shoulder = radius * 0.93f;
+    for (int i = 0; i < sides; ++i) {
+        float a0 = 2 * engine::kPi * i / sides, a1 = 2 * engine::kPi * (i + 1) / sides;
+        Vec3 n{0, std::sin((a0 + a1) / 2), std::cos((a0 + a1) / 2)};
+        // The tread, and the rounded shoulders down to each sidewall.
+        float inner = hw * 0.82f;
+        Quad(*mesh, Around(a0, radius, -inner), Around(a1, radius, -inner),
+             Around(a1, radius, inner), Around(a0, radius, inner), n, tread);
+        for (float side : {-1.0f, 1.0f}) {
+            Vec3 sn = (n + Vec3{side, 0, 0}).normalized();
+            Vec3 p0 = Around(a0, radius, side * inner), p1 = Around(a1, radius, side * inner);
+            Vec3 q0 = Around(a0, shoulder, side * hw), q1 = Around(a1, shoulder, side * hw);
+            if (side > 0)
+                Quad(*mesh, p0, p1, q1, q0, sn, tread);
+            else
+                Quad(*mesh, q0, q1, p1, p0, sn, tread);
+        }
     }
-    if (s.spoiler) {
-        AddBox(*mesh, {0, bottom + b.y + 0.28f, -b.z * 0.5f + 0.2f}, {b.x * 0.9f, 0.05f, 0.3f},
-               s.trim, 1);
-        for (float side : {-1.0f, 1.0f})
-            AddBox(*mesh, {side * b.x * 0.3f, bottom + b.y + 0.13f, -b.z * 0.5f + 0.2f},
-                   {0.05f, 0.26f, 0.1f}, s.trim, 1);
-    }
+    Ring(*mesh, sides, hw, seat, shoulder, 1, wall);
+    Ring(*mesh, sides, -hw, seat, shoulder, -1, wall);
+    // The inner side is closed: no looking through a wheel at the road.
+    Ring(*mesh, sides, -hw * 0.6f, 0, seat, -1, wall);
+    ++mesh->version;
     return mesh;
 }
 
-engine::MeshDataPtr BuildWheelMesh(float radius, float width) {
+engine::MeshDataPtr BuildRimMesh(float radius, float width) {
     auto mesh = std::make_shared<MeshData>();
-    mesh->submeshes.resize(1);
-    constexpr int kSides = 12;
-    const Color tyre{0.08f, 0.08f, 0.08f}, rim{0.7f, 0.7f, 0.72f};
-    float hw = width * 0.5f;
-    // Each rim face is a fan round one hub vertex: every car on screen shades
-    // these vertices, so the hub is not repeated per segment.
-    auto vertex = [&](Vec3 p, Vec3 n, Vec2 uv, Color c) {
-        mesh->positions.push_back(p);
-        mesh->normals.push_back(n);
-        mesh->uvs.push_back(uv);
-        mesh->colors.push_back(c);
-        return static_cast<std::uint32_t>(mesh->positions.size() - 1);
-    };
-    const std::uint32_t hubRight = vertex({hw, 0, 0}, {1, 0, 0}, {0, 0}, rim);
-    const std::uint32_t hubLeft = vertex({-hw, 0, 0}, {-1, 0, 0}, {0, 0}, rim);
-    auto rimTriangle = [&](std::uint32_t hub, Vec3 a, Vec3 b, Vec3 n) {
-        std::uint32_t ia = vertex(a, n, {1, 0}, rim), ib = vertex(b, n, {1, 1}, rim);
-        mesh->submeshes[0].insert(mesh->submeshes[0].end(), {hub, ia, ib});
-    };
-    for (int i = 0; i < kSides; ++i) {
-        float a0 = 2 * engine::kPi * i / kSides, a1 = 2 * engine::kPi * (i + 1) / kSides;
-        Vec3 p0{0, std::sin(a0) * radius, std::cos(a0) * radius};
-        Vec3 p1{0, std::sin(a1) * radius, std::cos(a1) * radius};
-        Vec3 n{0, std::sin((a0 + a1) / 2), std::cos((a0 + a1) / 2)};
-        Vec3 l{-hw, 0, 0}, r{hw, 0, 0};
-        AddQuad(*mesh, {p0 + l, p1 + l, p1 + r, p0 + r}, n, tyre, 0);
-        rimTriangle(hubRight, p0 * 0.7f + r, p1 * 0.7f + r, {1, 0, 0});
-        rimTriangle(hubLeft, p1 * 0.7f + l, p0 * 0.7f + l, {-1, 0, 0});
+    const Color metal{0.78f, 0.78f, 0.8f}, shade{0.2f, 0.2f, 0.22f};
+    const float hw = width * 0.5f, seat = radius * 0.68f, lip = radius * 0.6f;
+    const float face = hw * 0.85f, hub = radius * 0.16f;
+    constexpr int kSides = 20, kSpokes = 5;
+    // The lip, the barrel seen between the spokes, the hub and the spokes.
+    Ring(*mesh, kSides, face, lip, seat, 1, metal);
+    Ring(*mesh, kSides, face - 0.06f, 0, lip, 1, shade);
+    Ring(*mesh, 10, face + 0.015f, 0, hub, 1, metal);
+    for (int k = 0; k < kSpokes; ++k) {
+        float a = 2 * engine::kPi * k / kSpokes, half = 0.2f;
+        float x0 = face + 0.01f, x1 = face - 0.02f;
+        Vec3 h0 = Around(a - half * 0.9f, hub, x0), h1 = Around(a + half * 0.9f, hub, x0);
+        Vec3 r0 = Around(a - half * 0.35f, lip, x1), r1 = Around(a + half * 0.35f, lip, x1);
+        Vec3 n = Cross(r1 - h0, h1 - h0).normalized();
+        if (n.x < 0) n = -n;
+        Quad(*mesh, h0, r0, r1, h1, n, metal);
     }
     ++mesh->version;
     return mesh;
+}
+
+engine::MeshDataPtr BuildSpoilerMesh(float bodyWidth) {
+    auto mesh = std::make_shared<MeshData>();
+    const Color c{0.1f, 0.1f, 0.11f};
+    auto box = [&](Vec3 centre, Vec3 size) {
+        Vec3 h = size * 0.5f;
+        auto P = [&](float x, float y, float z) {
+            return Vec3{centre.x + x * h.x, centre.y + y * h.y, centre.z + z * h.z};
+        };
+        Quad(*mesh, P(-1, -1, 1), P(-1, 1, 1), P(1, 1, 1), P(1, -1, 1), {0, 0, 1}, c);
+        Quad(*mesh, P(1, -1, -1), P(1, 1, -1), P(-1, 1, -1), P(-1, -1, -1), {0, 0, -1}, c);
+        Quad(*mesh, P(1, -1, 1), P(1, 1, 1), P(1, 1, -1), P(1, -1, -1), {1, 0, 0}, c);
+        Quad(*mesh, P(-1, -1, -1), P(-1, 1, -1), P(-1, 1, 1), P(-1, -1, 1), {-1, 0, 0}, c);
+        Quad(*mesh, P(-1, 1, -1), P(1, 1, -1), P(1, 1, 1), P(-1, 1, 1), {0, 1, 0}, c);
+        Quad(*mesh, P(-1, -1, 1), P(1, -1, 1), P(1, -1, -1), P(-1, -1, -1), {0, -1, 0}, c);
+    };
+    box({0, 0.27f, -0.05f}, {bodyWidth * 0.92f, 0.04f, 0.32f});
+    for (float side : {-1.0f, 1.0f}) {
+        box({side * bodyWidth * 0.3f, 0.13f, 0}, {0.05f, 0.26f, 0.12f});
+        box({side * bodyWidth * 0.46f, 0.3f, -0.05f}, {0.03f, 0.14f, 0.34f});  // end plates
+    }
+    ++mesh->version;
+    return mesh;
+}
+
+engine::MeshDataPtr SharedBodyMesh(const CarSpec& s, BodyDetail detail) {
+    static std::map<MeshKey, engine::MeshDataPtr> cache;
+    // Everything BuildBodyMesh reads; the paint is in the body texture.
+    MeshKey key{float(s.style),  float(detail), s.bodySize.x, s.bodySize.y,    s.bodySize.z,
+                s.bodyLift,      s.wheelRadius, s.cabinHeight, s.wheelBaseShare, s.trim.r,
+                s.trim.g,        s.trim.b};
+    return Shared(cache, std::move(key), [&] { return BuildBodyMesh(s, detail); });
+}
+
+engine::MeshDataPtr SharedTyreMesh(float radius, float width, BodyDetail detail) {
+    static std::map<MeshKey, engine::MeshDataPtr> cache;
+    return Shared(cache, {radius, width, float(detail)},
+                  [&] { return BuildTyreMesh(radius, width, detail); });
+}
+
+engine::MeshDataPtr SharedRimMesh(float radius, float width) {
+    static std::map<MeshKey, engine::MeshDataPtr> cache;
+    return Shared(cache, {radius, width}, [&] { return BuildRimMesh(radius, width); });
+}
+
+engine::MeshDataPtr SharedSpoilerMesh(float bodyWidth) {
+    static std::map<MeshKey, engine::MeshDataPtr> cache;
+    return Shared(cache, {bodyWidth}, [&] { return BuildSpoilerMesh(bodyWidth); });
 }
 
 }  // namespace content
