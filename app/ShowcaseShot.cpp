@@ -16,6 +16,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Primitives.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/vehicle/CarImpacts.h"
 #include "engine/vehicle/RCC_Camera.h"
 #include "engine/vehicle/RCC_CarControllerV3.h"
 #include "game/drive/SelectCar.h"
@@ -167,16 +168,17 @@ void ShowcaseShot::setUp() {
     } else if (name_ == "crash") {
         GameObject* parked = NearestParkedCar(car->transform().position());
         if (!parked) return;
-        // Into its tail along the kerb.
+        // Into its flank from the road side, at an angle, so the chase camera
+        // sees the sparks fly back over the bonnet.
         Vec3 target = parked->transform().position();
-        Vec3 along = parked->transform().forward();
+        Vec3 along = parked->transform().up();  // the holder is turned over: its up is the car's nose
         along.y = 0;
-        // The holder is turned over; its car lies along the holder's up.
-        if (along.sqrLength() < 0.01f) along = parked->transform().up();
-        along.y = 0;
-        along = along.normalized();
-        Quat facing = Quat::LookRotation(along, Vec3::up());
-        Place(*car, target - along * 24 + Vec3{0, 0.6f, 0}, facing, 22);
+        along = along.sqrLength() > 0.01f ? along.normalized() : Vec3::forward();
+        Vec3 side = Cross(Vec3::up(), along);
+        Vec3 toPlayer = car->transform().position() - target;
+        if (Dot(toPlayer, side) < 0) side = -side;
+        Vec3 heading = (-side * 0.85f + along * 0.5f).normalized();
+        Place(*car, target - heading * 16 + Vec3{0, 0.6f, 0}, Quat::LookRotation(heading), 17);
         hold("up", true);
     }
 }
@@ -194,8 +196,10 @@ bool ShowcaseShot::moment() {
         return airborne_ > 0.45f;
     }
     if (name_ == "crash") {
-        // A few frames after the hit, while the sparks fly.
-        if (controller && controller->damage > 0) airborne_ += 1.0f / 60.0f;
+        // A few frames after a real hit, while the sparks fly.
+        auto* impacts = car->GetComponent<engine::CarImpacts>();
+        if (impacts && impacts->lastStrength() > 0.1f) hit_ = true;
+        if (hit_) airborne_ += 1.0f / 60.0f;
         return airborne_ > 0.1f;
     }
     return true;

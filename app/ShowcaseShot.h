@@ -44,5 +44,6 @@ private:
     int frames_ = 0;  // in the current phase
     bool finished_ = false;
     bool failed_ = false;
-    float airborne_ = 0;
+    float airborne_ = 0;  // s in the air (jump), or since the hit (crash)
+    bool hit_ = false;
 };

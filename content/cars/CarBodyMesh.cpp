@@ -85,6 +85,12 @@ public:
         yMax_ = std::max(roofY_, boxTop_);
     }
 
+    LampPlacement Lamps() {
+        buildStations();
+        const Station &nose = stations_.back(), &tail = stations_.front();
+        return {nose.z, tail.z, lampHeight(nose), lampHeight(tail), nose.w, tail.w};
+    }
+
     engine::MeshDataPtr Build() {
         buildStations();
         lowerBody();
@@ -430,6 +436,8 @@ private:
 
     // --- the ends: nose and tail caps, bumpers, grille, lamps ---
 
+    static float lampHeight(const Station& st) { return st.yb + (st.yTop - st.yb) * 0.72f; }
+
     void ends() {
         for (bool nose : {false, true}) {
             const Station& st = nose ? stations_.back() : stations_.front();
@@ -449,7 +457,7 @@ private:
                                : s_.trim;
             box({0, bumperY, st.z + dir * 0.03f}, {st.w * 2 * 0.98f, 0.16f, 0.12f}, kTrimSubmesh,
                 bumper);
-            float lampY = st.yb + height * 0.72f;
+            float lampY = lampHeight(st);
             float lampW = std::min(0.34f, st.w * 0.3f);
             for (float side : {-1.0f, 1.0f}) {
                 Vec3 at{side * (st.w - lampW * 0.5f - 0.1f), lampY, st.z + dir * 0.015f};
@@ -521,6 +529,8 @@ private:
 };
 
 }  // namespace
+
+LampPlacement LampsOf(const CarSpec& spec) { return BodyBuilder(spec, BodyDetail::Full).Lamps(); }
 
 engine::MeshDataPtr BuildBodyMesh(const CarSpec& spec, BodyDetail detail) {
     return BodyBuilder(spec, detail).Build();

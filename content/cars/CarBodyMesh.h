@@ -33,6 +33,16 @@ inline constexpr int kBodySubmeshCount = 4;
 // Around the car's origin at wheel-centre height, nose along +z.
 engine::MeshDataPtr BuildBodyMesh(const CarSpec& spec, BodyDetail detail = BodyDetail::Full);
 
+// Where a body's lamps sit (the centre height of the headlamps and tail
+// lamps, the nose and the tail, the half width there), for lamps and lights
+// put on top of it.
+struct LampPlacement {
+    float noseZ, tailZ;
+    float headlampY, tailLampY;
+    float noseHalfWidth, tailHalfWidth;
+};
+LampPlacement LampsOf(const CarSpec& spec);
+
 // The texture regions of the painted body (see above).
 struct PaintRegion {
     float u0, v0, u1, v1;

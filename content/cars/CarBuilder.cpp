@@ -14,6 +14,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/vehicle/CarImpacts.h"
 #include "engine/vehicle/CarSounds.h"
 #include "engine/vehicle/RCC_CarControllerV3.h"
 #include "engine/vehicle/RCC_WheelCollider.h"
@@ -208,6 +209,7 @@ GameObject* BuildCar(const CarSpec& s, std::string name) {
         c.antiRollRearHorizontal = s.antiRollRear;
     });
     root->AddComponent<engine::CarSounds>();
+    root->AddComponent<engine::CarImpacts>();
     if (auto* lamps = root->GetComponent<CarLamps>())
         lamps->car = root->GetComponent<engine::RCC_CarControllerV3>();
     return root;

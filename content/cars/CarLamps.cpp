@@ -36,7 +36,10 @@ bool CarLamps::braking() const {
 void CarLamps::LateUpdate() {
     engine::MeshRenderer* r = body.get();
     if (!r || tailLampSlot < 0 || tailLampSlot >= int(r->materials.size())) return;
-    r->materials[std::size_t(tailLampSlot)] = braking() ? BrakeLampMaterial() : TailLampMaterial();
+    // Only the lamps' own materials are swapped: a burnt-out wreck stays burnt.
+    engine::MaterialPtr& slot = r->materials[std::size_t(tailLampSlot)];
+    if (slot != TailLampMaterial() && slot != BrakeLampMaterial()) return;
+    slot = braking() ? BrakeLampMaterial() : TailLampMaterial();
 }
 
 }  // namespace content

@@ -49,6 +49,16 @@ void Ring(MeshData& m, int sides, float x, float r0, float r1, float facing, Col
         float s0 = a0 + (a1 - a0) * i / sides, s1 = a0 + (a1 - a0) * (i + 1) / sides;
         Vec3 p0 = Around(s0, r0, x), p1 = Around(s1, r0, x), q0 = Around(s0, r1, x),
              q1 = Around(s1, r1, x);
+        if (r0 <= 0) {  // a disc: one triangle a side, round the centre
+            Vec3 n{facing > 0 ? 1.0f : -1.0f, 0, 0};
+            std::uint32_t c = Vertex(m, p0, n, color), a = Vertex(m, q0, n, color),
+                          b = Vertex(m, q1, n, color);
+            if (facing > 0)
+                m.submeshes[0].insert(m.submeshes[0].end(), {c, a, b});
+            else
+                m.submeshes[0].insert(m.submeshes[0].end(), {c, b, a});
+            continue;
+        }
         if (facing > 0)
             Quad(m, p0, q0, q1, p1, {1, 0, 0}, color);
         else

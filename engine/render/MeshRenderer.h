@@ -21,6 +21,9 @@ public:
     // The material drawn for a submesh, or null when there is none.
     Material* materialFor(std::size_t submesh) const;
 
+    // Drawn into the sun's shadow map (opaque submeshes only).
+    bool castShadows = true;
+
 private:
     bool ownsFirst_ = false;
 };
