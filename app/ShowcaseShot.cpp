@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/vehicle/CarImpacts.h"
 #include "engine/vehicle/RCC_Camera.h"
@@ -96,6 +97,27 @@ void BuildLineUp() {
     if (GameObject* hud = GameObject::Find("GameplayCanvas")) hud->SetActive(false);
 }
 
+// The last frame has light ground (paving, a ramp, lane paint) behind the
+// speed label: its darker pixels, the ground between the letters, are bright.
+bool SpeedOverBrightGround(engine::World& world) {
+    auto* render = world.GetSystem<engine::RenderSystem>();
+    GameObject* label = GameObject::Find("Speed");
+    if (!render || !label || !label->activeInHierarchy()) return false;
+    engine::Texture2DPtr frame = render->CaptureFrame();
+    if (!frame) return false;
+    // Where the label sits on a 1280 x 720 screen: bottom centre.
+    const float sx = frame->width() / 1280.0f, sy = frame->height() / 720.0f;
+    std::vector<float> luma;
+    for (int y = int(40 * sy); y < int(95 * sy); y += 2)
+        for (int x = int(520 * sx); x < int(760 * sx); x += 2) {
+            engine::Color c = frame->GetPixel(x, y);
+            luma.push_back(0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b);
+        }
+    if (luma.empty()) return false;
+    std::nth_element(luma.begin(), luma.begin() + luma.size() / 4, luma.end());
+    return luma[luma.size() / 4] > 0.55f;
+}
+
 }  // namespace
 
 const std::vector<std::string>& ShowcaseShot::Names() {
@@ -150,9 +172,9 @@ void ShowcaseShot::setUp() {
     if (!car) return;
     if (name_ == "lineup") {
         BuildLineUp();
-    } else if (name_ == "drive" || name_ == "hud") {
+    } else if (name_ == "drive") {
         hold("up", true);
-    } else if (name_ == "jump") {
+    } else if (name_ == "jump" || name_ == "hud") {
         // The ramp nearest the car, taken at speed.
         const auto& ramps = city::CityLevel().ramps;
         const city::RampData* best = nullptr;
@@ -187,14 +209,13 @@ bool ShowcaseShot::moment() {
     GameObject* car = PlayerCar();
     if (name_ == "lineup") return frames_ >= 40;
     if (name_ == "drive") return frames_ >= 100;
-    if (name_ == "hud") return frames_ >= 160;
     if (!car) return false;
     auto* controller = car->GetComponent<engine::RCC_CarControllerV3>();
     if (name_ == "jump") {
         if (controller && !controller->isGrounded) airborne_ += 1.0f / 60.0f;
-        if (airborne_ > 0.3f) hold("up", false);
-        return airborne_ > 0.45f;
+        return airborne_ > 0.55f;
     }
+    if (name_ == "hud") return frames_ > 30 && frames_ % 3 == 0 && SpeedOverBrightGround(world_);
     if (name_ == "crash") {
         // A few frames after a real hit, while the sparks fly.
         auto* impacts = car->GetComponent<engine::CarImpacts>();

@@ -93,7 +93,11 @@ void RCC_Camera::placeThirdPerson(const Transform& car, float dt) {
     float wantedHeight = car.position().y + TPSHeight;
     float distance = TPSDistance + TPSAirDistance * air_;
     Vec3 wantedLook = car.position() + Vec3::up() * TPSLookHeight;
+    // A car put somewhere else (a respawn, a teleport) takes the camera with it at once.
+    if (placed_ && Distance(look_, wantedLook) > std::max(TPSDistance, 1.0f) * 5) placed_ = false;
     if (!placed_) {
+        air_ = 0;
+        distance = TPSDistance;
         yaw_ = carYaw;
         height_ = wantedHeight;
     }
