@@ -37,6 +37,8 @@ StyleShape ShapeOf(BodyStyle style) {
         case BodyStyle::Roadster:
             return {0.30f, 0.36f, 0.50f, 0.60f, 0.72f, 0.95f, 1.0f, 0.15f, 0.15f, 0, 0, true};
         case BodyStyle::Sports: return {0.18f, 0.34f, 0.56f, 0.74f, 0.55f, 0.95f, 1.0f, 0.18f, 0.12f};
+        case BodyStyle::Hypercar:
+            return {0.24f, 0.42f, 0.60f, 0.80f, 0.42f, 0.88f, 0.95f, 0.2f, 0.12f};
         case BodyStyle::Van: return {0.02f, 0.03f, 0.70f, 0.82f, 0.70f, 1.0f, 1.0f, 0.08f, 0.2f};
         case BodyStyle::Suv: return {0.03f, 0.05f, 0.58f, 0.70f, 0.85f, 1.0f, 1.0f, 0.08f, 0.15f};
         case BodyStyle::Pickup:
@@ -54,6 +56,11 @@ const Color kGrille{0.05f, 0.05f, 0.06f, 1};
 const Color kUnderside{0.06f, 0.06f, 0.07f, 1};
 const Color kHeadlamp{1.0f, 0.97f, 0.85f, 1};
 const Color kTailLamp{1.0f, 1.0f, 1.0f, 1};  // the lamp materials give the red
+
+// Which part of the texture a painted face takes: the one its normal points
+// to, or (for the body's sides, whose faces tilt every way round the wheel
+// arches) always the side.
+enum class Projection { ByNormal, Side };
 
 // One cross-section of the lower body.
 struct Station {
@@ -184,11 +191,17 @@ private:
         baseFrontZ_ = stationAt(zAt(shape_.baseFront)).z;
         wBase_ = std::min(glassBaseWidth(stationAt(baseRearZ_)),
                           glassBaseWidth(stationAt(baseFrontZ_)));
+        // The glasshouse stands on the highest point under it (a fender may rise past the waist).
+        glassBase_ = waist_;
+        for (const Station& st : stations_)
+            if (st.z >= baseRearZ_ && st.z <= baseFrontZ_) glassBase_ = std::max(glassBase_, st.yTop);
+        roofY_ = std::max(roofY_, glassBase_ + 0.3f);
+        yMax_ = std::max(yMax_, roofY_);
     }
 
     // --- faces ---
 
-    Vec2 paintUv(Vec3 p, Vec3 n) const {
+    Vec2 paintUv(Vec3 p, Vec3 n, Projection projection) const {
         float sz = (p.z - zr_) / L_;
         float sy = (p.y - yMin_) / std::max(yMax_ - yMin_, 0.01f);
         float sx = std::clamp(p.x / W_ + 0.5f, 0.0f, 1.0f);  // 0 at the left, 1 at the right
@@ -197,14 +210,15 @@ private:
                         engine::Lerp(r.v0, r.v1, std::clamp(v, 0.0f, 1.0f))};
         };
         float ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
-        if (ax >= ay && ax >= az)
+        if (projection == Projection::Side || (ax >= ay && ax >= az))
             return n.x < 0 ? in(kLeftSideRegion, 1 - sz, sy) : in(kRightSideRegion, sz, sy);
         if (ay >= az) return in(kTopRegion, sz, 1 - sx);
         return n.z > 0 ? in(kNoseRegion, 1 - sx, sy) : in(kTailRegion, sx, sy);
     }
 
     // A flat polygon (3 or 4 corners) facing away from `inside`.
-    void face(std::vector<Vec3> pts, int submesh, Color color, Vec3 inside) {
+    void face(std::vector<Vec3> pts, int submesh, Color color, Vec3 inside,
+              Projection projection = Projection::ByNormal) {
         Vec3 n{};
         for (std::size_t i = 1; i + 1 < pts.size(); ++i)
             n += Cross(pts[i + 1] - pts[0], pts[i] - pts[0]);
@@ -221,7 +235,8 @@ private:
         for (Vec3 p : pts) {
             mesh_->positions.push_back(p);
             mesh_->normals.push_back(n);
-            mesh_->uvs.push_back(submesh == kPaintSubmesh ? paintUv(p, n) : Vec2{0.5f, 0.5f});
+            mesh_->uvs.push_back(submesh == kPaintSubmesh ? paintUv(p, n, projection)
+                                                          : Vec2{0.5f, 0.5f});
             mesh_->colors.push_back(submesh == kPaintSubmesh ? kWhite : color);
         }
         auto& idx = mesh_->submeshes[submesh];
@@ -229,13 +244,14 @@ private:
             idx.insert(idx.end(), {base, base + i, base + i + 1});
     }
 
-    void quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, int submesh, Color color, Vec3 inside) {
+    void quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, int submesh, Color color, Vec3 inside,
+              Projection projection = Projection::ByNormal) {
         if (Distance(a, d) < 1e-4f) {
-            face({a, b, c}, submesh, color, inside);
+            face({a, b, c}, submesh, color, inside, projection);
         } else if (Distance(b, c) < 1e-4f) {
-            face({a, b, d}, submesh, color, inside);
+            face({a, b, d}, submesh, color, inside, projection);
         } else {
-            face({a, b, c, d}, submesh, color, inside);
+            face({a, b, c, d}, submesh, color, inside, projection);
         }
     }
 
@@ -289,7 +305,7 @@ private:
                 for (bool left : {false, true}) {
                     auto M = [left](Vec3 p) { return left ? Mirror(p) : p; };
                     quad(M(ra[e]), M(ra[e + 1]), M(rb[e + 1]), M(rb[e]), kPaintSubmesh, kWhite,
-                         inside);
+                         inside, Projection::Side);
                 }
             quad(ra[0], Mirror(ra[0]), Mirror(rb[0]), rb[0], kTrimSubmesh, kUnderside,
                  inside + Vec3{0, 1, 0});
@@ -362,7 +378,7 @@ private:
         const Station& front = stationAt(baseFrontZ_);
         float wBase = wBase_;
         float wRoof = std::max(wBase - shape_.roofInset, 0.2f);
-        float y0 = waist_, y1 = roofY_;
+        float y0 = glassBase_, y1 = roofY_;
         float z0 = rear.z, z1 = zAt(shape_.roofRear), z2 = zAt(shape_.roofFront), z3 = front.z;
         // Corners: base rear, roof rear, roof front, base front (right side).
         Vec3 br{wBase, y0, z0}, rr{wRoof, y1, z1}, rf{wRoof, y1, z2}, bf{wBase, y0, z3};
@@ -370,9 +386,13 @@ private:
         // Sides: the pillars and the panels round the windows.
         for (bool left : {false, true}) {
             auto M = [left](Vec3 p) { return left ? Mirror(p) : p; };
-            face({M(br), M(rr), M(rf), M(bf)}, kPaintSubmesh, kWhite, inside);
+            face({M(br), M(rr), M(rf), M(bf)}, kPaintSubmesh, kWhite, inside, Projection::Side);
         }
-        quad(br, Mirror(br), Mirror(rr), rr, kPaintSubmesh, kWhite, inside);  // rear screen
+        // A lorry's cab backs onto its box: its rear is out of sight and off the paint.
+        if (shape_.cargoFront > 0)
+            quad(br, Mirror(br), Mirror(rr), rr, kTrimSubmesh, s_.trim, inside);
+        else
+            quad(br, Mirror(br), Mirror(rr), rr, kPaintSubmesh, kWhite, inside);  // rear screen
         Color roofColor = shape_.softTop ? s_.trim : kWhite;
         quad(rr, Mirror(rr), Mirror(rf), rf, shape_.softTop ? kTrimSubmesh : kPaintSubmesh,
              roofColor, inside);
@@ -509,9 +529,10 @@ private:
         float w = W_ * 0.5f - 0.02f, y0 = waist_, y1 = boxTop_;
         Vec3 inside{0, (y0 + y1) * 0.5f, (z0 + z1) * 0.5f};
         auto P = [](float x, float y, float z) { return Vec3{x, y, z}; };
-        quad(P(w, y0, z0), P(w, y0, z1), P(w, y1, z1), P(w, y1, z0), kPaintSubmesh, kWhite, inside);
+        quad(P(w, y0, z0), P(w, y0, z1), P(w, y1, z1), P(w, y1, z0), kPaintSubmesh, kWhite, inside,
+             Projection::Side);
         quad(P(-w, y0, z0), P(-w, y0, z1), P(-w, y1, z1), P(-w, y1, z0), kPaintSubmesh, kWhite,
-             inside);
+             inside, Projection::Side);
         quad(P(-w, y1, z0), P(w, y1, z0), P(w, y1, z1), P(-w, y1, z1), kPaintSubmesh, kWhite, inside);
         quad(P(-w, y0, z0), P(w, y0, z0), P(w, y1, z0), P(-w, y1, z0), kPaintSubmesh, kWhite, inside);
         quad(P(-w, y0, z1), P(w, y0, z1), P(w, y1, z1), P(-w, y1, z1), kTrimSubmesh, s_.trim, inside);
@@ -525,7 +546,7 @@ private:
     float L_ = 0, zr_ = 0, W_ = 0, bottom_ = 0, waist_ = 0, sill_ = 0, archRadius_ = 0;
     float axles_[2]{};
     float roofY_ = 0, boxTop_ = 0, yMin_ = 0, yMax_ = 0;
-    float baseRearZ_ = 0, baseFrontZ_ = 0, wBase_ = 0;
+    float baseRearZ_ = 0, baseFrontZ_ = 0, wBase_ = 0, glassBase_ = 0;
 };
 
 }  // namespace

@@ -17,6 +17,7 @@ enum class BodyStyle {
     Muscle,
     Roadster,
     Sports,
+    Hypercar,
     Van,
     Suv,
     Pickup,
