@@ -1,5 +1,7 @@
 #include "content/cars/ParkedCar.h"
 
+#include <cmath>
+
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/vehicle/RCC_CarControllerV3.h"
@@ -34,27 +36,25 @@ void ParkedCarRest::LateUpdate() {
     engine::GameObject* h = holder.get();
     if (!body || !h || !body->IsSleeping()) return;
     engine::Transform& car = transform();
-    engine::Vec3 p = car.position();
-    engine::Quat q = car.rotation();
-    if (!known_) {
-        // Settled where it was put: that is its spot.
-        known_ = true;
-        restPosition_ = p;
-        restRotation_ = q;
-        return;
-    }
-    if (engine::Distance(p, restPosition_) < restDistance &&
-        engine::Angle(q, restRotation_) < 2.0f)
-        return;
-    // Pushed and at rest again: the holder moves there, the car keeps its pose.
-    engine::Transform* parent = car.parent();
-    engine::Quat between = parent ? h->transform().rotation().inverse() * parent->rotation()
-                                  : engine::Quat{};
-    h->transform().SetPositionAndRotation(p, q * between.inverse());
-    car.setLocalPosition({});
-    car.setLocalRotation({});
-    restPosition_ = car.position();
-    restRotation_ = car.rotation();
+    engine::Transform& ht = h->transform();
+    const engine::Vec3 p = car.position();
+    const engine::Quat q = car.rotation();
+    // Where the holder says the car stands and which way it faces.
+    auto yaw = [](engine::Quat r) {
+        engine::Vec3 f = r * engine::Vec3::forward();
+        return std::atan2(f.x, f.z) * engine::kRad2Deg;
+    };
+    const engine::Quat said = car.parent() ? car.parent()->rotation() : ht.rotation();
+    const float turn = engine::DeltaAngle(yaw(said), yaw(q));
+    if (engine::Distance(p, ht.position()) < restDistance && std::fabs(turn) < 2.0f) return;
+    // At rest somewhere else (settled on its springs, or pushed): the holder
+    // moves there and turns with it about the vertical only (its own odd turn
+    // stays, so whoever reads its angles gets clean ones); the car keeps its pose.
+    ht.SetPositionAndRotation(p, engine::Quat::Euler(0, turn, 0) * ht.rotation());
+    car.SetPositionAndRotation(p, q);
+    // The body stays where it is and asleep: moving the holder is no push.
+    body->setPosition(p);
+    body->Sleep();
 }
 
 }  // namespace content

@@ -22,11 +22,6 @@ public:
     float restDistance = 0.05f;  // m moved before the holder follows
 
     void LateUpdate() override;
-
-private:
-    engine::Vec3 restPosition_;
-    engine::Quat restRotation_;
-    bool known_ = false;
 };
 
 }  // namespace content
