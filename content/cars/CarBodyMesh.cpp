@@ -98,6 +98,20 @@ public:
         return {nose.z, tail.z, lampHeight(nose), lampHeight(tail), nose.w, tail.w};
     }
 
+    Vec3 SpoilerMount() {
+        buildStations();
+        if (shape_.baseRear < 0.1f || shape_.cargoFront > 0) {
+            // The roof reaches the tail: the wing rides on its trailing edge.
+            float z = zAt(shape_.roofRear);
+            return {0, roofY_ - 0.02f, z + 0.05f};
+        }
+        // A pickup's stands on its tailgate, behind the bed.
+        if (shape_.bedFront > 0) return {0, stations_.front().yTop, zr_ + kTailgate * 0.5f};
+        float t = std::min(0.06f, shape_.baseRear * 0.5f);
+        float z = zAt(t) + 0.1f;
+        return {0, topAt(tAt(z)), z};
+    }
+
     engine::MeshDataPtr Build() {
         buildStations();
         lowerBody();
@@ -552,6 +566,10 @@ private:
 }  // namespace
 
 LampPlacement LampsOf(const CarSpec& spec) { return BodyBuilder(spec, BodyDetail::Full).Lamps(); }
+
+engine::Vec3 SpoilerMountOf(const CarSpec& spec) {
+    return BodyBuilder(spec, BodyDetail::Full).SpoilerMount();
+}
 
 engine::MeshDataPtr BuildBodyMesh(const CarSpec& spec, BodyDetail detail) {
     return BodyBuilder(spec, detail).Build();

@@ -43,6 +43,10 @@ struct LampPlacement {
 };
 LampPlacement LampsOf(const CarSpec& spec);
 
+// Where a spoiler stands on this body: on the boot lid near the tail, or at
+// the roof's trailing edge of a body whose roof runs to its tail.
+engine::Vec3 SpoilerMountOf(const CarSpec& spec);
+
 // The texture regions of the painted body (see above).
 struct PaintRegion {
     float u0, v0, u1, v1;

@@ -7,6 +7,7 @@
 #include "content/cars/CarLamps.h"
 #include "content/cars/CarMeshes.h"
 #include "content/cars/CarPaint.h"
+#include "content/cars/CarParts.h"
 #include "engine/core/MeshFilter.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -55,14 +56,33 @@ void AddColliders(GameObject* root, const CarSpec& s) {
     });
 }
 
-engine::MaterialPtr TrimMaterial() {
-    static engine::MaterialPtr m = engine::Material::Create();
-    return m;
+// The tyres, and the rims and spoilers of every car, start on one material;
+// the garage gives a car its own copy when it tints the rims.
+engine::MaterialPtr SharedPartMaterial() {
+    static auto material = engine::Material::Create();
+    return material;
 }
 
-engine::MaterialPtr RimMaterial() {
-    static engine::MaterialPtr m = engine::Material::Create();
-    return m;
+// The rim sits on the wheel's outer face (the left wheels' face -X), turning
+// with the wheel; the models are built for a wheel of radius 1.
+GameObject* AddRim(GameObject* model, bool left, const CarSpec& s) {
+    GameObject* rim =
+        Child(model, "Rim", {(left ? -1.0f : 1.0f) * (s.wheelWidth * 0.5f + 0.004f), 0, 0});
+    rim->transform().setLocalRotation(engine::Quat::Euler(0, left ? 180.0f : 0.0f, 0));
+    rim->transform().setLocalScale({s.wheelRadius, s.wheelRadius, s.wheelRadius});
+    rim->AddComponent<engine::MeshFilter>()->mesh = RimMesh(0);
+    rim->AddComponent<engine::MeshRenderer>()->materials = {SharedPartMaterial()};
+    return rim;
+}
+
+// The spoiler mount on the boot lid (or the roof's trailing edge), its models
+// stretched to the car's width; model 0 is none.
+GameObject* AddSpoilerMount(GameObject* root, const CarSpec& s) {
+    GameObject* mount = Child(root, "SPOILER", SpoilerMountOf(s));
+    mount->transform().setLocalScale({s.bodySize.x / kSpoilerModelWidth, 1, 1});
+    mount->AddComponent<engine::MeshFilter>()->mesh = SpoilerMesh(0);
+    mount->AddComponent<engine::MeshRenderer>()->materials = {SharedPartMaterial()};
+    return mount;
 }
 
 void AddWheel(GameObject* holder, GameObject* models, const char* name, Vec3 pos, bool front,
@@ -89,18 +109,14 @@ void AddWheel(GameObject* holder, GameObject* models, const char* name, Vec3 pos
     auto* tyre = model->AddComponent<engine::MeshFilter>();
     tyre->mesh = SharedTyreMesh(s.wheelRadius, s.wheelWidth);
     auto* tyreRenderer = model->AddComponent<engine::MeshRenderer>();
-    tyreRenderer->materials = {TrimMaterial()};
-    GameObject* rimObject = Child(model, "Rim");
-    if (pos.x < 0) rimObject->transform().setLocalRotation(engine::Quat::Euler(0, 180, 0));
-    auto* rim = rimObject->AddComponent<engine::MeshFilter>();
-    rim->mesh = SharedRimMesh(s.wheelRadius, s.wheelWidth);
-    auto* rimRenderer = rimObject->AddComponent<engine::MeshRenderer>();
-    rimRenderer->materials = {RimMaterial()};
+    tyreRenderer->materials = {SharedPartMaterial()};
+    GameObject* rimObject = AddRim(model, pos.x < 0, s);
+    auto* rim = rimObject->GetComponent<engine::MeshFilter>();
     detail.parts.push_back(
         {tyre, tyre->mesh, SharedTyreMesh(s.wheelRadius, s.wheelWidth, BodyDetail::Coarse)});
     detail.parts.push_back({rim, rim->mesh, nullptr});
     detail.renderers.emplace_back(tyreRenderer);
-    detail.renderers.emplace_back(rimRenderer);
+    detail.renderers.emplace_back(rimObject->GetComponent<engine::MeshRenderer>());
     go->AddComponent<engine::RCC_WheelCollider>([&](engine::RCC_WheelCollider& r) {
         r.wheelCollider = wheel;
         r.wheelModel = model;
@@ -121,18 +137,10 @@ std::vector<engine::MaterialPtr> SharedBodyMaterials(const CarSpec& s) {
         paint->name = "body";
         paint->setMainTexture(texture);
     }
-    return {paint, TrimMaterial(), CarLamps::HeadlampMaterial(), CarLamps::TailLampMaterial()};
+    return {paint, SharedPartMaterial(), CarLamps::HeadlampMaterial(),
+            CarLamps::TailLampMaterial()};
 }
 
-// Where a spoiler sits: on the boot lid, or at the roof's trailing edge of a
-// car whose roof runs to its tail.
-Vec3 SpoilerMount(const CarSpec& s) {
-    float bottom = s.bodyLift - s.wheelRadius, z = -s.bodySize.z * 0.5f;
-    bool roofToTail = s.style == BodyStyle::Hatchback || s.style == BodyStyle::Estate ||
-                      s.style == BodyStyle::Van || s.style == BodyStyle::Suv;
-    if (roofToTail) return {0, bottom + s.bodySize.y + s.cabinHeight - 0.02f, z + 0.35f};
-    return {0, bottom + s.bodySize.y * 0.92f, z + 0.22f};
-}
 
 }  // namespace
 
@@ -168,13 +176,6 @@ GameObject* BuildCar(const CarSpec& s, std::string name) {
         Child(chassis, "Nitro", {0, s.bodyLift - s.wheelRadius + 0.15f, -s.bodySize.z * 0.5f});
     Child(nitro, "nitro1", {-0.4f, 0, 0});
     Child(nitro, "nitro2", {0.4f, 0, 0});
-    // The spoiler mount: the garage and the spawner put the chosen spoiler's mesh on it.
-    GameObject* spoiler = Child(root, "SPOILER", SpoilerMount(s));
-    spoiler->AddComponent<engine::MeshFilter>()->mesh =
-        s.spoiler ? SharedSpoilerMesh(s.bodySize.x) : nullptr;
-    auto* spoilerRenderer = spoiler->AddComponent<engine::MeshRenderer>();
-    spoilerRenderer->materials = {TrimMaterial()};
-    detail->renderers.emplace_back(spoilerRenderer);
 
     GameObject* holder = Child(root, "Wheel Colliders");
     // The four wheels in the order the garage counts them, each with its rim as first child.
@@ -185,6 +186,10 @@ GameObject* BuildCar(const CarSpec& s, std::string name) {
     AddWheel(holder, models, "FrontRight", {x, 0, z}, true, s, *detail);
     AddWheel(holder, models, "RearLeft", {-x, 0, -z}, false, s, *detail);
     AddWheel(holder, models, "RearRight", {x, 0, -z}, false, s, *detail);
+
+    // The garage and the spawner put the chosen spoiler's mesh on the mount.
+    GameObject* spoiler = AddSpoilerMount(root, s);
+    detail->renderers.emplace_back(spoiler->GetComponent<engine::MeshRenderer>());
 
     GameObject* com = Child(root, "COM", {0, s.comHeight, s.comForward});
     Child(root, "HoodCamera", {0, s.bodyLift - s.wheelRadius + s.bodySize.y + 0.35f, 0.3f});

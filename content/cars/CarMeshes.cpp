@@ -98,51 +98,32 @@ engine::MeshDataPtr BuildTyreMesh(float radius, float width, BodyDetail detail) 
     return mesh;
 }
 
-engine::MeshDataPtr BuildRimMesh(float radius, float width) {
-    auto mesh = std::make_shared<MeshData>();
-    const Color metal{0.78f, 0.78f, 0.8f}, shade{0.2f, 0.2f, 0.22f};
-    const float hw = width * 0.5f, seat = radius * 0.68f, lip = radius * 0.6f;
-    const float face = hw * 0.85f, hub = radius * 0.16f;
-    constexpr int kSides = 20, kSpokes = 5;
-    // The lip, the barrel seen between the spokes, the hub and the spokes.
-    Ring(*mesh, kSides, face, lip, seat, 1, metal);
-    Ring(*mesh, kSides, face - 0.06f, 0, lip, 1, shade);
-    Ring(*mesh, 10, face + 0.015f, 0, hub, 1, metal);
-    for (int k = 0; k < kSpokes; ++k) {
-        float a = 2 * engine::kPi * k / kSpokes, half = 0.2f;
-        float x0 = face + 0.01f, x1 = face - 0.02f;
-        Vec3 h0 = Around(a - half * 0.9f, hub, x0), h1 = Around(a + half * 0.9f, hub, x0);
-        Vec3 r0 = Around(a - half * 0.35f, lip, x1), r1 = Around(a + half * 0.35f, lip, x1);
-        Vec3 n = Cross(r1 - h0, h1 - h0).normalized();
-        if (n.x < 0) n = -n;
-        Quad(*mesh, h0, r0, r1, h1, n, metal);
-    }
-    ++mesh->version;
-    return mesh;
-}
-
-engine::MeshDataPtr BuildSpoilerMesh(float bodyWidth) {
-    auto mesh = std::make_shared<MeshData>();
-    const Color c{0.1f, 0.1f, 0.11f};
-    auto box = [&](Vec3 centre, Vec3 size) {
-        Vec3 h = size * 0.5f;
-        auto P = [&](float x, float y, float z) {
-            return Vec3{centre.x + x * h.x, centre.y + y * h.y, centre.z + z * h.z};
-        };
-        Quad(*mesh, P(-1, -1, 1), P(-1, 1, 1), P(1, 1, 1), P(1, -1, 1), {0, 0, 1}, c);
-        Quad(*mesh, P(1, -1, -1), P(1, 1, -1), P(-1, 1, -1), P(-1, -1, -1), {0, 0, -1}, c);
-        Quad(*mesh, P(1, -1, 1), P(1, 1, 1), P(1, 1, -1), P(1, -1, -1), {1, 0, 0}, c);
-        Quad(*mesh, P(-1, -1, -1), P(-1, 1, -1), P(-1, 1, 1), P(-1, -1, 1), {-1, 0, 0}, c);
-        Quad(*mesh, P(-1, 1, -1), P(1, 1, -1), P(1, 1, 1), P(-1, 1, 1), {0, 1, 0}, c);
-        Quad(*mesh, P(-1, -1, 1), P(1, -1, 1), P(1, -1, -1), P(-1, -1, -1), {0, -1, 0}, c);
+void AddBox(MeshData& m, Vec3 c, Vec3 s, Color color, int submesh) {
+    Vec3 h = s * 0.5f;
+    auto P = [&](float x, float y, float z) {
+        return Vec3{c.x + x * h.x, c.y + y * h.y, c.z + z * h.z};
     };
-    box({0, 0.27f, -0.05f}, {bodyWidth * 0.92f, 0.04f, 0.32f});
-    for (float side : {-1.0f, 1.0f}) {
-        box({side * bodyWidth * 0.3f, 0.13f, 0}, {0.05f, 0.26f, 0.12f});
-        box({side * bodyWidth * 0.46f, 0.3f, -0.05f}, {0.03f, 0.14f, 0.34f});  // end plates
-    }
-    ++mesh->version;
-    return mesh;
+    while (static_cast<int>(m.submeshes.size()) <= submesh) m.submeshes.emplace_back();
+    auto face = [&](Vec3 a, Vec3 b, Vec3 cc, Vec3 d, Vec3 n) {
+        auto base = static_cast<std::uint32_t>(m.positions.size());
+        const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        Vec3 corners[4] = {a, b, cc, d};
+        for (int i = 0; i < 4; ++i) {
+            m.positions.push_back(corners[i]);
+            m.normals.push_back(n);
+            m.uvs.push_back(uv[i]);
+            m.colors.push_back(color);
+        }
+        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.submeshes[submesh].push_back(base + i);
+    };
+    // Each face wound clockwise seen from outside (the engine is left-handed).
+    face(P(-1, -1, 1), P(-1, 1, 1), P(1, 1, 1), P(1, -1, 1), {0, 0, 1});
+    face(P(1, -1, -1), P(1, 1, -1), P(-1, 1, -1), P(-1, -1, -1), {0, 0, -1});
+    face(P(1, -1, 1), P(1, 1, 1), P(1, 1, -1), P(1, -1, -1), {1, 0, 0});
+    face(P(-1, -1, -1), P(-1, 1, -1), P(-1, 1, 1), P(-1, -1, 1), {-1, 0, 0});
+    face(P(-1, 1, -1), P(1, 1, -1), P(1, 1, 1), P(-1, 1, 1), {0, 1, 0});
+    face(P(-1, -1, 1), P(1, -1, 1), P(1, -1, -1), P(-1, -1, -1), {0, -1, 0});
+    ++m.version;
 }
 
 engine::MeshDataPtr SharedBodyMesh(const CarSpec& s, BodyDetail detail) {
@@ -158,16 +139,6 @@ engine::MeshDataPtr SharedTyreMesh(float radius, float width, BodyDetail detail)
     static std::map<MeshKey, engine::MeshDataPtr> cache;
     return Shared(cache, {radius, width, float(detail)},
                   [&] { return BuildTyreMesh(radius, width, detail); });
-}
-
-engine::MeshDataPtr SharedRimMesh(float radius, float width) {
-    static std::map<MeshKey, engine::MeshDataPtr> cache;
-    return Shared(cache, {radius, width}, [&] { return BuildRimMesh(radius, width); });
-}
-
-engine::MeshDataPtr SharedSpoilerMesh(float bodyWidth) {
-    static std::map<MeshKey, engine::MeshDataPtr> cache;
-    return Shared(cache, {bodyWidth}, [&] { return BuildSpoilerMesh(bodyWidth); });
 }
 
 }  // namespace content

@@ -1,6 +1,7 @@
 #pragma once
-// The meshes of a car besides its body (content/cars/CarBodyMesh.h): tyres,
-// rims and the default spoiler, and the shared copies every car of one look
+// The meshes of a car besides its body (content/cars/CarBodyMesh.h) and the
+// garage's parts (content/cars/CarParts.h): tyres,
+// and the shared copies every car of one look
 // draws with, so the renderer draws all bodies (and all wheels) of a kind in
 // one instanced draw. Nothing writes into a shared mesh after it is built.
 #include "content/cars/CarBodyMesh.h"
@@ -11,15 +12,13 @@ namespace content {
 
 // A tyre: tread and sidewalls round the X axis, the rim's seat left open.
 engine::MeshDataPtr BuildTyreMesh(float radius, float width, BodyDetail detail);
-// A five-spoke rim facing +X (the outside of a right-hand wheel), filling the tyre's seat.
-engine::MeshDataPtr BuildRimMesh(float radius, float width);
-// A rear wing on two stands, its stands' feet at the mount's origin.
-engine::MeshDataPtr BuildSpoilerMesh(float bodyWidth);
 
 engine::MeshDataPtr SharedBodyMesh(const CarSpec& spec, BodyDetail detail = BodyDetail::Full);
 engine::MeshDataPtr SharedTyreMesh(float radius, float width,
                                    BodyDetail detail = BodyDetail::Full);
-engine::MeshDataPtr SharedRimMesh(float radius, float width);
-engine::MeshDataPtr SharedSpoilerMesh(float bodyWidth);
+
+// Appends an axis-aligned box to a submesh of `mesh` (for the parts' models).
+void AddBox(engine::MeshData& mesh, engine::Vec3 center, engine::Vec3 size, engine::Color color,
+            int submesh);
 
 }  // namespace content

@@ -7,6 +7,7 @@
 #include "content/cars/CarSpec.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureResources.h"
+#include "game/core/GameConstants.h"
 
 namespace content {
 
@@ -14,7 +15,7 @@ void RegisterCarResources(engine::World& world) {
     // The factory body textures (the paint the car leaves the factory in) the
     // spawner falls back to when a car has no painting, and the restore button
     // of the painter goes back to.
-    for (int i = 0; i < kPlayerCarCount && i <= 15; ++i)
+    for (int i = 0; i < kPlayerCarCount && !Cars::IsUnique(i); ++i)
         engine::TextureResources::Register("scar" + std::to_string(i),
                                            FactoryBodyTexture(PlayerCarSpec(i)));
     for (int i = 0; i < kPlayerCarCount; ++i) {

@@ -10,6 +10,7 @@
 #include "content/city/CityLevel.h"
 #include "content/city/OpenWorldScene.h"
 #include "content/city/ParkedCarSpot.h"
+#include "content/scenes/DriveDistricts.h"
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/Scenes.h"
 #include "content/traffic/TrafficScene.h"
@@ -22,6 +23,7 @@
 #include "engine/vehicle/RCC_CarControllerV3.h"
 #include "engine/vehicle/RCC_MobileButtons.h"
 #include "game/core/Config.h"
+#include "game/core/GameConstants.h"
 #include "game/core/sfxPlay.h"
 #include "game/drive/CheckCarDrive.h"
 #include "game/drive/DesktopDriveKeys.h"
@@ -30,6 +32,7 @@
 #include "game/drive/DriveHud.h"
 #include "game/drive/DrowInWater.h"
 #include "game/drive/ExampleScene.h"
+#include "game/drive/LevelStartCar.h"
 #include "game/drive/PlayerOrbitCamera.h"
 #include "game/drive/PlayerWalker.h"
 #include "game/drive/SelectCar.h"
@@ -93,6 +96,8 @@ void wireSpawner(const DriveScene& s) {
     spawner.drift = s.services.drift;
     spawner.doorToCarMove = s.driving.doorToCarMove;
     spawner.refuel = s.refuel.panel;
+    // Traffic cars made at the start: enough to meet some in a city this size.
+    spawner.AiCount = 240;
     CheckCarDrive& door = *s.cameras.doorTrigger;
     door.DoorBtn = s.driving.door;
     door.moveon = s.controllers.spawner;
@@ -111,20 +116,17 @@ void wireWater(engine::World& world, const DriveScene& s) {
     }
 }
 
-// The city's ground is the districts' union; past it (and a little slack for a
-// jump off the edge) a car is off the world.
+// Walls close the city all round; past them (and a little slack for a jump
+// over one) a car is off the world, as it is below the level's kill height.
 void keepInsideTheCity(WorldEdge& edge) {
     constexpr float kSlack = 20;
-    const auto& districts = city::CityLevel().districts;
-    if (districts.empty()) return;
-    edge.minX = edge.minZ = 1e9f;
-    edge.maxX = edge.maxZ = -1e9f;
-    for (const city::DistrictData& d : districts) {
-        edge.minX = std::min(edge.minX, d.minX - kSlack);
-        edge.maxX = std::max(edge.maxX, d.maxX + kSlack);
-        edge.minZ = std::min(edge.minZ, d.minZ - kSlack);
-        edge.maxZ = std::max(edge.maxZ, d.maxZ + kSlack);
-    }
+    const city::WorldEdgeData& walls = city::CityLevel().edge;
+    if (walls.maxX <= walls.minX) return;
+    edge.minX = walls.minX - kSlack;
+    edge.maxX = walls.maxX + kSlack;
+    edge.minZ = walls.minZ - kSlack;
+    edge.maxZ = walls.maxZ + kSlack;
+    edge.killHeight = walls.killHeight;
 }
 
 }  // namespace
@@ -168,7 +170,7 @@ DriveServices BuildDriveServices() {
     GameObject::Create("StopTime")->AddComponent<stoptime>();
     out.rewind = GameObject::Create("TimeRewindManager")
                      ->AddComponent<engine::TimeRewindManager>(
-                         [](engine::TimeRewindManager& m) { m.Time_Scale = 1.25f; });
+                         [](engine::TimeRewindManager& m) { m.Time_Scale = Play::kPace; });
     GameObject::Create("TrafficLaneManager")->AddComponent<TrafficLaneManager>();
     out.race = GameObject::Create("CarsPositions")->AddComponent<CarsPositions>();
     if (GameObject* exits = GameObject::Find("WaterPoints"))
@@ -213,6 +215,7 @@ DriveControllers BuildDriveControllers() {
     GameObject* spawnerObject = GameObject::Create("MoveOn");
     spawnerObject->AddComponent<nitro>();
     out.spawner = spawnerObject->AddComponent<SelectCar>();
+    spawnerObject->AddComponent<LevelStartCar>()->spawner = out.spawner;
     spawnerObject->AddComponent<DesktopDriveKeys>()->spawner = out.spawner;
     out.tricks = spawnerObject->AddComponent<::tricks>();
     out.edge = GameObject::Create("WorldEdge")->AddComponent<WorldEdge>();
@@ -223,6 +226,7 @@ DriveControllers BuildDriveControllers() {
 void WireDriveScene(engine::World& world, const DriveScene& scene) {
     wirePauseMenu(scene);
     wireSpawner(scene);
+    StartAtMapDistrict(world.activeScene().buildIndex, *scene.controllers.spawner);
     wireWater(world, scene);
 }
 
@@ -247,6 +251,7 @@ DriveScene BuildDriveGameplay(engine::World& world) {
 
 void BuildDriveScene(engine::World& world) {
     city::BuildOpenWorld(world);
+    AddDistrictBarriers();
     SetUpDaylight();
     MakeParkedCarsDrivable(world);
     DriveScene s = BuildDriveGameplay(world);

@@ -162,6 +162,7 @@ public:
     }
 
     // --- app events ---
+    // Focus and pause are delivered once per change (the app starts focused, not paused).
     void SendFocus(bool hasFocus);
     void SendPause(bool paused);
     void SendQuit();
@@ -254,12 +255,14 @@ private:
     void setSceneRecursive(GameObject& go, int scene);
     void loadPendingScene();
     void unloadScene(int handle);
+    void sendToLive(const std::function<void(Component&)>& hook);
 
     static World* current_;
     Clock clock_;
     float fixedFrameTime_ = 0;
     double lastRealClock_ = -1;
     bool quitRequested_ = false;
+    bool appHasFocus_ = true, appPaused_ = false;
 
     std::map<std::type_index, std::shared_ptr<void>> states_;  // outlives the systems
     std::vector<std::unique_ptr<WorldSystem>> systems_;

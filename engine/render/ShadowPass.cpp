@@ -177,13 +177,23 @@ void ShadowPass::gather(SceneLists& lists, GpuMeshCache& meshes, const Mat4& lig
             renderer = filter->gameObject().GetComponent<MeshRenderer>();
             entry.renderer = renderer;
         }
-        if (!renderer || !renderer->isActiveAndEnabled() || !renderer->castShadows) continue;
+        // A level of detail the view left out last frame casts nothing either.
+        if (!renderer || !renderer->isActiveAndEnabled() || !renderer->castShadows ||
+            renderer->hiddenByLod)
+            continue;
         const GpuMesh* gpu = meshes.Get(filter->mesh);
         if (!gpu) continue;
-        Mat4 model = filter->transform().localToWorldMatrix();
-        if (!SphereVisible(planes, model.MultiplyPoint(gpu->boundsCentre),
-                           gpu->boundsRadius * MaxScale(model)))
-            continue;
+        // The camera pass keeps still objects' matrices and bounds; so does this one.
+        const unsigned version = filter->transform().version();
+        if (entry.gpu != gpu || entry.version != version) {
+            entry.gpu = gpu;
+            entry.version = version;
+            entry.model = filter->transform().localToWorldMatrix();
+            entry.centre = entry.model.MultiplyPoint(gpu->boundsCentre);
+            entry.radius = gpu->boundsRadius * MaxScale(entry.model);
+        }
+        if (!SphereVisible(planes, entry.centre, entry.radius)) continue;
+        const Mat4& model = entry.model;
         // Opaque, lit submeshes cast (glowing lamps and signs, glass and sky do not);
         // neighbours go out as one range.
         for (std::uint32_t s = 0; s < gpu->submeshes.size(); ++s) {

@@ -13,6 +13,7 @@
 #include "content/cars/CarDetail.h"
 #include "content/cars/CarLamps.h"
 #include "content/cars/CarMeshes.h"
+#include "content/cars/CarParts.h"
 #include "content/cars/CarSpec.h"
 #include "engine/core/MeshFilter.h"
 #include "engine/render/Camera.h"
@@ -104,6 +105,24 @@ std::vector<float> SideProfile(const MeshData& m, int n) {
     return top;
 }
 
+// The highest point of a mesh straight above (x, z): a vertical line through its triangles.
+float TopOf(const MeshData& m, float x, float z) {
+    float top = -1e9f;
+    for (const auto& idx : m.submeshes)
+        for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+            Vec3 a = m.positions[idx[i]], b = m.positions[idx[i + 1]], c = m.positions[idx[i + 2]];
+            // Barycentric coordinates of (x, z) in the triangle's plan.
+            float d = (b.z - c.z) * (a.x - c.x) + (c.x - b.x) * (a.z - c.z);
+            if (std::fabs(d) < 1e-9f) continue;
+            float l0 = ((b.z - c.z) * (x - c.x) + (c.x - b.x) * (z - c.z)) / d;
+            float l1 = ((c.z - a.z) * (x - c.x) + (a.x - c.x) * (z - c.z)) / d;
+            float l2 = 1 - l0 - l1;
+            if (l0 < 0 || l1 < 0 || l2 < 0) continue;
+            top = std::max(top, l0 * a.y + l1 * b.y + l2 * c.y);
+        }
+    return top;
+}
+
 }  // namespace
 
 class CarLooksTest : public testing_support::CarTestWorld {};
@@ -129,9 +148,12 @@ TEST_F(CarLooksTest, EveryCarHasTheMountsTheGarageAndTheSpawnerUse) {
         Transform* spoiler = go->transform().Find("SPOILER");
         ASSERT_NE(spoiler, nullptr) << car.resource;
         EXPECT_NE(spoiler->gameObject().GetComponent<MeshFilter>(), nullptr) << car.resource;
-        EXPECT_EQ(spoiler->gameObject().GetComponent<MeshFilter>()->mesh != nullptr,
-                  car.spec.spoiler)
-            << car.resource;
+        // The mount stands on the body: on the top surface right under it, neither
+        // floating over the boot lid nor sunk into the glass.
+        MeshDataPtr shape = content::SharedBodyMesh(car.spec);
+        Vec3 at = spoiler->localPosition();
+        float top = TopOf(*shape, at.x, at.z);
+        EXPECT_NEAR(at.y, top, 0.06f) << car.resource << ": the spoiler mount is off the body";
         auto* body = go->transform().Find("Chassis/body")->gameObject().GetComponent<MeshRenderer>();
         ASSERT_TRUE(body && !body->materials.empty() && body->materials[0]) << car.resource;
         TexturePtr paint = body->materials[0]->mainTexture();
@@ -239,7 +261,7 @@ TEST_F(CarLooksTest, FarCarsDrawCoarseAndComeBackInFullWithTheirOwnRims) {
     auto* rim = go->transform().Find("CAR_WHEELS/FrontLeft/Rim")->gameObject().GetComponent<MeshFilter>();
     const MeshDataPtr full = body->mesh;
     // The garage put another rim model on.
-    auto otherRim = content::BuildRimMesh(0.3f, 0.2f);
+    auto otherRim = content::RimMesh(1);
     rim->mesh = otherRim;
     using Level = content::CarDetail::Level;
     struct Step {

@@ -9,6 +9,7 @@
 #include "content/scenes/Scenes.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/store/PlayerPrefs.h"
@@ -18,6 +19,7 @@
 #include "game/ads/AdMob_Manager.h"
 #include "game/core/Config.h"
 #include "game/menus/MainMenu.h"
+#include "game/run/RunState.h"
 #include "tests/game/analytics/AnalyticsFixture.h"
 
 using engine::GameObject;
@@ -29,8 +31,7 @@ class MenuSceneTest : public AnalyticsFixture {
 protected:
     void SetUp() override {
         AnalyticsFixture::SetUp();
-        Config::ResetRunState();
-        MainMenu::ResetStatics();
+        RunState::Reset();
         world().AddSystem<engine::PhysicsWorld>();
         input = &world().AddSystem<engine::InputSystem>(world());
         world().AddSystem<engine::AudioSystem>(true);
@@ -93,9 +94,10 @@ protected:
     MainMenu* menu = nullptr;
 };
 
-const char* kScreens[] = {"SelectCar",   "Customization", "SpoilerUI",    "SelectPers",
-                          "Story",       "TypeMap",       "TypeSingle",   "SelectMap0",
-                          "RaceWindow0", "PreGameUI",     "CreditsCanvas"};
+const char* kScreens[] = {"SelectCar",      "Customization", "SpoilerUI",    "SpoilerInfo",
+                          "RimsUI",         "RimColourUI",   "SelectPers",   "Story",
+                          "TypeMap",        "TypeSingle",    "SelectMap0",   "RaceWindow0",
+                          "SelectDistrict", "PreGameUI",     "CreditsCanvas"};
 
 }  // namespace
 
@@ -104,8 +106,11 @@ TEST_F(MenuSceneTest, EveryMenuPathHasAWayOnAndLeadsBackToTheMainMenu) {
         std::vector<std::string> in;    // taps from the main panel
         std::vector<std::string> back;  // the back buttons, in order (Escape presses as many)
     } paths[] = {
-        {{"openSelectCar"}, {"closeSelectCar"}},
-        {{"openCastomization", "openSelectSpoiler"}, {"closeSelectSpoiler", "closeCastomization"}},
+        {{"openSelectCar", "NextCar"}, {"closeSelectCar"}},
+        {{"openSelect", "Next"}, {"closeSelect"}},
+        {{"openCastomization", "openSpoiler", "nextDisc"}, {"saveDisc", "closeCastomization"}},
+        {{"openCastomization", "openWheels", "nextDisc"}, {"saveDisc", "closeCastomization"}},
+        {{"clickRaceWindow", "clickNext"}, {"clickRaceWindowCancel"}},
         {{"openType", "openChoose1"}, {"closeChoose", "closeType"}},
         {{"openType", "openTypeSingle"}, {"backTypeSingle", "closeType"}},
         {{"clickRaceWindow", "openStuntDrive"}, {"closeStuntDrive", "clickRaceWindowCancel"}},
@@ -134,11 +139,16 @@ TEST_F(MenuSceneTest, EveryMenuPathHasAWayOnAndLeadsBackToTheMainMenu) {
             EXPECT_TRUE(Shown("MenuUI")) << what;
             for (const char* screen : kScreens)
                 EXPECT_FALSE(Shown(screen)) << what << ": " << screen;
+            EXPECT_FALSE(Shown("PreClose")) << what << ": the way back went on to the exit screen";
             PressEscape();
-            EXPECT_TRUE(Shown("MenuUI")) << "escape on the main panel keeps it";
+            EXPECT_TRUE(Shown("PreClose")) << "escape on the main panel asks whether to leave";
+            EXPECT_FALSE(Shown("MenuUI"));
+            PressEscape();
+            EXPECT_TRUE(Shown("MenuUI")) << "escape again goes back to the main panel";
+            EXPECT_FALSE(Shown("PreClose"));
         }
     }
-    EXPECT_TRUE(Tap("FreeRide")) << "the main panel works after all that";
+    EXPECT_TRUE(Tap("openSelect")) << "the main panel works after all that";
 }
 
 TEST_F(MenuSceneTest, TheMapButtonsLoadTheirMapAndOnlyTheDesertShowsAnAdvert) {
@@ -181,18 +191,23 @@ TEST_F(MenuSceneTest, TheLastStoryPageWritesTheStoryKeyAndStartsTheDrive) {
     EXPECT_EQ(world().activeScene().buildIndex, 2);
 }
 
+// An ordinary car shows the customise button, a unique vehicle the locked one;
+// a saved car that is not owned is not the one shown.
 TEST_F(MenuSceneTest, TheSavedCarIsShownWithItsMarker) {
     struct Case {
         int saved;  // -1: nothing saved
+        bool owned;
         int car;
         const char* marker;
         const char* otherMarker;
-    } cases[] = {{-1, 0, "CarLock", "UniqueLock"},
-                 {7, 7, "CarLock", "UniqueLock"},
-                 {16, 16, "UniqueLock", "CarLock"}};
+    } cases[] = {{-1, false, 0, "openCastomization", "CustomiseLocked"},
+                 {7, true, 7, "openCastomization", "CustomiseLocked"},
+                 {7, false, 0, "openCastomization", "CustomiseLocked"},
+                 {16, true, 16, "CustomiseLocked", "openCastomization"}};
     for (const Case& c : cases) {
         PlayerPrefs::DeleteAll();
         if (c.saved >= 0) PlayerPrefs::SetInt("PLAYERCARSELECT", c.saved);
+        if (c.owned) PlayerPrefs::SetInt("unlockcar" + std::to_string(c.saved), 1);
         LoadMenu();
         EXPECT_EQ(Config::car, c.car);
         for (int i = 0; i < static_cast<int>(menu->playerCar.size()); ++i)
@@ -217,4 +232,39 @@ TEST_F(MenuSceneTest, TheCoinBalanceShowsOnceThereIsOneOnBothPanels) {
     ASSERT_TRUE(Tap("openSelectCar"));
     Frame();
     EXPECT_EQ(GameObject::Find("GarageCoins")->GetComponent<engine::ui::Text>()->text, "250");
+}
+
+TEST_F(MenuSceneTest, TheRimAndSpoilerEditorsSellTheirSecondModelOnlyAboveItsPrice) {
+    struct Case {
+        const char* open;
+        const char* priceLabel;
+        const char* openKey;  // written when bought
+        int price;
+        const char* bought;  // the log line
+    } cases[] = {
+        {"openWheels", "RimPriceFigure", "discOpen1", 800, "BOUGHT DISC 1 FOR 800"},
+        {"openSpoiler", "SpoilerPriceFigure", "spoilerOpen1", 600, "BOUGHT SPOILER 1 FOR 600"}};
+    for (const Case& c : cases) {
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetInt("coins", c.price);  // the balance must be above the price
+        LoadMenu();
+        ASSERT_TRUE(Tap("openCastomization"));
+        ASSERT_TRUE(Tap(c.open));
+        ASSERT_TRUE(Tap("nextDisc"));
+        EXPECT_EQ(GameObject::Find(c.priceLabel)->GetComponent<engine::ui::Text>()->text,
+                  std::to_string(c.price))
+            << c.open;
+        engine::LogCapture log;
+        ASSERT_TRUE(Tap("UnlockDisc"));
+        EXPECT_FALSE(PlayerPrefs::HasKey(c.openKey)) << c.open << ": refused at the price";
+        EXPECT_TRUE(Shown("UnlockDisc"));
+        PlayerPrefs::SetInt("coins", c.price + 1);
+        ASSERT_TRUE(Tap("UnlockDisc"));
+        EXPECT_TRUE(PlayerPrefs::HasKey(c.openKey)) << c.open;
+        EXPECT_EQ(PlayerPrefs::GetInt("coins"), 1) << c.open;
+        EXPECT_TRUE(log.contains(c.bought)) << c.open;
+        EXPECT_FALSE(Shown("UnlockDisc")) << c.open << ": nothing left to buy on show";
+        ASSERT_TRUE(Tap("saveDisc"));
+        EXPECT_TRUE(Shown("Customization")) << c.open << ": back to the customisation panel";
+    }
 }
