@@ -85,7 +85,7 @@ void TuneOpponent(TorviAI& d, float countdown) {
     d.moveWays = true;
     d.sensivity = 0.05f;
     d.changeDist = 16;
-    d.distWayPos = 12;
+    d.distWayPos = 18;
     d.randomZPoint = true;
     d.useAutoReset = true;
     d.minSpeedResp = 5;

@@ -172,7 +172,7 @@ RaceLevelScene BuildRaceLevel(const DriveScene& drive, const city::WaypointChain
     race.lapOnValue = lap - 0.5f;
     // One frame past the start line after the last lap (the last point of an open track).
     race.winScore = out.track.loop ? plan.laps * lap - 0.5f : lap - 1.01f;
-    race.wayChangeDistPlayer = 12;
+    race.wayChangeDistPlayer = 18;
     race.waitAfterStart = true;
     race.waitingTime = plan.countdown;
     race.waitEnemyNetwork = true;

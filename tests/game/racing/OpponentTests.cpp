@@ -144,7 +144,7 @@ TEST_F(Opponent, AStuckCarRespawnsOnlyPastTheFirstWaypoints) {
     SetUpLevel();
     const int last = race->wayholder->lastIndex();
     const Case cases[] = {
-        {3, 6, false, 0},  // progress 2.99: too early in the race
+        {3, 6, false, 0},  // progress just under 3: too early in the race
         {4, 6, true, 5},
         {9, 1, true, 0},
         // Steering to the first point: back at the last point of the loop.
@@ -158,8 +158,9 @@ TEST_F(Opponent, AStuckCarRespawnsOnlyPastTheFirstWaypoints) {
         ai->target2 = race->wayholder->objectAt(3);
         ai->nWay = c.nWay;
         ai->target = race->wayholder->objectAt(c.nWay);
-        // Beside the point progress is measured to, stopped.
-        Vec3 start = PointAt(3) + (PointAt(4) - PointAt(3)).normalized() * 12.5f + Vec3{0, 0.6f, 0};
+        // Stopped just out of reach of the point progress is measured to.
+        Vec3 start = PointAt(3) + (PointAt(4) - PointAt(3)).normalized() * (ai->distWayPos + 0.5f) +
+                     Vec3{0, 0.6f, 0};
         PutAt(*ai, start);
         ai->waitResp = 1.5f;
         RunSeconds(1.0f);  // 1.25 s of play: not yet
