@@ -133,9 +133,6 @@ public:
     void BTCLICK_AdpersContinue();
     void BTCLICK_ClicklockSkip();
 
-    // Resets the class-level flags (a new app run; tests).
-    static void ResetStatics();
-
 private:
     engine::Routine StartMenu();
     void playMap(int scene, const char* mapEvent, bool showInterstitial);

@@ -13,6 +13,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/core/Config.h"
+#include "game/core/GameConstants.h"
 #include "game/core/Keys.h"
 #include "game/core/Show.h"
 #include "game/core/sfxPlay.h"
@@ -20,7 +21,6 @@
 using engine::PlayerPrefs;
 
 namespace {
-constexpr int kLastOrdinaryCar = 15;
 
 template <class T>
 bool inRange(int n, const std::vector<T>& v) {
@@ -72,7 +72,7 @@ void SelectDisc::Start() {
     playerCarDiscsColors.resize(static_cast<std::size_t>(cars), engine::Color::white());
     if (!PlayerPrefs::HasKey(Keys::discColorR(0)) && !playerCarDiscsColors.empty())
         writeColor(0, playerCarDiscsColors[0]);
-    if (Config::car <= kLastOrdinaryCar) wheelDisks = RimsOf(Config::car);
+    if (Config::car <= Cars::kLastOrdinary) wheelDisks = RimsOf(Config::car);
 
     for (int i = 0; i < models; ++i) {
         std::string n = std::to_string(i);
@@ -84,7 +84,7 @@ void SelectDisc::Start() {
         }
     }
     // Every display car wears its saved rims, whatever the number of rim models.
-    for (int i = 0; i < cars && i <= kLastOrdinaryCar; ++i) {
+    for (int i = 0; i < cars && i <= Cars::kLastOrdinary; ++i) {
         std::string n = std::to_string(i);
         std::vector<ObjectRef> rims = RimsOf(i);
         if (PlayerPrefs::HasKey(Keys::discColorR(i))) {
@@ -108,7 +108,7 @@ void SelectDisc::Start() {
         }
     }
     currenCar = Config::car;
-    if (currenCar >= 0 && currenCar <= kLastOrdinaryCar) {
+    if (currenCar >= 0 && currenCar <= Cars::kLastOrdinary) {
         if (inRange(currenCar, playerCarDiscsColors))
             currentColor = playerCarDiscsColors[static_cast<std::size_t>(currenCar)];
         currentDisc = savedModel(currenCar);
@@ -118,7 +118,7 @@ void SelectDisc::Start() {
 
 void SelectDisc::openWheels() {
     int car = Config::car;
-    if (car < 0 || car > kLastOrdinaryCar || !inRange(car, allCars)) return;
+    if (car < 0 || car > Cars::kLastOrdinary || !inRange(car, allCars)) return;
     if (wheelsUI && wheelsUI->transform().childCount() > 0)
         wheelsUI->transform().GetChild(0)->gameObject().SetActive(true);
     Show(wheelsUI2, true);
@@ -203,7 +203,7 @@ void SelectDisc::UnlockDisc() {
 void SelectDisc::saveDisc() {
     pickedColor = false;
     int car = currenCar;
-    bool editing = car >= 0 && car <= kLastOrdinaryCar && inRange(car, playerCarDiscsColors);
+    bool editing = car >= 0 && car <= Cars::kLastOrdinary && inRange(car, playerCarDiscsColors);
     if (editing) {
         if (currentDisc == latestOpenDisc) {
             writeColor(car, currentColor);

@@ -10,6 +10,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "game/core/Config.h"
+#include "game/core/GameConstants.h"
 #include "game/core/Keys.h"
 #include "game/core/Show.h"
 #include "game/core/sfxPlay.h"
@@ -17,7 +18,6 @@
 using engine::PlayerPrefs;
 
 namespace {
-constexpr int kLastOrdinaryCar = 15;
 
 template <class T>
 bool inRange(int n, const std::vector<T>& v) {
@@ -51,28 +51,28 @@ void SelectSpoiler::Start() {
         if (PlayerPrefs::HasKey(Keys::spoilerOpen(i)))
             openSpoilers[static_cast<std::size_t>(i)] = true;
     // Every display car wears its saved spoiler, whatever the number of models.
-    for (int i = 0; i < cars && i <= kLastOrdinaryCar && models > 0; ++i) {
+    for (int i = 0; i < cars && i <= Cars::kLastOrdinary && models > 0; ++i) {
         if (!PlayerPrefs::HasKey(Keys::playerCarSpoilers(i))) continue;
         int model = PlayerPrefs::GetIntInRange(Keys::playerCarSpoilers(i), 0, models - 1, 0);
         playerCarSpoilers[static_cast<std::size_t>(i)] = model;
         putModel(MountOf(i), model);
     }
     currenCar = Config::car;
-    if (currenCar >= 0 && currenCar <= kLastOrdinaryCar) currentSpoiler = savedModel(currenCar);
+    if (currenCar >= 0 && currenCar <= Cars::kLastOrdinary) currentSpoiler = savedModel(currenCar);
     latestOpenSpoiler = currentSpoiler;
     selectedCarChanged();
 }
 
 void SelectSpoiler::selectedCarChanged() {
     int car = Config::car;
-    bool ordinary = car >= 0 && car <= kLastOrdinaryCar;
+    bool ordinary = car >= 0 && car <= Cars::kLastOrdinary;
     int model = ordinary ? savedModel(car) : -1;
     Config::currentSpoiler = inRange(model, spoilerMeshes) ? spoilerMeshes[model] : nullptr;
 }
 
 void SelectSpoiler::openSpoiler() {
     int car = Config::car;
-    if (car < 0 || car > kLastOrdinaryCar || !inRange(car, allCars)) return;
+    if (car < 0 || car > Cars::kLastOrdinary || !inRange(car, allCars)) return;
     if (spoilersUI && spoilersUI->transform().childCount() > 0)
         spoilersUI->transform().GetChild(0)->gameObject().SetActive(true);
     Show(spoilersUI2, true);
@@ -144,7 +144,7 @@ void SelectSpoiler::UnlockDisc() {
 
 void SelectSpoiler::saveDisc() {
     int car = currenCar;
-    bool editing = car >= 0 && car <= kLastOrdinaryCar && inRange(car, playerCarSpoilers);
+    bool editing = car >= 0 && car <= Cars::kLastOrdinary && inRange(car, playerCarSpoilers);
     if (editing) {
         if (currentSpoiler != latestOpenSpoiler) {
             currentSpoiler = latestOpenSpoiler;

@@ -16,7 +16,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/core/Config.h"
 #include "game/drive/SelectCar.h"
-#include "game/menus/MainMenu.h"
+#include "game/run/RunState.h"
 #include "tests/support/TestWorld.h"
 
 using engine::GameObject;
@@ -28,9 +28,8 @@ class DriveDistrictTest : public testing_support::TestWorld {
 protected:
     void SetUp() override {
         TestWorld::SetUp();
-        Config::ResetRunState();
-        Config::wasPreview = true;
-        MainMenu::ResetStatics();
+        RunState::Reset();
+        Config::wasPreview = true;  // past the intro of the run's first drive
         world().AddSystem<engine::PhysicsWorld>();
         world().AddSystem<engine::InputSystem>(world());
         world().AddSystem<engine::AudioSystem>(true);

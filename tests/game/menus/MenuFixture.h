@@ -20,16 +20,14 @@
 #include "game/core/Config.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/Menu.h"
-#include "game/menus/SelectColor.h"
+#include "game/run/RunState.h"
 #include "tests/game/analytics/AnalyticsFixture.h"
 
 class MenuSceneTest : public AnalyticsFixture {
 protected:
     void SetUp() override {
         AnalyticsFixture::SetUp();
-        Config::ResetRunState();
-        MainMenu::ResetStatics();
-        SelectColor::ResetStatics();
+        RunState::Reset();
         world().AddSystem<engine::PhysicsWorld>();
         input = &world().AddSystem<engine::InputSystem>(world());
         world().AddSystem<engine::AudioSystem>(true);
