@@ -11,7 +11,6 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "game/core/Config.h"
-#include "game/core/GameConstants.h"
 #include "game/core/Keys.h"
 #include "game/core/Show.h"
 #include "game/core/sfxPlay.h"
@@ -26,7 +25,7 @@ int carOfParkedName(const std::string& name) {
     if (name.size() < 4 || name.compare(0, 3, "Car") != 0) return -1;
     int n = 0;
     auto [end, ec] = std::from_chars(name.data() + 3, name.data() + name.size(), n);
-    if (ec != std::errc() || end != name.data() + name.size() || n < 1 || n > Cars::kLastOrdinary) return -1;
+    if (ec != std::errc() || end != name.data() + name.size() || n < 1 || n > 15) return -1;
     return n - 1;
 }
 }  // namespace
