@@ -14,6 +14,7 @@
 #include "game/menus/MainMenu.h"
 #include "game/menus/Menu.h"
 #include "game/menus/SelectColor.h"
+#include "game/menus/SelectDisc.h"
 #include "game/menus/spoilerCar.h"
 #include "game/native/QuartoCore.h"
 
@@ -61,6 +62,7 @@ void RunState::Reset() {
     Menu::_instance = nullptr;
     SelectColor::ResetStatics();
     spoilerCar::mesh = nullptr;
+    SelectDisc::ResetStatics();
     pauseMenu::isPause = false;
     stoptime::globalWork = true;
     stoptime::returnStop = false;

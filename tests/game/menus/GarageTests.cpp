@@ -301,16 +301,20 @@ TEST_F(GarageTest, EveryCarWearsItsSavedPartsInTheGarage) {
     EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("discColor0b", -1), seeded.b);
 }
 
-// The drive takes the spoiler of the car the selection keeps; a unique vehicle has none
-// and no editor.
-TEST_F(GarageTest, TheSelectedCarsSpoilerGoesToTheDrive) {
-    StartWith({{"unlockcar1", 1}, {"unlockcar16", 1}, {"playerCarSpoilers1", 6}});
+// The drive takes the spoiler and rims of the car the selection keeps; a unique
+// vehicle has none and no editor.
+TEST_F(GarageTest, TheSelectedCarsPartsGoToTheDrive) {
+    StartWith(
+        {{"unlockcar1", 1}, {"unlockcar16", 1}, {"playerCarSpoilers1", 6}, {"playerCarDiscs1", 4}});
     EXPECT_EQ(Config::currentSpoiler, content::SpoilerMesh(0));
+    EXPECT_EQ(SelectDisc::drivenRim, content::RimMesh(0));
     TapAll({"openSelectCar", "NextCar", "closeSelectCar"});
     EXPECT_EQ(Config::currentSpoiler, content::SpoilerMesh(6));
+    EXPECT_EQ(SelectDisc::drivenRim, content::RimMesh(4));
     TapAll({"openSelectCar", "prevCar", "prevCar", "closeSelectCar"});
     EXPECT_EQ(Config::car, 16);
     EXPECT_EQ(Config::currentSpoiler, nullptr);
+    EXPECT_EQ(SelectDisc::drivenRim, nullptr);
     EXPECT_TRUE(Shown("CustomiseLocked"));
     rims()->openWheels();
     spoilers()->openSpoiler();
