@@ -16,9 +16,11 @@ using nlohmann::json;
 json RunGarage(const testing_support::TempDir& dir, const std::string& script,
                std::vector<std::string> extra) {
     std::ofstream(dir.file("script.input")) << script;
-    std::vector<std::string> args{"--headless",  "--quiet",   "--frames", "300",
-                                  "--data-dir",  dir.file("data"), "--input",
-                                  dir.file("script.input"), "--state-out", dir.file("state.json")};
+    std::vector<std::string> args{"--headless",  "--quiet",
+                                  "--frames",    "300",
+                                  "--data-dir",  dir.file("data"),
+                                  "--input",     dir.file("script.input"),
+                                  "--state-out", dir.file("state.json")};
     args.insert(args.end(), extra.begin(), extra.end());
     auto result = testing_support::RunProgram(CITYDRIVE_PROGRAM, args);
     EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -37,11 +39,11 @@ TEST(GarageRunTest, CoinsFromTheCommandLineBuyCarThreeAndTheSelectionKeepsIt) {
                            "3.0 tap closeSelectCar\n",
                            {"--prefs-set", "coins=int:5000"});
     ASSERT_TRUE(state.is_object());
-    const json& settings = state["settings"];
-    EXPECT_EQ(settings["unlockcar3"], 1);
-    EXPECT_EQ(settings["coins"], 2000) << "5000 less car 3's price of 3000";
-    EXPECT_EQ(settings["PLAYERCARSELECT"], 3);
-    EXPECT_EQ(state["config"]["car"], 3);
+    const json settings = state.value("settings", json::object());
+    EXPECT_EQ(settings.value("unlockcar3", -1), 1);
+    EXPECT_EQ(settings.value("coins", -1), 2000) << "5000 less car 3's price of 3000";
+    EXPECT_EQ(settings.value("PLAYERCARSELECT", -1), 3);
+    EXPECT_EQ(state.value("config", json::object()).value("car", -1), 3);
 }
 
 }  // namespace

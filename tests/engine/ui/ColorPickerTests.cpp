@@ -29,10 +29,13 @@ TEST(ColorPickerMath, HsvAndRgbAreTheSameColours) {
         float h, s, v;
         Color rgb;
     } cases[] = {
-        {0, 1, 1, {1, 0, 0, 1}},           {1.0f / 3, 1, 1, {0, 1, 0, 1}},
-        {2.0f / 3, 1, 1, {0, 0, 1, 1}},    {1.0f / 6, 1, 1, {1, 1, 0, 1}},
-        {0.5f, 0.5f, 0.8f, {0.4f, 0.8f, 0.8f, 1}}, {0.3f, 0, 0.5f, {0.5f, 0.5f, 0.5f, 1}},
-        {1.25f, 1, 1, {0.5f, 1, 0, 1}},    // hue wraps round
+        {0, 1, 1, {1, 0, 0, 1}},
+        {1.0f / 3, 1, 1, {0, 1, 0, 1}},
+        {2.0f / 3, 1, 1, {0, 0, 1, 1}},
+        {1.0f / 6, 1, 1, {1, 1, 0, 1}},
+        {0.5f, 0.5f, 0.8f, {0.4f, 0.8f, 0.8f, 1}},
+        {0.3f, 0, 0.5f, {0.5f, 0.5f, 0.5f, 1}},
+        {1.25f, 1, 1, {0.5f, 1, 0, 1}},  // hue wraps round
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.h << " " << c.s << " " << c.v);
@@ -55,10 +58,14 @@ protected:
         canvas->AddComponent<Canvas>();
         GameObject* root = Place("Picker", canvas->transform(), {640, 360}, {300, 200});
         picker = root->AddComponent<ColorPicker>();
-        // The field's lower left corner at (490, 260), 200 x 200; the bar at (740, 260), 50 high 200.
-        picker->field = Place("Field", root->transform(), {590, 360}, {200, 200})->AddComponent<RawImage>();
-        picker->valueBar = Place("Bar", root->transform(), {765, 360}, {50, 200})->AddComponent<RawImage>();
-        picker->preview = Place("Preview", canvas->transform(), {100, 100}, {40, 40})->AddComponent<Image>();
+        // The field's lower left corner at (490, 260), 200 x 200; the bar at (740, 260), 50 high
+        // 200.
+        picker->field =
+            Place("Field", root->transform(), {590, 360}, {200, 200})->AddComponent<RawImage>();
+        picker->valueBar =
+            Place("Bar", root->transform(), {765, 360}, {50, 200})->AddComponent<RawImage>();
+        picker->preview =
+            Place("Preview", canvas->transform(), {100, 100}, {40, 40})->AddComponent<Image>();
         picker->onColorChanged.AddListener([this](Color c) { reported.push_back(c); });
         world().RunFrames(1);
     }

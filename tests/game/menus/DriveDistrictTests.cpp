@@ -49,7 +49,7 @@ protected:
         PlayerPrefs::DeleteAll();
         for (int d : bought) PlayerPrefs::SetInt("mapn" + std::to_string(d), 1);
         world().LoadScene(scene);
-        Frame();
+        RunFrames(2);  // the scene's objects awake, then start
     }
     static bool BarriersUp(int district) {
         GameObject* group = GameObject::Find("map" + std::to_string(district));
