@@ -20,13 +20,7 @@
 
 using engine::PlayerPrefs;
 
-namespace {
-
-template <class T>
-bool inRange(int n, const std::vector<T>& v) {
-    return n >= 0 && n < static_cast<int>(v.size());
-}
-}  // namespace
+using ModelEditor::inRange;
 
 engine::MeshDataPtr SelectDisc::drivenRim;
 engine::Color SelectDisc::drivenRimColor = engine::Color::white();
@@ -159,50 +153,30 @@ void SelectDisc::openWheels() {
     currentDisc = savedModel(car);
     latestOpenDisc = inRange(currentDisc, openDiscs) && openDiscs[currentDisc] ? currentDisc : 0;
     putModel(wheelDisks, currentDisc);
-    if (menuCam) menuCam->gameObject().SetActive(false);
-    Show(unlockButton, false);
-    Show(price, false);
     currentColor = playerCarDiscsColors[static_cast<std::size_t>(car)];
     pickedColor = false;
     if (picker) picker->setColor(currentColor);
-    Show(menuUI, false);
-    if (menuCam) menuCam->setEnabled(false);
-    if (wleelCam) {
-        wleelCam->setEnabled(true);
-        wleelCam->gameObject().SetActive(true);
-    }
-    Show(wheelsUI, true);
-    if (sfx && unlockSfx) sfx->play(unlockSfx);
+    ModelEditor::Open(screens());
+}
+
+ModelEditorScreens SelectDisc::screens() const {
+    return ModelEditor::Screens(menuUI, wheelsUI, wheelsUI2, menuCam, wleelCam, price, unlockButton,
+                                priceText, sfx, unlockSfx);
 }
 
 void SelectDisc::showPrice(int model) {
-    if (inRange(model, openDiscs) && openDiscs[model]) {
-        latestOpenDisc = model;
-        Show(unlockButton, false);
-        Show(price, false);
-    } else {
-        Show(unlockButton, true);
-        Show(price, true);
-        if (priceText)
-            priceText->text = std::to_string(inRange(model, discsPrices) ? discsPrices[model] : 0);
-    }
+    bool owned = inRange(model, openDiscs) && openDiscs[model];
+    if (owned) latestOpenDisc = model;
+    ModelEditor::ShowPrice(screens(), owned, inRange(model, discsPrices) ? discsPrices[model] : 0);
 }
 
 void SelectDisc::page(int step) {
     int models = static_cast<int>(diskMeshs.size());
     if (models == 0) return;
-    currentDisc = ((currentDisc + step) % models + models) % models;
+    currentDisc = ModelEditor::Paged(currentDisc, step, models);
     if (sfx && changeSfx) sfx->play(changeSfx);
     putModel(wheelDisks, currentDisc);
     showPrice(currentDisc);
-}
-
-void SelectDisc::nextDisc() {
-    page(1);
-}
-
-void SelectDisc::prevDisc() {
-    page(-1);
 }
 
 void SelectDisc::inputColorPick() {
@@ -219,16 +193,10 @@ void SelectDisc::Update() {
 void SelectDisc::UnlockDisc() {
     if (!inRange(currentDisc, openDiscs) || openDiscs[currentDisc]) return;
     int cost = inRange(currentDisc, discsPrices) ? discsPrices[currentDisc] : 0;
-    int coins = PlayerPrefs::GetCount(Keys::coins, 0);
-    if (coins <= cost) return;
-    Show(unlockButton, false);
-    Show(price, false);
+    if (!ModelEditor::Buy(screens(), currentDisc, cost, Keys::discOpen(currentDisc), "DISC"))
+        return;
     openDiscs[currentDisc] = true;
-    PlayerPrefs::SetInt(Keys::discOpen(currentDisc), 1);
-    PlayerPrefs::SetInt(Keys::coins, coins - cost);
     latestOpenDisc = currentDisc;
-    engine::Debug::Log("BOUGHT DISC " + std::to_string(currentDisc) + " FOR " +
-                       std::to_string(cost));
 }
 
 void SelectDisc::saveDisc() {
@@ -249,13 +217,5 @@ void SelectDisc::saveDisc() {
         playerCarDiscs[static_cast<std::size_t>(car)] = currentDisc;
         selectedCarChanged();
     }
-    if (wleelCam) wleelCam->gameObject().SetActive(false);
-    Show(wheelsUI, false);
-    if (menuCam) {
-        menuCam->gameObject().SetActive(true);
-        menuCam->setEnabled(true);
-    }
-    Show(menuUI, true);
-    if (sfx && unlockSfx) sfx->play(unlockSfx);
-    Show(wheelsUI2, false);
+    ModelEditor::Close(screens());
 }

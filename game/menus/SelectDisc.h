@@ -10,19 +10,14 @@
 #include "engine/core/Math.h"
 #include "engine/core/MeshData.h"
 #include "engine/core/Ref.h"
+#include "game/menus/ModelEditor.h"
 
-namespace engine {
-class AudioClip;
-class Camera;
-class GameObject;
-namespace ui {
+// (The editor's camera, clip, text and effect player types come with ModelEditor.h.)
+namespace engine::ui {
 class ColorPicker;
 class Graphic;
-class Text;
-}  // namespace ui
-}  // namespace engine
+}  // namespace engine::ui
 class MainMenu;
-class sfxPlay;
 
 class SelectDisc : public engine::Component {
 public:
@@ -66,8 +61,8 @@ public:
 
     // Buttons and the picker's event.
     void openWheels();
-    void nextDisc();
-    void prevDisc();
+    void nextDisc() { page(1); }
+    void prevDisc() { page(-1); }
     void UnlockDisc();
     void saveDisc();
     void inputColorPick();
@@ -81,6 +76,7 @@ public:
     static void ResetStatics();
 
 private:
+    ModelEditorScreens screens() const;
     void page(int step);
     static std::vector<ObjectRef> rimsOfCar(engine::GameObject& car);
     void putModel(const std::vector<ObjectRef>& rims, int model);

@@ -17,13 +17,7 @@
 
 using engine::PlayerPrefs;
 
-namespace {
-
-template <class T>
-bool inRange(int n, const std::vector<T>& v) {
-    return n >= 0 && n < static_cast<int>(v.size());
-}
-}  // namespace
+using ModelEditor::inRange;
 
 SelectSpoiler::ObjectRef SelectSpoiler::MountOf(int car) const {
     if (!inRange(car, allCars) || !allCars[car]) return nullptr;
@@ -83,63 +77,38 @@ void SelectSpoiler::openSpoiler() {
     latestOpenSpoiler =
         inRange(currentSpoiler, openSpoilers) && openSpoilers[currentSpoiler] ? currentSpoiler : 0;
     putModel(spoilerTransform, currentSpoiler);
-    if (menuCam) menuCam->gameObject().SetActive(false);
-    Show(unlockButton, false);
-    Show(price, false);
-    Show(menuUI, false);
-    if (menuCam) menuCam->setEnabled(false);
-    if (spoilerCam) {
-        spoilerCam->setEnabled(true);
-        spoilerCam->gameObject().SetActive(true);
-    }
-    Show(spoilersUI, true);
-    if (sfx && unlockSfx) sfx->play(unlockSfx);
+    ModelEditor::Open(screens());
+}
+
+ModelEditorScreens SelectSpoiler::screens() const {
+    return ModelEditor::Screens(menuUI, spoilersUI, spoilersUI2, menuCam, spoilerCam, price,
+                                unlockButton, priceText, sfx, unlockSfx);
 }
 
 void SelectSpoiler::showPrice(int model) {
-    if (inRange(model, openSpoilers) && openSpoilers[model]) {
-        latestOpenSpoiler = model;
-        Show(unlockButton, false);
-        Show(price, false);
-    } else {
-        Show(unlockButton, true);
-        Show(price, true);
-        if (priceText)
-            priceText->text =
-                std::to_string(inRange(model, spoilerPrices) ? spoilerPrices[model] : 0);
-    }
+    bool owned = inRange(model, openSpoilers) && openSpoilers[model];
+    if (owned) latestOpenSpoiler = model;
+    ModelEditor::ShowPrice(screens(), owned,
+                           inRange(model, spoilerPrices) ? spoilerPrices[model] : 0);
 }
 
 void SelectSpoiler::page(int step) {
     int models = static_cast<int>(spoilerMeshes.size());
     if (models == 0) return;
-    currentSpoiler = ((currentSpoiler + step) % models + models) % models;
+    currentSpoiler = ModelEditor::Paged(currentSpoiler, step, models);
     if (sfx && changeSfx) sfx->play(changeSfx);
     putModel(spoilerTransform, currentSpoiler);
     showPrice(currentSpoiler);
 }
 
-void SelectSpoiler::nextDisc() {
-    page(1);
-}
-
-void SelectSpoiler::prevDisc() {
-    page(-1);
-}
-
 void SelectSpoiler::UnlockDisc() {
     if (!inRange(currentSpoiler, openSpoilers) || openSpoilers[currentSpoiler]) return;
     int cost = inRange(currentSpoiler, spoilerPrices) ? spoilerPrices[currentSpoiler] : 0;
-    int coins = PlayerPrefs::GetCount(Keys::coins, 0);
-    if (coins <= cost) return;
-    Show(unlockButton, false);
-    Show(price, false);
+    if (!ModelEditor::Buy(screens(), currentSpoiler, cost, Keys::spoilerOpen(currentSpoiler),
+                          "SPOILER"))
+        return;
     openSpoilers[currentSpoiler] = true;
-    PlayerPrefs::SetInt(Keys::spoilerOpen(currentSpoiler), 1);
-    PlayerPrefs::SetInt(Keys::coins, coins - cost);
     latestOpenSpoiler = currentSpoiler;
-    engine::Debug::Log("BOUGHT SPOILER " + std::to_string(currentSpoiler) + " FOR " +
-                       std::to_string(cost));
 }
 
 void SelectSpoiler::saveDisc() {
@@ -153,15 +122,7 @@ void SelectSpoiler::saveDisc() {
         PlayerPrefs::SetInt(Keys::playerCarSpoilers(car), currentSpoiler);
         playerCarSpoilers[static_cast<std::size_t>(car)] = currentSpoiler;
     }
-    if (spoilerCam) spoilerCam->gameObject().SetActive(false);
-    Show(spoilersUI, false);
-    if (menuCam) {
-        menuCam->gameObject().SetActive(true);
-        menuCam->setEnabled(true);
-    }
-    Show(menuUI, true);
-    if (sfx && unlockSfx) sfx->play(unlockSfx);
-    Show(spoilersUI2, false);
+    ModelEditor::Close(screens());
     if (editing && inRange(currentSpoiler, spoilerMeshes))
         Config::currentSpoiler = spoilerMeshes[currentSpoiler];
 }
