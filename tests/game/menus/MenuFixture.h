@@ -22,23 +22,16 @@
 #include "game/menus/Menu.h"
 #include "game/run/RunState.h"
 #include "tests/game/analytics/AnalyticsFixture.h"
+#include "tests/game/menus/MenuWorld.h"
 
 class MenuSceneTest : public AnalyticsFixture {
 protected:
     void SetUp() override {
         AnalyticsFixture::SetUp();
         RunState::Reset();
-        world().AddSystem<engine::PhysicsWorld>();
-        input = &world().AddSystem<engine::InputSystem>(world());
-        world().AddSystem<engine::AudioSystem>(true);
-        ui = &world().AddSystem<engine::ui::EventSystem>();
-        for (const char* clip : {"click", "jingle"})
-            if (!engine::AudioClips::Has(clip))
-                engine::AudioClips::Register(clip, std::string(clip) == "click"
-                                                       ? engine::AudioClip::GenerateClick()
-                                                       : engine::AudioClip::GenerateJingle());
-        content::RegisterCarResources(world());
-        world().RegisterScene(4, "Garages", scenes::BuildMenuScene);
+        MenuWorld systems = AddMenuWorld(world());
+        input = systems.input;
+        ui = systems.ui;
         for (int i : {2, 3, 5, 6})
             world().RegisterScene(i, "Scene" + std::to_string(i), [](engine::World&) {});
     }
