@@ -116,6 +116,7 @@ void SelectCar::wireCar(GameObject& carObject) {
         if (nitrous) nitrous->Setup(car.get());
     }
     if (aiSpawner) aiSpawner->playerPos = carObject.GetComponent<playerPosition>();
+    if (drift) drift->SetWheels(&carObject);
     if (Config::car <= 15) loadPainting(carObject);
     engine::Rigidbody* fuelBody = car.get();
     if (test && set >= 0 && set < static_cast<int>(cars.size()) && cars[set]) {
