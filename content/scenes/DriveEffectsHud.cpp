@@ -17,6 +17,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/RCC_Camera.h"
 #include "game/core/sfxPlay.h"
@@ -172,23 +173,34 @@ void BuildCounters(engine::Transform& canvas, DriftAmount& drift) {
                                     34, kCoinColor, engine::TextAnchor::MiddleRight);
     drift.driftCoins->fontStyle = engine::FontStyle::Bold;
 
-    // Stars: the count sits left of its icon, its anchor chosen by its digits.
-    RoundImage(canvas, "StarIcon", {.position = {-330, -40}, .size = {30, 30}, .anchor = {1, 1}},
-               disc, {0.75f, 0.85f, 1.0f, 1});
+    // Stars: the count sits left of its icon, on the anchor for its number of
+    // digits, so it stays the same distance from the icon as it grows.
+    constexpr float kStarIconRight = -330, kStarIcon = 30, kDigit = 17, kGap = 8;
+    RoundImage(
+        canvas, "StarIcon",
+        {.position = {kStarIconRight, -40}, .size = {kStarIcon, kStarIcon}, .anchor = {1, 1}}, disc,
+        {0.75f, 0.85f, 1.0f, 1});
     GameObject* stars = GameObject::Create("Stars", &canvas);
     auto* counter = stars->AddComponent<coinsCollected>();
+    constexpr engine::Color kStarColor{0.75f, 0.85f, 1.0f, 1};
+    // Each anchor is centred where a count of its digits ends a gap left of the icon.
+    auto centred = [](engine::ui::Text* label, float x) {
+        auto* rect = label->gameObject().GetComponent<engine::ui::RectTransform>();
+        rect->pivot = {0.5f, 0.5f};
+        rect->anchoredPosition = {x, -55};
+    };
+    const float right = kStarIconRight - kStarIcon - kGap;
     for (int digits = 1; digits <= 4; ++digits) {
-        float width = 20.0f * digits;
-        auto* anchor = uikit::Label(canvas, "StarsAt" + std::to_string(digits), "",
-                                    {.position = {-370 - width * 0.5f + 10, -30},
-                                     .size = {width + 10, 50},
-                                     .anchor = {1, 1}},
-                                    28);
+        auto* anchor =
+            uikit::Label(canvas, "StarsAt" + std::to_string(digits), "",
+                         {.size = {kDigit * digits + 4, 50}, .anchor = {1, 1}}, 28, kStarColor);
+        centred(anchor, right - kDigit * digits * 0.5f);
         counter->pos[std::size_t(digits - 1)] = anchor;
     }
     counter->texto = uikit::Label(canvas, "StarsCount", "0",
-                                  {.position = {-370, -30}, .size = {90, 50}, .anchor = {1, 1}}, 28,
-                                  {0.75f, 0.85f, 1.0f, 1});
+                                  {.size = {kDigit * 4 + 4, 50}, .anchor = {1, 1}}, 28, kStarColor);
+    counter->texto->fontStyle = engine::FontStyle::Bold;
+    centred(counter->texto.get(), right - kDigit * 0.5f);
 }
 
 // The nitro bar and its held button, above the gas pedal.

@@ -200,14 +200,14 @@ void DriftAmount::bank() {
         engine::PlayerPrefs::SetInt(Keys::coins, allScore);
         xScore = 1;
         if (points > 0)
-            engine::Debug::Log("Drift banked: " + std::to_string(points) + " points, " +
-                               std::to_string(coins) + " coins, balance " +
+            engine::Debug::Log("Drift banked: " + std::to_string(points) + " points at " +
+                               ladderLabel() + ", " + std::to_string(coins) + " coins, balance " +
                                std::to_string(allScore));
     } else {
         allScore += points;
         if (points > 0)
-            engine::Debug::Log("Drift banked: " + std::to_string(points) + " points, drift score " +
-                               std::to_string(allScore));
+            engine::Debug::Log("Drift banked: " + std::to_string(points) + " points at " +
+                               ladderLabel() + ", drift score " + std::to_string(allScore));
     }
     addNitro(addScore / kPointsPerNitroTank);
     if (manager) {

@@ -117,6 +117,9 @@ void SelectCar::wireCar(GameObject& carObject) {
     }
     if (aiSpawner) aiSpawner->playerPos = carObject.GetComponent<playerPosition>();
     if (drift) drift->SetWheels(&carObject);
+    // Rewind plays back what this records; the car is driven from the start.
+    if (!carObject.GetComponent<engine::TimeRewindRecorder>())
+        carObject.AddComponent<engine::TimeRewindRecorder>();
     if (Config::car <= 15) loadPainting(carObject);
     engine::Rigidbody* fuelBody = car.get();
     if (test && set >= 0 && set < static_cast<int>(cars.size()) && cars[set]) {
