@@ -14,6 +14,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/vehicle/RCC_CarControllerV3.h"
 #include "game/core/Config.h"
+#include "game/core/GameConstants.h"
 #include "game/drive/CheckCarDrive.h"
 #include "game/drive/PlayerOrbitCamera.h"
 #include "game/drive/SelectCar.h"
@@ -119,7 +120,13 @@ void AutoplayTour::buildSteps() {
     steps_.emplace_back(Step{"menu", nullptr,
                              [] { return MainMenu::Instance && MainMenu::MenuOnce; },
                              [] { return "the menu did not finish its start (consent flow)"; }});
-    steps_.emplace_back(Step{"free ride", tap("FreeRide"),
+    steps_.emplace_back(Step{"district selection", tap("openSelect"),
+                             [] {
+                                 auto* panel = engine::GameObject::Find("SelectDistrict");
+                                 return panel && panel->activeInHierarchy();
+                             },
+                             [] { return "FREE RIDE did not open the district selection"; }});
+    steps_.emplace_back(Step{"free ride", tap("play0"),
                              [] {
                                  SelectCar* s = spawner();
                                  return sceneIndex() == 2 && s && s->firstCar && s->inCar &&
@@ -166,7 +173,7 @@ void AutoplayTour::buildSteps() {
                                  SelectCar* s = spawner();
                                  return s && !s->inCar && s->playerSingle &&
                                         s->playerSingle->activeInHierarchy() &&
-                                        engine::Time::timeScale() == 1.25f;
+                                        engine::Time::timeScale() == Play::kPace;
                              },
                              [] { return "the driver is not on foot"; }, 3});
     steps_.emplace_back(

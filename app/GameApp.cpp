@@ -7,6 +7,8 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <variant>
 
 #include "app/AutoplayTour.h"
 #include "app/InputScript.h"
@@ -20,6 +22,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/MemoryPressureMonitor.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -35,9 +38,14 @@
 #include "engine/store/SettingsAutoSave.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/EventSystem.h"
+#include "game/core/Config.h"
 #include "game/promo/IAS_Manager.h"
+#include "game/run/RunState.h"
 #include "services/ads/MobileAds.h"
 #include "services/appservices/AppServices.h"
+#include "services/appservices/Messaging.h"
+#include "services/appservices/PushMessageFile.h"
+#include "services/consent/ConsentRuntime.h"
 #include "services/native/AndroidSecureSettings.h"
 #include "services/native/DisplayInfo.h"
 #include "services/native/QuartoNativeLibrary.h"
@@ -74,6 +82,8 @@ bool GameApp::Impl::addSystems() {
     engine::RegisterRigidbodyRewind();
     content::RegisterCarResources(w);
     input = &w.AddSystem<engine::InputSystem>(w);
+    // The kernel's memory pressure becomes the world's low-memory event.
+    w.AddSystem<engine::MemoryPressureMonitor>();
     w.AddSystem<engine::AudioSystem>(options.headless);
     engine::AudioClips::RegisterGeneratedSounds();
     // A headless run without a picture to take needs no GL at all.
@@ -133,6 +143,29 @@ void AddSettingsAutoSave() {
     engine::DontDestroyOnLoad(saver);
 }
 
+// Saved values the command line sets, before anything of the game reads them.
+void ApplyPrefSettings(const std::vector<PrefSetting>& settings) {
+    for (const PrefSetting& s : settings) {
+        std::string shown = std::visit(
+            [&](const auto& v) -> std::string {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, int>) {
+                    engine::PlayerPrefs::SetInt(s.key, v);
+                    return "int " + std::to_string(v);
+                } else if constexpr (std::is_same_v<T, float>) {
+                    engine::PlayerPrefs::SetFloat(s.key, v);
+                    return "float " + std::to_string(v);
+                } else {
+                    engine::PlayerPrefs::SetString(s.key, v);
+                    return "string \"" + v + "\"";
+                }
+            },
+            s.value);
+        engine::Debug::Log("prefs-set: " + s.key + " = " + shown);
+    }
+    if (!settings.empty()) engine::PlayerPrefs::Save();
+}
+
 void PrintError(const std::string& text) {
     std::fprintf(stderr, "citydrive: %s\n", engine::PrintableText(text).c_str());
 }
@@ -151,6 +184,8 @@ int GameApp::Run() {
     engine::DataFolder::SetCurrent(folder->Root());
     engine::Application::setPersistentDataPath(dataDir);
     engine::Application::setHeadless(o.headless);
+    // A new app run: every class-level field of the game at its start value.
+    RunState::Reset();
     if (o.seed) engine::Random::InitState(*o.seed);
     if (!o.promoServer.empty()) {
         std::string server = o.promoServer;
@@ -161,7 +196,20 @@ int GameApp::Run() {
 
     impl_->store = std::make_unique<engine::SettingsStore>(dataDir);
     engine::PlayerPrefs::Use(impl_->store.get());
+    ApplyPrefSettings(o.prefsSet);
     services::AppServices::Start(dataDir);
+    if (!o.pushFile.empty()) {
+        std::string error;
+        auto message = services::ReadPushMessageFile(o.pushFile, error);
+        if (!message) {
+            PrintError("--push " + error);
+            services::AppServices::Stop();
+            return 2;
+        }
+        // The service holds it until the game listens, as a phone holds the message that
+        // opened the app.
+        services::Messaging::DeliverMessage(std::move(*message));
+    }
 
     services::QuartoNativeLibrary::Register();
     services::AndroidSecureSettings::Register();
@@ -218,7 +266,10 @@ int GameApp::Run() {
             worstAfterLoadMs = std::max(worstAfterLoadMs, ms);
         ++frames;
         // Start somewhere else than the menu: once scene 0 has set the run up.
-        if (frames == 1 && o.scene >= 0 && o.scene != 0) world.LoadScene(o.scene);
+        if (frames == 1 && o.scene >= 0 && o.scene != 0) {
+            Config::mapNumber = o.district;  // the district choice the menu would make
+            world.LoadScene(o.scene);
+        }
     }
     if (auto signal = QuitSignals::Received())
         engine::Debug::Log(std::string("citydrive: ") + QuitSignals::Name(*signal) +
@@ -240,6 +291,7 @@ int GameApp::Run() {
     }
     // Everything the services were handed goes to disk before the process ends.
     services::ads::MobileAds::Reset();
+    services::consent::ConsentRuntime::Reset();
     services::AppServices::Stop();
 
     const auto& scene = world.activeScene();

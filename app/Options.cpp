@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
@@ -11,23 +12,61 @@ bool parseInt(std::string_view s, int& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
+bool parseFloat(std::string_view s, float& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+}
 }  // namespace
+
+std::optional<PrefSetting> ParsePrefSetting(std::string_view text, std::string& error) {
+    std::size_t eq = text.find('=');
+    std::size_t colon = eq == std::string_view::npos ? eq : text.find(':', eq);
+    if (eq == 0 || colon == std::string_view::npos) {
+        error = "--prefs-set needs KEY=int:N, KEY=float:X or KEY=string:S, not " +
+                engine::PrintableText(text);
+        return std::nullopt;
+    }
+    PrefSetting setting{std::string(text.substr(0, eq)), 0};
+    std::string_view type = text.substr(eq + 1, colon - eq - 1);
+    std::string_view value = text.substr(colon + 1);
+    int i = 0;
+    float f = 0;
+    if (type == "int" && parseInt(value, i)) {
+        setting.value = i;
+    } else if (type == "float" && parseFloat(value, f)) {
+        setting.value = f;
+    } else if (type == "string") {
+        setting.value = std::string(value);
+    } else {
+        error = "--prefs-set " + engine::PrintableText(setting.key) + ": " +
+                (type == "int" || type == "float"
+                     ? "not a " + std::string(type == "int" ? "whole number" : "finite number") +
+                           ": " + engine::PrintableText(value)
+                     : "the type is int, float or string, not " + engine::PrintableText(type));
+        return std::nullopt;
+    }
+    return setting;
+}
 
 const char* UsageText() {
     return "usage: citydrive [options]\n"
            "  --headless             run without a window\n"
            "  --frames N             stop after N frames and print a timing summary\n"
            "  --scene N              start in scene N (after the start-up of scene 0)\n"
+           "  --district N           a drive started with --scene begins in district N (0..5)\n"
            "  --screenshot FILE      write the last frame as a PNG\n"
            "  --data-dir DIR         persistent data folder (default: $CITYDRIVE_DATA_DIR,\n"
            "                         else $XDG_DATA_HOME/citydrive, else "
            "~/.local/share/citydrive)\n"
            "  --autoplay             play the scripted tour through the menus and a drive\n"
            "  --input FILE           play timed input from FILE\n"
+           "  --push FILE            deliver the push message in FILE once the services are ready\n"
            "  --state-out FILE       write the final game state as JSON when the program ends\n"
            "  --seed N               seed the game's random numbers\n"
            "  --promo-server URL     the cross-promotion server (https; ./run starts a local one)\n"
            "  --promo-ca FILE        trust this certificate for the cross-promotion server\n"
+           "  --prefs-set KEY=int:N|float:X|string:S\n"
+           "                         set a saved value before the run (repeatable)\n"
            "  --quiet                do not echo the log to stderr\n"
            "  --events               print the stored analytics events and exit\n"
            "  --apng-frames IN DIR   write every frame of the animated PNG IN into DIR and exit\n"
@@ -62,6 +101,10 @@ ParseResult ParseOptions(int argc, char** argv) {
         } else if (a == "--scene") {
             if ((v = need(i, "--scene")) && (!parseInt(v, o.scene) || o.scene < 0))
                 r.error = "--scene needs a build index";
+        } else if (a == "--district") {
+            if ((v = need(i, "--district")) &&
+                (!parseInt(v, o.district) || o.district < 0 || o.district > 5))
+                r.error = "--district needs a district number from 0 to 5";
         } else if (a == "--screenshot") {
             if ((v = need(i, "--screenshot"))) o.screenshot = v;
         } else if (a == "--data-dir") {
@@ -70,6 +113,8 @@ ParseResult ParseOptions(int argc, char** argv) {
             o.autoplay = true;
         } else if (a == "--input") {
             if ((v = need(i, "--input"))) o.inputFile = v;
+        } else if (a == "--push") {
+            if ((v = need(i, "--push"))) o.pushFile = v;
         } else if (a == "--state-out") {
             if ((v = need(i, "--state-out"))) o.stateOut = v;
         } else if (a == "--seed") {
@@ -88,6 +133,9 @@ ParseResult ParseOptions(int argc, char** argv) {
             }
         } else if (a == "--promo-ca") {
             if ((v = need(i, "--promo-ca"))) o.promoCertificate = v;
+        } else if (a == "--prefs-set") {
+            if ((v = need(i, "--prefs-set")))
+                if (auto setting = ParsePrefSetting(v, r.error)) o.prefsSet.push_back(*setting);
         } else if (a == "--quiet") {
             o.quiet = true;
         } else if (a == "--events") {

@@ -1,6 +1,7 @@
 // One physics step of the open world with driven cars: the generated city
 // (its mesh colliders, barriers and props) and 50 or 300 cars on its roads,
-// each on its own lane, held at about 50 km/h along the road. A frame at the
+// each on its own lane, held at about 50 km/h along a 50 m stretch of its road
+// (and put back at its start when through). A frame at the
 // fixed frame time runs exactly one fixed step: the cars' controllers and
 // wheels, the Bullet step, contacts and the wheel models' placement.
 // Goals: 50 cars at most 1 ms median, 300 cars at most 4 ms.
@@ -17,6 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/RCC_CarControllerV3.h"
 
 using namespace engine;
@@ -26,7 +28,12 @@ namespace {
 struct DrivenCar {
     RCC_CarControllerV3* controller = nullptr;
     float yaw = 0;  // degrees, the road's way
+    Vec3 start;
 };
+
+// A car this far from where it started goes back there, still moving: every
+// car keeps driving its stretch of road instead of piling up at the city's edge.
+constexpr float kStretch = 50;
 
 struct CityTraffic {
     std::unique_ptr<World> world = std::make_unique<World>();
@@ -59,7 +66,7 @@ struct CityTraffic {
                     float yaw = road.yaw + (way > 0 ? 0.0f : 180.0f);
                     GameObject* car = world->Instantiate("car" + std::to_string(made % 16), at,
                                                          Quat::Euler(0, yaw, 0));
-                    cars.push_back({car->GetComponent<RCC_CarControllerV3>(), yaw});
+                    cars.push_back({car->GetComponent<RCC_CarControllerV3>(), yaw, at});
                     ++made;
                 }
         }
@@ -68,6 +75,15 @@ struct CityTraffic {
     // Keeps every car on its road's heading at about 50 km/h, then runs one frame.
     void Drive() {
         for (DrivenCar& c : cars) {
+            Transform& t = c.controller->transform();
+            if (Distance(t.position(), c.start) > kStretch) {
+                Rigidbody* body = c.controller->rigid();
+                Vec3 v = body->velocity();
+                body->setPosition(c.start);
+                body->setRotation(Quat::Euler(0, c.yaw, 0));
+                body->setVelocity(t.forward() * v.length());
+                body->setAngularVelocity({});
+            }
             Vec3 fwd = c.controller->transform().forward();
             float heading = std::atan2(fwd.x, fwd.z) * kRad2Deg;
             c.controller->steerInput = Clamp(DeltaAngle(heading, c.yaw) * 0.05f, -1, 1);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/cars/CarMeshes.h"
+#include "content/cars/CarParts.h"
 #include "engine/core/MeshFilter.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -14,6 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture2D.h"
+#include "engine/vehicle/CarSounds.h"
 #include "engine/vehicle/RCC_CarControllerV3.h"
 #include "engine/vehicle/RCC_WheelCollider.h"
 #include "game/traffic/TrafficLayers.h"
@@ -53,6 +55,32 @@ void AddColliders(GameObject* root, const CarSpec& s) {
     });
 }
 
+// Rims and spoilers of every car start on one material; the garage gives a car
+// its own copy when it tints the rims.
+engine::MaterialPtr SharedPartMaterial() {
+    static auto material = engine::Material::Create();
+    return material;
+}
+
+// The rim sits on the wheel's outer face (the left wheels' face -X), turning with the wheel.
+void AddRim(GameObject* model, bool left, const CarSpec& s) {
+    GameObject* rim =
+        Child(model, "Rim", {(left ? -1.0f : 1.0f) * (s.wheelWidth * 0.5f + 0.004f), 0, 0});
+    rim->transform().setLocalRotation(engine::Quat::Euler(0, left ? 180.0f : 0.0f, 0));
+    rim->transform().setLocalScale({s.wheelRadius, s.wheelRadius, s.wheelRadius});
+    rim->AddComponent<engine::MeshFilter>()->mesh = RimMesh(0);
+    rim->AddComponent<engine::MeshRenderer>()->materials = {SharedPartMaterial()};
+}
+
+// The spoiler mount at the top of the tail, its models stretched to the car's width.
+void AddSpoilerMount(GameObject* root, const CarSpec& s) {
+    float top = s.bodyLift - s.wheelRadius + s.bodySize.y;
+    GameObject* mount = Child(root, "SPOILER", {0, top, -s.bodySize.z * 0.5f + 0.2f});
+    mount->transform().setLocalScale({s.bodySize.x / kSpoilerModelWidth, 1, 1});
+    mount->AddComponent<engine::MeshFilter>()->mesh = SpoilerMesh(0);
+    mount->AddComponent<engine::MeshRenderer>()->materials = {SharedPartMaterial()};
+}
+
 void AddWheel(GameObject* holder, GameObject* models, const char* name, Vec3 pos, bool front,
               const CarSpec& s) {
     // The mount sits at the top of the suspension travel, so the wheel hangs
@@ -74,6 +102,7 @@ void AddWheel(GameObject* holder, GameObject* models, const char* name, Vec3 pos
     });
     GameObject* model = Child(models, name, pos);
     model->AddComponent<engine::MeshFilter>()->mesh = SharedWheelMesh(s.wheelRadius, s.wheelWidth);
+    AddRim(model, pos.x < 0, s);
     go->AddComponent<engine::RCC_WheelCollider>([&](engine::RCC_WheelCollider& r) {
         r.wheelCollider = wheel;
         r.wheelModel = model;
@@ -160,13 +189,16 @@ GameObject* BuildCar(const CarSpec& s, std::string name) {
     AddNitroFlame(Child(nitro, "nitro2", {0.4f, 0, 0}));
 
     GameObject* holder = Child(root, "Wheel Colliders");
-    GameObject* models = Child(root, "Wheel Models");
+    // The wheel models in the same order for every car; each one's first child is its rim.
+    GameObject* models = Child(root, "CAR_WHEELS");
     float x = s.bodySize.x * 0.5f - s.trackInset - s.wheelWidth * 0.5f;
     float z = s.bodySize.z * s.wheelBaseShare * 0.5f;
     AddWheel(holder, models, "FrontLeft", {-x, 0, z}, true, s);
     AddWheel(holder, models, "FrontRight", {x, 0, z}, true, s);
     AddWheel(holder, models, "RearLeft", {-x, 0, -z}, false, s);
     AddWheel(holder, models, "RearRight", {x, 0, -z}, false, s);
+
+    AddSpoilerMount(root, s);
 
     GameObject* com = Child(root, "COM", {0, s.comHeight, s.comForward});
     Child(root, "HoodCamera", {0, s.bodyLift - s.wheelRadius + s.bodySize.y + 0.35f, 0.3f});
@@ -190,6 +222,7 @@ GameObject* BuildCar(const CarSpec& s, std::string name) {
         c.antiRollFrontHorizontal = s.antiRollFront;
         c.antiRollRearHorizontal = s.antiRollRear;
     });
+    root->AddComponent<engine::CarSounds>();
     return root;
 }
 

@@ -1,5 +1,6 @@
 #include "content/cars/CarMeshes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -42,12 +43,10 @@ engine::MeshDataPtr Shared(std::map<MeshKey, engine::MeshDataPtr>& cache, MeshKe
 engine::MeshDataPtr SharedBodyMesh(const CarSpec& s) {
     static std::map<MeshKey, engine::MeshDataPtr> cache;
     // Everything BuildBodyMesh reads.
-    MeshKey key{s.bodySize.x,  s.bodySize.y,  s.bodySize.z,
-                s.bodyLift,    s.wheelRadius, s.cabinLength,
-                s.cabinHeight, s.cabinShift,  s.cabinNarrowing,
-                s.paint.r,     s.paint.g,     s.paint.b,
-                s.paint.a,     s.trim.r,      s.trim.g,
-                s.trim.b,      s.trim.a,      s.spoiler ? 1.0f : 0.0f};
+    MeshKey key{s.bodySize.x,  s.bodySize.y,  s.bodySize.z,     s.bodyLift,       s.wheelRadius,
+                s.cabinLength, s.cabinHeight, s.cabinShift,     s.cabinNarrowing, s.paint.r,
+                s.paint.g,     s.paint.b,     s.paint.a,        s.trim.r,         s.trim.g,
+                s.trim.b,      s.trim.a,      s.wheelBaseShare, s.trackInset,     s.wheelWidth};
     return Shared(cache, std::move(key), [&] { return BuildBodyMesh(s); });
 }
 
@@ -74,12 +73,38 @@ void AddBox(MeshData& m, Vec3 c, Vec3 s, Color color, int submesh) {
     ++m.version;
 }
 
+// The lower body with an arch over each wheel, so the wheels and their rims
+// show from the side; dark liners close the arches inside. A body that rides
+// above its wheels is one plain box.
+static void AddLowerBody(MeshData& mesh, const CarSpec& s, float bottom) {
+    Vec3 b = s.bodySize;
+    float top = bottom + b.y;
+    float axle = b.z * s.wheelBaseShare * 0.5f;
+    float arch = s.wheelRadius * 1.18f;
+    float archTop = std::min(s.wheelRadius + 0.07f, bottom + b.y * 0.85f);
+    if (archTop <= bottom + 0.02f || axle + arch >= b.z * 0.5f || axle - arch <= 0) {
+        AddBox(mesh, {0, bottom + b.y * 0.5f, 0}, b, s.paint, 0);
+        return;
+    }
+    AddBox(mesh, {0, (archTop + top) * 0.5f, 0}, {b.x, top - archTop, b.z}, s.paint, 0);
+    float lowY = (bottom + archTop) * 0.5f, lowH = archTop - bottom;
+    auto lower = [&](float from, float to) {
+        AddBox(mesh, {0, lowY, (from + to) * 0.5f}, {b.x, lowH, to - from}, s.paint, 0);
+    };
+    lower(axle + arch, b.z * 0.5f);
+    lower(-(axle - arch), axle - arch);
+    lower(-b.z * 0.5f, -(axle + arch));
+    float innerFace = b.x * 0.5f - s.trackInset - s.wheelWidth - 0.02f;
+    for (float z : {axle, -axle})
+        AddBox(mesh, {0, lowY, z}, {2 * innerFace, lowH, 2 * arch}, s.trim, 1);
+}
+
 engine::MeshDataPtr BuildBodyMesh(const CarSpec& s) {
     auto mesh = std::make_shared<MeshData>();
     mesh->submeshes.resize(2);
     Vec3 b = s.bodySize;
     float bottom = s.bodyLift - s.wheelRadius;  // the origin sits at wheel-centre height
-    AddBox(*mesh, {0, bottom + b.y * 0.5f, 0}, b, s.paint, 0);
+    AddLowerBody(*mesh, s, bottom);
     Vec3 cabin{b.x - 2 * s.cabinNarrowing, s.cabinHeight, s.cabinLength};
     float cabinY = bottom + b.y + s.cabinHeight * 0.5f;
     AddBox(*mesh, {0, cabinY, s.cabinShift}, cabin, s.paint, 0);
@@ -94,13 +119,6 @@ engine::MeshDataPtr BuildBodyMesh(const CarSpec& s) {
                {1.0f, 0.95f, 0.8f}, 1);
         AddBox(*mesh, {side * b.x * 0.35f, lampY, -b.z * 0.5f - 0.02f}, {0.35f, 0.1f, 0.04f},
                {0.8f, 0.05f, 0.05f}, 1);
-    }
-    if (s.spoiler) {
-        AddBox(*mesh, {0, bottom + b.y + 0.28f, -b.z * 0.5f + 0.2f}, {b.x * 0.9f, 0.05f, 0.3f},
-               s.trim, 1);
-        for (float side : {-1.0f, 1.0f})
-            AddBox(*mesh, {side * b.x * 0.3f, bottom + b.y + 0.13f, -b.z * 0.5f + 0.2f},
-                   {0.05f, 0.26f, 0.1f}, s.trim, 1);
     }
     return mesh;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/vehicle/RCC_CarControllerV3.h"
+#include "game/core/GameConstants.h"
 
 namespace content {
 
@@ -16,7 +17,6 @@ struct CarSpec {
     float cabinLength = 2.0f, cabinHeight = 0.5f, cabinShift = -0.2f, cabinNarrowing = 0.15f;
     engine::Color paint{0.8f, 0.1f, 0.1f};
     engine::Color trim{0.12f, 0.12f, 0.14f};
-    bool spoiler = false;
     // Running gear.
     float wheelRadius = 0.34f, wheelWidth = 0.25f;
     float wheelBaseShare = 0.62f;  // axle distance as a share of the body length
@@ -48,9 +48,9 @@ struct CarSpec {
     float maxspeed = 220;         // km/h the gearing is laid out for
 };
 
-constexpr int kPlayerCarCount = 17;  // "car0".."car16"; 16 is the unique vehicle
-constexpr int kTrafficCarCount = 8;  // "traffic0".."traffic7"
-constexpr int kParkedCarCount = 8;   // "parked0".."parked7"
+constexpr int kPlayerCarCount = Cars::kCount;  // "car0".."car16"; 16 is the unique vehicle
+constexpr int kTrafficCarCount = 8;            // "traffic0".."traffic7"
+constexpr int kParkedCarCount = 8;             // "parked0".."parked7"
 
 const CarSpec& PlayerCarSpec(int index);
 const CarSpec& TrafficCarSpec(int index);

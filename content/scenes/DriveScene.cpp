@@ -9,6 +9,7 @@
 #include "content/city/CityLevel.h"
 #include "content/city/OpenWorldScene.h"
 #include "content/city/ParkedCarSpot.h"
+#include "content/scenes/DriveDistricts.h"
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/Scenes.h"
 #include "content/traffic/TrafficScene.h"
@@ -21,6 +22,7 @@
 #include "engine/vehicle/RCC_CarControllerV3.h"
 #include "engine/vehicle/RCC_MobileButtons.h"
 #include "game/core/Config.h"
+#include "game/core/GameConstants.h"
 #include "game/core/sfxPlay.h"
 #include "game/drive/CheckCarDrive.h"
 #include "game/drive/DesktopDriveKeys.h"
@@ -29,6 +31,7 @@
 #include "game/drive/DriveHud.h"
 #include "game/drive/DrowInWater.h"
 #include "game/drive/ExampleScene.h"
+#include "game/drive/LevelStartCar.h"
 #include "game/drive/PlayerOrbitCamera.h"
 #include "game/drive/PlayerWalker.h"
 #include "game/drive/SelectCar.h"
@@ -213,6 +216,7 @@ DriveControllers BuildDriveControllers() {
     GameObject* spawnerObject = GameObject::Create("MoveOn");
     spawnerObject->AddComponent<nitro>();
     out.spawner = spawnerObject->AddComponent<SelectCar>();
+    spawnerObject->AddComponent<LevelStartCar>()->spawner = out.spawner;
     spawnerObject->AddComponent<DesktopDriveKeys>()->spawner = out.spawner;
     out.tricks = spawnerObject->AddComponent<::tricks>();
     out.edge = GameObject::Create("WorldEdge")->AddComponent<WorldEdge>();
@@ -223,6 +227,7 @@ DriveControllers BuildDriveControllers() {
 void WireDriveScene(engine::World& world, const DriveScene& scene) {
     wirePauseMenu(scene);
     wireSpawner(scene);
+    StartAtMapDistrict(world.activeScene().buildIndex, *scene.controllers.spawner);
     wireWater(world, scene);
     WireDriveEffects(scene);
 }
@@ -249,6 +254,7 @@ DriveScene BuildDriveGameplay(engine::World& world) {
 
 void BuildDriveScene(engine::World& world) {
     city::BuildOpenWorld(world);
+    AddDistrictBarriers();
     SetUpDaylight();
     MakeParkedCarsDrivable(world);
     DriveScene s = BuildDriveGameplay(world);

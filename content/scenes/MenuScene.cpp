@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "content/scenes/ConsentScreens.h"
+#include "content/scenes/ExitScreen.h"
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/Scenes.h"
 #include "engine/audio/AudioClips.h"
@@ -11,15 +13,19 @@
 #include "engine/render/Material.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
+#include "game/consent/PreCloseScreen.h"
+#include "game/core/GameConstants.h"
 #include "game/core/sfxPlay.h"
+#include "game/menus/GarageTurntable.h"
 #include "game/menus/MainMenu.h"
+#include "game/menus/SelectMap.h"
 
 using engine::GameObject;
 
 namespace scenes {
 namespace {
 
-constexpr int kCarCount = 17;
+constexpr float kTurntableTop = 0.1f;
 
 void buildGarageRoom() {
     auto& rs = engine::RenderSettings::current();
@@ -59,12 +65,14 @@ MenuController BuildMenuController() {
     GameObject* controller = GameObject::Create("MainMenu");
     out.sfx = controller->AddComponent<sfxPlay>();
     out.menu = controller->AddComponent<MainMenu>();
+    out.districts = controller->AddComponent<SelectMap>();
     MainMenu& menu = *out.menu;
     menu.sfx = out.sfx;
     menu.clip = engine::AudioClips::Load("click");
     menu.clickSfx = menu.clip;
     menu.nextWindowSfx = menu.clip;
     menu.startClip = engine::AudioClips::Load("jingle");
+    menu.changeSfx = menu.clip;
     // Free ride is entry 30; the level carousel's cards use the others.
     menu.LevelN = std::vector<int>(31, 0);
     for (int i = 0; i < 30; ++i) menu.LevelN[i] = i % 3;
@@ -77,12 +85,16 @@ Garage BuildGarage() {
     GameObject* playerObject = GameObject::Create("PlayerCars");
     out.playerObject = playerObject;
     buildGarageRoom();
-    for (int i = 0; i < kCarCount; ++i)
-        out.playerCar.emplace_back(SpawnDisplayCar(i, playerObject->transform()));
+    for (int i = 0; i < Cars::kCount; ++i)
+        out.playerCar.emplace_back(SpawnDisplayCar(i, playerObject->transform(), kTurntableTop));
     out.cam1 = BuildCamera("MenuCamera", {5.5f, 2.6f, -7.5f}, {0, 0.7f, 0}, true, 50);
     out.cam2 = BuildCamera("MapCamera", {0, 40, -40}, {0, 0, 0}, false);
     out.customizationCam = BuildCamera("CustomizationCamera", {-4, 1.6f, -4}, {0, 0.6f, 0}, false);
     out.spoilerCam = BuildCamera("SpoilerCamera", {0, 2.2f, 5.5f}, {0, 1, 0}, false);
+    out.wheelCam = BuildCamera("WheelCamera", {-2, 0.6f, -2}, {0, 0.3f, 0}, false, 40);
+    // The display car turns on the turntable, and stands still for the close-ups.
+    auto* turntable = playerObject->AddComponent<GarageTurntable>();
+    turntable->holdWhileShown = {out.wheelCam, out.spoilerCam};
     return out;
 }
 
@@ -101,9 +113,13 @@ void WireMenuScene(const MenuScene& s) {
     menu.menuUi = s.main.mainPanel;
     menu.lock1 = s.main.lock1;
     menu.lock2 = s.main.lock2;
-    menu.selectCar = s.cars.selectCar;
-    menu.castomization = s.cars.customization;
-    menu.spoilerUI = s.cars.spoilers;
+    menu.selectCar = s.cars.panel;
+    menu.check = s.cars.check;
+    menu.castomization = s.editors.customization;
+    menu.spoilerUI = s.editors.spoilers;
+    menu.rimEditor = s.editors.rimEditor;
+    menu.spoilerEditor = s.editors.spoilerEditor;
+    menu.districtSelection = s.controller.districts;
     menu.selectPersUi = s.story.driverChoice;
     menu.LoadingUI = s.story.loading;
     menu.story = s.story.story;
@@ -120,16 +136,22 @@ void WireMenuScene(const MenuScene& s) {
 
 void BuildMenuScene(engine::World&) {
     MenuScene s;
+    PreCloseScreen* exitScreen = BuildExitScreen();
     s.controller = BuildMenuController();
     s.garage = BuildGarage();
     s.main = BuildMainPanel(s.controller);
     engine::Transform& canvas = s.main.canvas->transform();
-    s.cars = BuildCarPanels(canvas, s.controller, s.main);
+    s.cars = BuildCarSelection(canvas, s.controller, s.main, s.garage);
+    s.editors = BuildCarEditors(canvas, s.controller, s.main, s.garage);
+    s.districts = BuildDistrictSelection(canvas, s.controller, s.main, s.garage);
     s.story = BuildStoryScreens(canvas, s.controller);
     s.maps = BuildMapChoice(canvas, s.controller);
     s.races = BuildRacePanels(canvas, s.controller);
+    s.carousel = BuildLevelCarousel(s.races, s.controller, s.garage);
     s.overlays = BuildMenuOverlays(s.controller);
     WireMenuScene(s);
+    exitScreen->menu = s.main.mainPanel;
+    BuildPrivacyOptionsButton(s.main.mainPanel->transform());
 }
 
 }  // namespace scenes

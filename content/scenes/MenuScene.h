@@ -13,24 +13,32 @@ namespace engine::ui {
 class Text;
 }
 class MainMenu;
+class Menu;
+class SelectDisc;
+class SelectMap;
+class SelectSpoiler;
+class checkCar;
 class sfxPlay;
 
 namespace scenes {
 
 using ObjectRef = engine::Ref<engine::GameObject>;
 
-// The controller of the scene, on "MainMenu", with its effect player.
+// The controller of the scene, on "MainMenu", with its effect player and the
+// district selection (its panel comes later; the main panel's FREE RIDE opens it).
 struct MenuController {
     engine::Ref<MainMenu> menu;
     engine::Ref<sfxPlay> sfx;
+    engine::Ref<SelectMap> districts;
 };
 MenuController BuildMenuController();
 
-// The garage: room, turntable, one display car per car index, and the cameras.
+// The garage: room, turntable, one display car per car index, and the cameras
+// (the menu's, the map's, the customisation's and the rim and spoiler close-ups).
 struct Garage {
-    ObjectRef playerObject;  // "PlayerCars", the display car group
+    ObjectRef playerObject;  // "PlayerCars", the display car group on the turntable
     std::vector<ObjectRef> playerCar;
-    ObjectRef cam1, cam2, customizationCam, spoilerCam;
+    ObjectRef cam1, cam2, customizationCam, spoilerCam, wheelCam;
 };
 Garage BuildGarage();
 
@@ -44,12 +52,26 @@ struct MainPanel {
 };
 MainPanel BuildMainPanel(const MenuController& controller);
 
-// The car selection, customisation and spoiler panels.
-struct CarPanels {
-    ObjectRef selectCar, customization, spoilers;
+// The car selection: paging through the cars, their prices and the purchase.
+struct CarSelection {
+    ObjectRef panel;
+    engine::Ref<checkCar> check;
 };
-CarPanels BuildCarPanels(engine::Transform& canvas, const MenuController& controller,
-                         const MainPanel& main);
+CarSelection BuildCarSelection(engine::Transform& canvas, const MenuController& controller,
+                               const MainPanel& main, const Garage& garage);
+
+// The customisation panel with the rim editor (colour picker included) and the spoiler editor.
+struct CarEditors {
+    ObjectRef customization, rims, spoilers;
+    engine::Ref<SelectDisc> rimEditor;
+    engine::Ref<SelectSpoiler> spoilerEditor;
+};
+CarEditors BuildCarEditors(engine::Transform& canvas, const MenuController& controller,
+                           const MainPanel& main, const Garage& garage);
+
+// The free-ride district selection: six districts, their prices and play buttons.
+ObjectRef BuildDistrictSelection(engine::Transform& canvas, const MenuController& controller,
+                                 const MainPanel& main, const Garage& garage);
 
 // The driver choice, the loading panel and the story pages.
 struct StoryScreens {
@@ -71,6 +93,11 @@ struct RacePanels {
 };
 RacePanels BuildRacePanels(engine::Transform& canvas, const MenuController& controller);
 
+// The level carousel on the race window's mode choice: the cards in front of the
+// menu camera, their buttons, best scores and locks.
+engine::Ref<Menu> BuildLevelCarousel(const RacePanels& races, const MenuController& controller,
+                                     const Garage& garage);
+
 // Full-screen canvases of their own: the credits and the consent explanation.
 struct MenuOverlays {
     ObjectRef credits, consent;
@@ -81,10 +108,13 @@ struct MenuScene {
     MenuController controller;
     Garage garage;
     MainPanel main;
-    CarPanels cars;
+    CarSelection cars;
+    CarEditors editors;
+    ObjectRef districts;
     StoryScreens story;
     MapChoice maps;
     RacePanels races;
+    engine::Ref<Menu> carousel;
     MenuOverlays overlays;
 };
 

@@ -2,6 +2,7 @@
 // {name, label, place, handler}: the object is named after its handler.
 #include <string>
 
+#include "content/scenes/DriveDistricts.h"
 #include "content/scenes/MenuScene.h"
 #include "content/scenes/PromoSlots.h"
 #include "content/scenes/UiKit.h"
@@ -10,8 +11,8 @@
 #include "engine/ui/Text.h"
 #include "game/core/PlayerCoins.h"
 #include "game/core/sfxPlay.h"
-#include "game/menus/CopyText.h"
 #include "game/menus/MainMenu.h"
+#include "game/menus/SelectMap.h"
 #include "game/menus/checkTextEmpty.h"
 #include "game/menus/story.h"
 
@@ -107,28 +108,28 @@ MainPanel BuildMainPanel(const MenuController& c) {
         return {.position = {-40.0f - (3 - i) * 220, 36}, .size = {200, 56}, .anchor = {1, 0}};
     };
     const auto dark = uikit::kButtonDark;
-    uikit::Buttons(
-        mp,
-        {{"FreeRide", "FREE RIDE", left(0), Call(m, &MainMenu::FreeRide)},
-         {"openType", "MAPS", left(1), Call(m, &MainMenu::openType), dark},
-         {"openSelectCar", "GARAGE", left(2), Call(m, &MainMenu::openSelectCar), dark},
-         {"openCastomization", "CUSTOMISE", left(3), Call(m, &MainMenu::openCastomization), dark},
-         {"selectPers", "STORY", left(4), Call(m, &MainMenu::selectPers), dark},
-         {"Credits", "CREDITS", low(0), Call(m, &MainMenu::Credits), dark},
-         {"moregames", "MORE GAMES", low(1), Call(m, &MainMenu::moregames), dark},
-         {"rateGame", "RATE", low(2), Call(m, &MainMenu::rateGame), dark},
-         {"clickStory", "PROLOGUE", low(3), Call(m, &MainMenu::clickStory), dark},
-         {"clickRaceWindow",
-          "RACES",
-          {.position = {-40, -40}, .size = {220, 64}, .anchor = {1, 1}},
-          Call(m, &MainMenu::clickRaceWindow, 0),
-          dark}});
-    const Place marker{.position = {-40, -112}, .size = {220, 40}, .anchor = {1, 1}};
-    out.lock1 = &uikit::Label(mp, "CarLock", "CAR", marker, 22)->gameObject();
-    Place wide = marker;
-    wide.size = {260, 40};
-    out.lock2 = &uikit::Label(mp, "UniqueLock", "#UNIQUE VEHICLE", wide, 22, {1, 0.8f, 0.2f, 1})
+    uikit::Buttons(mp,
+                   {{"openSelect", "FREE RIDE", left(0), Call(c.districts, &SelectMap::openSelect)},
+                    {"openType", "MAPS", left(1), Call(m, &MainMenu::openType), dark},
+                    {"openSelectCar", "GARAGE", left(2), Call(m, &MainMenu::openSelectCar), dark},
+                    {"selectPers", "STORY", left(4), Call(m, &MainMenu::selectPers), dark},
+                    {"Credits", "CREDITS", low(0), Call(m, &MainMenu::Credits), dark},
+                    {"moregames", "MORE GAMES", low(1), Call(m, &MainMenu::moregames), dark},
+                    {"rateGame", "RATE", low(2), Call(m, &MainMenu::rateGame), dark},
+                    {"clickStory", "PROLOGUE", low(3), Call(m, &MainMenu::clickStory), dark},
+                    {"clickRaceWindow",
+                     "RACES",
+                     {.position = {-40, -40}, .size = {220, 64}, .anchor = {1, 1}},
+                     Call(m, &MainMenu::clickRaceWindow, 0),
+                     dark}});
+    // Customising is for ordinary cars: a unique vehicle shows a locked button instead.
+    out.lock1 = &uikit::Button(mp, "openCastomization", "CUSTOMISE", left(3),
+                               Call(m, &MainMenu::openCastomization), dark)
                      ->gameObject();
+    auto* locked = uikit::Button(mp, "CustomiseLocked", "CUSTOMISE: NOT FOR UNIQUE", left(3), {},
+                                 {0.12f, 0.12f, 0.16f, 0.9f});
+    locked->interactable = false;
+    out.lock2 = &locked->gameObject();
     out.lock2->SetActive(false);
     auto corner = [](float x, float y, float w, float h) -> Place {
         return {.position = {x, y}, .size = {w, h}, .anchor = {1, 1}};
@@ -146,35 +147,6 @@ MainPanel BuildMainPanel(const MenuController& c) {
     showCaption->target = coins;
     showCaption->thistext = caption;
     out.coins = coins;
-    return out;
-}
-
-CarPanels BuildCarPanels(engine::Transform& canvas, const MenuController& c,
-                         const MainPanel& main) {
-    CarPanels out;
-    const auto& m = c.menu;
-    // Car selection (paging and purchase arrive with the garage shop).
-    GameObject* selectCar = titledPanel(canvas, "SelectCar", "GARAGE", {0, 0, 0, 0.25f});
-    out.selectCar = selectCar;
-    auto* coins = uikit::Label(selectCar->transform(), "GarageCoins", "",
-                               {.position = {-40, -40}, .size = {220, 40}, .anchor = {1, 1}}, 30,
-                               {1, 0.85f, 0.3f, 1});
-    auto* copy = coins->gameObject().AddComponent<CopyText>();
-    copy->Copy = main.coins;
-    copy->cur = coins;
-    uikit::Button(selectCar->transform(), "closeSelectCar", "DONE", bottom(0, 260, 70, 70),
-                  Call(m, &MainMenu::closeSelectCar));
-    GameObject* custom = titledPanel(canvas, "Customization", "CUSTOMISE", {0, 0, 0, 0.2f});
-    out.customization = custom;
-    uikit::Buttons(custom->transform(),
-                   {{"openSelectSpoiler", "SPOILERS", bottom(-160, 260, 70, 70),
-                     Call(m, &MainMenu::openSelectSpoiler), uikit::kButtonDark},
-                    {"closeCastomization", "BACK", bottom(160, 260, 70, 70),
-                     Call(m, &MainMenu::closeCastomization)}});
-    GameObject* spoilers = titledPanel(canvas, "SpoilerUI", "SPOILERS", {0, 0, 0, 0.2f});
-    out.spoilers = spoilers;
-    uikit::Button(spoilers->transform(), "closeSelectSpoiler", "BACK", bottom(0, 260, 70, 70),
-                  Call(m, &MainMenu::closeSelectSpoiler));
     return out;
 }
 
@@ -209,9 +181,11 @@ MapChoice BuildMapChoice(engine::Transform& canvas, const MenuController& c) {
     auto map = [](int i, float y, float height) -> Place {
         return {.position = {-330.0f + i * 330, y}, .size = {280, height}};
     };
-    uikit::Buttons(tm, {{"Play1", "HARBOUR", map(0, 60, 80), Call(m, &MainMenu::Play1)},
-                        {"Play2", "HILLS", map(1, 60, 80), Call(m, &MainMenu::Play2)},
-                        {"Play3", "DESERT", map(2, 60, 80), Call(m, &MainMenu::Play3)},
+    // Each map starts in a district of its own, and is named after it.
+    const std::string names[] = {MapName(3), MapName(5), MapName(6)};
+    uikit::Buttons(tm, {{"Play1", names[0].c_str(), map(0, 60, 80), Call(m, &MainMenu::Play1)},
+                        {"Play2", names[1].c_str(), map(1, 60, 80), Call(m, &MainMenu::Play2)},
+                        {"Play3", names[2].c_str(), map(2, 60, 80), Call(m, &MainMenu::Play3)},
                         {"openTypeSingle", "SINGLE RACE", bottom(-160, 280),
                          Call(m, &MainMenu::openTypeSingle), uikit::kButtonDark},
                         {"closeType", "BACK", bottom(160, 280), Call(m, &MainMenu::closeType)}});
@@ -234,20 +208,22 @@ MapChoice BuildMapChoice(engine::Transform& canvas, const MenuController& c) {
 RacePanels BuildRacePanels(engine::Transform& canvas, const MenuController& c) {
     RacePanels out;
     const auto& m = c.menu;
-    GameObject* race = titledPanel(canvas, "RaceWindow0", "RACES");
+    // See-through: the level carousel stands in the garage behind it.
+    GameObject* race = titledPanel(canvas, "RaceWindow0", "RACES", {0, 0, 0, 0});
     out.raceWindow.emplace_back(race);
     GameObject* choose = uikit::Panel(race->transform(), "ChooseMenu", {0, 0, 0, 0});
     out.chooseMenu = choose;
     uikit::Button(choose->transform(), "openStuntDrive", "STUNT DRIVE",
-                  {.position = {0, 40}, .size = {320, 70}}, Call(m, &MainMenu::openStuntDrive),
-                  uikit::kButtonDark);
-    GameObject* stunt = uikit::Panel(race->transform(), "StuntDrive", {0, 0, 0, 0}, false);
+                  {.position = {40, 40}, .size = {260, 64}, .anchor = {0, 0}},
+                  Call(m, &MainMenu::openStuntDrive), uikit::kButtonDark);
+    GameObject* stunt = uikit::Panel(race->transform(), "StuntDrive", uikit::kPanel, false);
     out.stuntDrive = stunt;
     uikit::Label(stunt->transform(), "StuntText", "Ramps, flips and long flights pay in coins.",
                  {.position = {0, 60}, .size = {800, 60}}, 30);
     uikit::Button(stunt->transform(), "closeStuntDrive", "BACK",
                   {.position = {0, -40}, .size = {260, 64}}, Call(m, &MainMenu::closeStuntDrive));
-    uikit::Button(race->transform(), "clickRaceWindowCancel", "CLOSE", bottom(),
+    uikit::Button(race->transform(), "clickRaceWindowCancel", "CLOSE",
+                  {.position = {-40, 40}, .size = {260, 64}, .anchor = {1, 0}},
                   Call(m, &MainMenu::clickRaceWindowCancel));
     GameObject* preGame = titledPanel(canvas, "PreGameUI", "READY?");
     out.preGame = preGame;

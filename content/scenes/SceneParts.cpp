@@ -1,11 +1,13 @@
 #include "content/scenes/SceneParts.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Resources.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -19,10 +21,19 @@ using engine::Vec3;
 
 namespace scenes {
 
-GameObject* SpawnDisplayCar(int car, engine::Transform& parent) {
-    GameObject* go = engine::Resources::Instantiate("car" + std::to_string(car), {0, 0.2f, 0},
+GameObject* SpawnDisplayCar(int car, engine::Transform& parent, float floorY) {
+    GameObject* go = engine::Resources::Instantiate("car" + std::to_string(car), {0, floorY, 0},
                                                     engine::Quat::Euler(0, 150, 0), &parent);
     if (!go) return nullptr;
+    // Nothing holds the car up: its wheels hang at full travel, and stand on the floor.
+    float lowest = floorY;
+    bool any = false;
+    for (auto* wheel : go->GetComponentsInChildren<engine::WheelCollider>(true)) {
+        float bottom = wheel->transform().position().y - wheel->suspensionDistance - wheel->radius;
+        lowest = any ? std::min(lowest, bottom) : bottom;
+        any = true;
+    }
+    if (any) go->transform().setPosition(go->transform().position() + Vec3{0, floorY - lowest, 0});
     if (auto* body = go->GetComponent<engine::Rigidbody>()) {
         body->isKinematic = true;
         body->useGravity = false;

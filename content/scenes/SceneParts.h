@@ -4,8 +4,9 @@
 
 namespace scenes {
 
-// A car to look at (no physics, no driving), child of `parent`, hidden until chosen.
-engine::GameObject* SpawnDisplayCar(int car, engine::Transform& parent);
+// A car to look at (no physics, no driving), child of `parent`, its wheels on
+// the floor at height floorY, hidden until chosen.
+engine::GameObject* SpawnDisplayCar(int car, engine::Transform& parent, float floorY);
 
 // A low-poly walking driver with its capsule body and on-foot controls.
 engine::GameObject* BuildWalkingDriver(const char* name, bool man, engine::Transform* parent);

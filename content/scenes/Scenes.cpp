@@ -2,11 +2,13 @@
 
 #include "content/city/OpenWorldScene.h"
 #include "content/scenes/AdvertSetup.h"
+#include "content/scenes/ConsentScreens.h"
 #include "engine/core/GameObject.h"
 #include "game/analytics/FirebaseManager.h"
 #include "game/consent/ClickLockManager.h"
 #include "game/consent/CrossPlatformManager.h"
 #include "game/consent/PersonalisationManager.h"
+#include "game/consent/TenjinManager.h"
 #include "game/core/Config.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelLoader.h"
@@ -29,8 +31,9 @@ void BuildStartScene(engine::World&) {
     root->AddComponent<FirebaseManager>();
     AddAdManager(*root);
     root->AddComponent<PersonalisationManager>();
-    root->AddComponent<ClickLockManager>();
+    BuildClickLockScreen(*root->AddComponent<ClickLockManager>());
     root->AddComponent<CrossPlatformManager>();
+    root->AddComponent<TenjinManager>();
     root->AddComponent<promo::IAS_Manager>();
     root->AddComponent<dontDestroy>();
     ScreenMessagesView::Create();

@@ -140,7 +140,7 @@ GameObject* BuildTrafficVehicle(int index) {
     on->transform().setLocalPosition({0, -10000, 0});
 
     std::vector<engine::Ref<GameObject>> wheelModels;
-    if (engine::Transform* models = root->transform().Find("Wheel Models"))
+    if (engine::Transform* models = root->transform().Find("CAR_WHEELS"))
         for (engine::Transform* w : models->children()) wheelModels.emplace_back(&w->gameObject());
     auto wheelCollider = [&](const char* name) -> engine::WheelCollider* {
         engine::Transform* t = root->transform().Find(std::string("Wheel Colliders/") + name);

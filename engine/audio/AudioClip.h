@@ -43,6 +43,17 @@ public:
     static AudioClipPtr GenerateJingle();
     // A few seconds of music that loop; `variant` 1..3 picks the tune.
     static AudioClipPtr GenerateMusicLoop(int variant);
+    // A car engine held at `rpm`, looping seamlessly; `layer` 0 (idle), 1 (mid
+    // range) or 2 (near the redline) sets its character. Played at pitch
+    // rpm / kEngineLayerRpm[layer], the layers cross-fade over the rev range.
+    static constexpr float kEngineLayerRpm[3] = {1000, 3000, 6000};
+    static AudioClipPtr GenerateEngineLayer(int layer);
+    // A tyre sliding over tarmac, looping.
+    static AudioClipPtr GenerateTyreSkid();
+    // A body hitting something: a knock, or with `heavy` a crash with ringing metal.
+    static AudioClipPtr GenerateCrash(bool heavy);
+    // The gearbox's clunk as a gear goes in.
+    static AudioClipPtr GenerateGearShift();
 
 private:
     std::string name_;

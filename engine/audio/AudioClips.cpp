@@ -41,6 +41,12 @@ void AudioClips::RegisterGeneratedSounds() {
     Register("jingle", AudioClip::GenerateJingle());
     for (int i = 1; i <= 3; ++i)
         Register("ost" + std::to_string(i), AudioClip::GenerateMusicLoop(i));
+    const char* engineLayers[] = {"engineIdle", "engineMid", "engineHigh"};
+    for (int i = 0; i < 3; ++i) Register(engineLayers[i], AudioClip::GenerateEngineLayer(i));
+    Register("tyreSkid", AudioClip::GenerateTyreSkid());
+    Register("crashLight", AudioClip::GenerateCrash(false));
+    Register("crashHeavy", AudioClip::GenerateCrash(true));
+    Register("gearShift", AudioClip::GenerateGearShift());
 }
 
 }  // namespace engine

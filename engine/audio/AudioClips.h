@@ -17,8 +17,9 @@ public:
     static bool Has(std::string_view name);
     static void Clear();
 
-    // The built-in sounds: "click", "engine", "horn", "splash", "jingle" and the
-    // music loops "ost1", "ost2", "ost3".
+    // The built-in sounds: "click", "engine", "horn", "splash", "jingle", the
+    // music loops "ost1", "ost2", "ost3", and the car's: "engineIdle",
+    // "engineMid", "engineHigh", "tyreSkid", "crashLight", "crashHeavy", "gearShift".
     static void RegisterGeneratedSounds();
 };
 

@@ -127,3 +127,102 @@ AudioClipPtr AudioClip::GenerateMusicLoop(int variant) {
 }
 
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A one-pole low-pass over white noise: `smooth` near 1 is darker.
+struct FilteredNoise {
+    Noise noise;
+    float low = 0;
+    float next(float smooth) {
+        low += (1 - smooth) * (noise.next() - low);
+        return low;
+    }
+};
+
+}  // namespace
+
+AudioClipPtr AudioClip::GenerateEngineLayer(int layer) {
+    layer = std::clamp(layer, 0, 2);
+    // 0.6 s holds a whole number of crank turns at every layer's revolutions,
+    // so the loop joins itself; the noise in it is too bright to be heard jumping.
+    const float length = 0.6f;
+    const float crank = kEngineLayerRpm[layer] / 60.f;  // turns a second
+    // Orders of the crank: a four-cylinder fires twice a turn, so the even
+    // orders carry the note; the odd ones make it rough, more so at idle.
+    struct Order {
+        int order;
+        float gain[3];
+    };
+    const Order orders[] = {{1, {0.35f, 0.12f, 0.05f}}, {2, {1.0f, 1.0f, 0.8f}},
+                            {3, {0.25f, 0.15f, 0.1f}},  {4, {0.55f, 0.6f, 0.7f}},
+                            {6, {0.2f, 0.35f, 0.5f}},   {8, {0.08f, 0.2f, 0.35f}},
+                            {10, {0.02f, 0.08f, 0.2f}}, {12, {0.0f, 0.04f, 0.12f}}};
+    const float noiseGain[3] = {0.15f, 0.25f, 0.35f};
+    auto s = Silence(length);
+    FilteredNoise hiss;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        float t = static_cast<float>(i) / kRate;
+        float v = 0;
+        for (const Order& o : orders)
+            v += o.gain[layer] * Sine(crank * o.order, t + 0.013f * o.order);
+        // Combustion noise, pulsing with the firing.
+        float pulse = 0.5f + 0.5f * Sine(crank * 2, t);
+        v += noiseGain[layer] * pulse * hiss.next(0.6f) * 3;
+        s[i] = std::tanh(0.55f * v) * 0.7f;
+    }
+    const char* names[] = {"engineIdle", "engineMid", "engineHigh"};
+    return FromMono(names[layer], s);
+}
+
+AudioClipPtr AudioClip::GenerateTyreSkid() {
+    // Whole periods of every tone in one second: the loop joins itself.
+    const float length = 1.0f;
+    auto s = Silence(length);
+    FilteredNoise rubber;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        float t = static_cast<float>(i) / kRate;
+        // A squeal that wavers around 900 Hz over the roar of the tread.
+        float squeal = Sine(900.f + 40.f * Sine(6.f, t), t) + 0.4f * Sine(1810.f, t);
+        float roar = rubber.next(0.35f);
+        s[i] = std::clamp(0.22f * squeal * (0.8f + 0.2f * Sine(11.f, t)) + 0.5f * roar, -1.f, 1.f);
+    }
+    return FromMono("tyreSkid", s);
+}
+
+AudioClipPtr AudioClip::GenerateCrash(bool heavy) {
+    const float length = heavy ? 0.9f : 0.35f;
+    auto s = Silence(length);
+    FilteredNoise crunch;
+    // Ringing panels: partials that are no harmonics of each other.
+    const float ring[] = {430.f, 1130.f, 2270.f, 3390.f};
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        float t = static_cast<float>(i) / kRate;
+        float thump = Sine(heavy ? 62.f : 95.f, t) * std::exp(-t * (heavy ? 9.f : 18.f));
+        float noise = crunch.next(heavy ? 0.2f : 0.45f) * std::exp(-t * (heavy ? 6.f : 22.f));
+        float metal = 0;
+        if (heavy)
+            for (float hz : ring) metal += Sine(hz, t) * std::exp(-t * (4.f + hz / 600.f)) * 0.15f;
+        float v = 0.9f * thump + 1.6f * noise + metal;
+        s[i] = std::clamp(Envelope(t, length, 0.002f, 0.05f) * v, -1.f, 1.f);
+    }
+    return FromMono(heavy ? "crashHeavy" : "crashLight", s);
+}
+
+AudioClipPtr AudioClip::GenerateGearShift() {
+    const float length = 0.14f;
+    auto s = Silence(length);
+    FilteredNoise rattle;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        float t = static_cast<float>(i) / kRate;
+        // A click of the lever, then the clunk of the gear going in.
+        float click = Sine(2600.f, t) * std::exp(-t * 300.f);
+        float inGear = t > 0.04f ? Sine(140.f, t - 0.04f) * std::exp(-(t - 0.04f) * 45.f) : 0.f;
+        float grit = rattle.next(0.5f) * std::exp(-t * 60.f);
+        s[i] = std::clamp(0.35f * click + 0.6f * inGear + 0.4f * grit, -1.f, 1.f);
+    }
+    return FromMono("gearShift", s);
+}
+
+}  // namespace engine

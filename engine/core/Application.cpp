@@ -110,33 +110,12 @@ void Application::setSleepTimeout(int t) {
     app().sleepTimeout = t;
 }
 
-namespace {
-struct LowMemoryListeners {
-    std::vector<std::pair<int, std::function<void()>>> listeners;
-    int nextId = 1;
-};
-LowMemoryListeners& lowMemory() {
-    static LowMemoryListeners l;
-    return l;
-}
-}  // namespace
-
 int Application::AddLowMemoryListener(std::function<void()> listener) {
-    int id = lowMemory().nextId++;
-    lowMemory().listeners.emplace_back(id, std::move(listener));
-    return id;
+    return World::current().AddLowMemoryListener(std::move(listener));
 }
 
 void Application::RemoveLowMemoryListener(int id) {
-    auto& list = lowMemory().listeners;
-    std::erase_if(list, [id](const auto& entry) { return entry.first == id; });
-}
-
-void Application::SendLowMemory() {
-    // A copy: a listener may remove itself while it runs.
-    auto listeners = lowMemory().listeners;
-    for (auto& entry : listeners)
-        if (entry.second) entry.second();
+    if (World::exists()) World::current().RemoveLowMemoryListener(id);
 }
 
 }  // namespace engine

@@ -28,11 +28,10 @@ public:
     // Sleep time-out of the screen; -1 is never.
     static int sleepTimeout();
     static void setSleepTimeout(int t);
-    // The system warns that memory runs low. Listeners are called on the thread that sends
-    // the warning (the main thread on every platform the game runs on).
+    // The system warns that memory runs low (World::SendLowMemory). Listeners belong to
+    // the running world and are called on the main thread.
     static int AddLowMemoryListener(std::function<void()> listener);
     static void RemoveLowMemoryListener(int id);
-    static void SendLowMemory();
 };
 
 }  // namespace engine

@@ -675,22 +675,51 @@ GameObject* World::Instantiate(std::string_view name, Vec3 position, Quat rotati
 
 // ---------------------------------------------------------------- app events
 
+// Every component that is live when the event comes, held by handle: a hook
+// may destroy objects (its own too) at once.
+void World::sendToLive(const std::function<void(Component&)>& hook) {
+    std::vector<Ref<Component>> live;
+    for (auto& o : objects_)
+        if (o && !o->destroyRequested())
+            for (auto& c : o->components_)
+                if (c->live_) live.emplace_back(c.get());
+    for (auto& ref : live)
+        if (Component* c = ref.get(); c && c->live_) hook(*c);
+}
+
+// Focus and pause reach the components once per change, however many event
+// sources report it (the window and the input adapter both do).
 void World::SendFocus(bool hasFocus) {
-    for (GameObject* go : AllObjects())
-        for (std::size_t i = 0; i < go->components_.size(); ++i)
-            if (go->components_[i]->live_) go->components_[i]->OnApplicationFocus(hasFocus);
+    if (hasFocus == appHasFocus_) return;
+    appHasFocus_ = hasFocus;
+    sendToLive([hasFocus](Component& c) { c.OnApplicationFocus(hasFocus); });
 }
 
 void World::SendPause(bool paused) {
-    for (GameObject* go : AllObjects())
-        for (std::size_t i = 0; i < go->components_.size(); ++i)
-            if (go->components_[i]->live_) go->components_[i]->OnApplicationPause(paused);
+    if (paused == appPaused_) return;
+    appPaused_ = paused;
+    sendToLive([paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void World::SendQuit() {
-    for (GameObject* go : AllObjects())
-        for (std::size_t i = 0; i < go->components_.size(); ++i)
-            if (go->components_[i]->live_) go->components_[i]->OnApplicationQuit();
+    sendToLive([](Component& c) { c.OnApplicationQuit(); });
+}
+
+void World::SendLowMemory() {
+    // A copy: a listener may remove itself while it runs.
+    auto listeners = lowMemoryListeners_;
+    for (auto& [id, fn] : listeners)
+        if (fn) fn();
+}
+
+int World::AddLowMemoryListener(std::function<void()> listener) {
+    int id = nextListenerId_++;
+    lowMemoryListeners_.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void World::RemoveLowMemoryListener(int id) {
+    std::erase_if(lowMemoryListeners_, [id](const auto& entry) { return entry.first == id; });
 }
 
 // ---------------------------------------------------------------- routines

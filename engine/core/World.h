@@ -162,9 +162,16 @@ public:
     }
 
     // --- app events ---
+    // Focus and pause are delivered once per change (the app starts focused, not paused).
     void SendFocus(bool hasFocus);
     void SendPause(bool paused);
     void SendQuit();
+    // The platform warns that memory runs low (the window layer's low-memory
+    // event, or the kernel's memory-pressure trigger): every listener is told,
+    // on the main thread. Application::AddLowMemoryListener is the game's door.
+    void SendLowMemory();
+    int AddLowMemoryListener(std::function<void()> listener);
+    void RemoveLowMemoryListener(int id);
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
@@ -248,12 +255,14 @@ private:
     void setSceneRecursive(GameObject& go, int scene);
     void loadPendingScene();
     void unloadScene(int handle);
+    void sendToLive(const std::function<void(Component&)>& hook);
 
     static World* current_;
     Clock clock_;
     float fixedFrameTime_ = 0;
     double lastRealClock_ = -1;
     bool quitRequested_ = false;
+    bool appHasFocus_ = true, appPaused_ = false;
 
     std::map<std::type_index, std::shared_ptr<void>> states_;  // outlives the systems
     std::vector<std::unique_ptr<WorldSystem>> systems_;
@@ -286,6 +295,7 @@ private:
     std::optional<int> pendingScene_;
     std::vector<std::pair<int, std::function<void(const SceneInfo&)>>> sceneListeners_;
     int nextListenerId_ = 1;
+    std::vector<std::pair<int, std::function<void()>>> lowMemoryListeners_;
 
     std::map<std::string, ResourceBuilder, std::less<>> resources_;
 

@@ -105,6 +105,10 @@ void InputSystem::SetMinimised(bool minimised) {
     world_.SendPause(minimised);
 }
 
+void InputSystem::ReportLowMemory() {
+    world_.SendLowMemory();
+}
+
 void InputSystem::releaseEverything() {
     std::set<std::string, std::less<>> keys = held_;
     bool buttons[kMouseButtons];

@@ -41,6 +41,8 @@ public:
     // OnApplicationPause, once per change. Losing focus releases held keys and buttons.
     void SetFocus(bool hasFocus);
     void SetMinimised(bool minimised);
+    // The platform warns that memory runs low: the world's low-memory event.
+    void ReportLowMemory();
 
     void BeginFrame() override;
 

@@ -121,6 +121,9 @@ bool SdlInputAdapter::Handle(const SDL_Event& event) {
         case SDL_APP_DIDENTERFOREGROUND:
             input_.SetMinimised(false);
             return true;
+        case SDL_APP_LOWMEMORY:
+            input_.ReportLowMemory();
+            return true;
         default:
             return false;
     }

@@ -2,9 +2,9 @@
 // Translates SDL events into InputSystem calls: keys by the original engine's
 // names ("space", "escape", "left shift", "a"...), the mouse as touch 0 and
 // mouse buttons 0 left, 1 right, 2 middle, screen fingers as touches 1, 2, ...,
-// positions in drawable pixels from the bottom left, and window focus and
-// minimising. SDL's own mouse events synthesised from fingers are skipped, so a
-// finger is never counted twice.
+// positions in drawable pixels from the bottom left, window focus and
+// minimising, and the platform's low-memory warning. SDL's own mouse events
+// synthesised from fingers are skipped, so a finger is never counted twice.
 #include <cstdint>
 #include <functional>
 #include <map>

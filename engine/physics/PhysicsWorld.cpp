@@ -21,6 +21,7 @@ struct PhysicsWorld::Impl {
     ContactTracker contacts;
     std::vector<Ref<WheelCollider>> wheels;
     std::vector<WheelCollider*> stepWheels;  // this step's, resolved once
+    std::vector<Rigidbody*> stepBodies;      // and the body each one is on
     NearbyObjects nearby;
     std::uint64_t lastQuerySyncFrame = ~0ull;
     bool stepping = false;
@@ -53,15 +54,19 @@ void PhysicsWorld::FixedStep(float dt) {
     m.scene.SyncFromTransforms();
     // Resolved once: no hook runs between here and the step, so none can go away.
     m.stepWheels.clear();
+    m.stepBodies.clear();
     for (auto& r : m.wheels)
-        if (WheelCollider* w = r.get(); w && w->isActiveAndEnabled()) m.stepWheels.push_back(w);
+        if (WheelCollider* w = r.get(); w && w->isActiveAndEnabled()) {
+            m.stepWheels.push_back(w);
+            m.stepBodies.push_back(w->attachedRigidbody());
+        }
     // Every contact first, so an anti-roll bar sees both of its wheels' travel;
     // the wheels of one car cast among what was gathered under the car once.
     auto& wheels = m.stepWheels;
     for (std::size_t i = 0; i < wheels.size();) {
-        Rigidbody* body = wheels[i]->attachedRigidbody();
+        Rigidbody* body = m.stepBodies[i];
         std::size_t end = i + 1;
-        while (end < wheels.size() && wheels[end]->attachedRigidbody() == body) ++end;
+        while (end < wheels.size() && m.stepBodies[end] == body) ++end;
         bool gathered = false;
         if (body && body->native()) {
             Vec3 lo, hi;
@@ -79,7 +84,7 @@ void PhysicsWorld::FixedStep(float dt) {
             gathered = true;
         }
         for (std::size_t k = i; k < end; ++k)
-            wheels[k]->UpdateContact(*this, dt, gathered ? &m.nearby : nullptr);
+            wheels[k]->UpdateContact(*this, dt, body, gathered ? &m.nearby : nullptr);
         i = end;
     }
     for (WheelCollider* w : wheels) w->ApplyForces(*this, dt);

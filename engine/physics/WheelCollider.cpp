@@ -111,9 +111,10 @@ void WheelCollider::SuspensionRay(Vec3& from, Vec3& to) {
     to = frame_.top - frame_.up * (suspensionDistance + radius);
 }
 
-void WheelCollider::UpdateContact(PhysicsWorld& physics, float dt, const NearbyObjects* nearby) {
+void WheelCollider::UpdateContact(PhysicsWorld& physics, float dt, Rigidbody* body,
+                                  const NearbyObjects* nearby) {
     active_ = false;
-    Rigidbody* body = attachedRigidbody();
+    stepBody_ = body;
     if (!body || !body->native() || dt <= 0) {
         grounded_ = false;
         return;
@@ -174,7 +175,7 @@ float WheelCollider::antiRollForce() const {
 
 void WheelCollider::ApplyForces(PhysicsWorld& physics, float dt) {
     if (!active_) return;
-    Rigidbody& body = *attachedRigidbody();
+    Rigidbody& body = *stepBody_;
     const Frame& f = frame_;
     // The bar twists with the travel difference: it presses this side down
     // and lifts the other, whether this wheel touches the ground or hangs.

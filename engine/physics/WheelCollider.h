@@ -86,8 +86,10 @@ public:
     // --- used by PhysicsWorld ---
     // Where this step's suspension ray starts and ends (world space).
     void SuspensionRay(Vec3& from, Vec3& to);
-    // `nearby`: what lies under the car, gathered for all its wheels (or null).
-    void UpdateContact(PhysicsWorld& physics, float dt, const NearbyObjects* nearby);
+    // `body`: attachedRigidbody(), looked up once; `nearby`: what lies under
+    // the car, gathered for all its wheels (or null).
+    void UpdateContact(PhysicsWorld& physics, float dt, Rigidbody* body,
+                       const NearbyObjects* nearby);
     void ApplyForces(PhysicsWorld& physics, float dt);
 
 private:
@@ -101,8 +103,9 @@ private:
     void applyFriction(Rigidbody& body, float load, float g, float dt);
 
     PhysicsWorld* registeredWith_ = nullptr;
-    Frame frame_;                  // the mount this step, worked out once
-    Rigidbody* ground_ = nullptr;  // a moving body the wheel stands on, this step only
+    Frame frame_;                    // the mount this step, worked out once
+    Rigidbody* ground_ = nullptr;    // a moving body the wheel stands on, this step only
+    Rigidbody* stepBody_ = nullptr;  // the car body, this step only
     Ref<Rigidbody> body_;
     bool grounded_ = false;
     bool active_ = false;  // simulated this step (the body is awake)

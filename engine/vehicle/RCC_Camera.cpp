@@ -2,12 +2,17 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/RCC_CarControllerV3.h"
 
 namespace engine {
+
+void RCC_Camera::Awake() {
+    if (!GetComponent<AudioListener>()) gameObject().AddComponent<AudioListener>();
+}
 
 void RCC_Camera::SetPlayerCar(GameObject* car) {
     playerCar = car ? car->GetComponent<RCC_CarControllerV3>() : nullptr;

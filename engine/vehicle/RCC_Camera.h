@@ -1,7 +1,8 @@
 #pragma once
 // The vehicle package's chase camera rig. It only works out the camera pose
 // on its own object (third person behind the car, the hood view, or a top
-// view); a renderer camera on the rig (or its child) draws from there.
+// view); a renderer camera on the rig (or its child) draws from there. It
+// carries the audio listener.
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -33,6 +34,8 @@ public:
     void ChangeCamera();
     void ChangeCamera(CameraMode mode);
 
+    // The rig carries the scene's ears: car sounds fade with the distance to it.
+    void Awake() override;
     void LateUpdate() override;
 
 private:

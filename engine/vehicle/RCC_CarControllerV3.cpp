@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -41,17 +42,20 @@ constexpr float kLimitedSlipPreload = 30;  // N m
 // Speed at which the steering's wanted yaw rate halves (the car's understeer).
 constexpr float kCharacteristicSpeed = 25;  // m/s
 
-// Handles, so a controller that died with its world without a last
-// OnDisable (the world torn down) is simply skipped.
-std::vector<Ref<RCC_CarControllerV3>>& LiveControllers() {
-    static std::vector<Ref<RCC_CarControllerV3>> live;
-    return live;
+// The world's enabled controllers, as handles, so one that went without a
+// last OnDisable (its objects torn down) is simply skipped.
+struct LiveControllerList {
+    std::vector<Ref<RCC_CarControllerV3>> live;
+};
+
+std::vector<Ref<RCC_CarControllerV3>>& LiveControllers(World& world) {
+    return world.state<LiveControllerList>().live;
 }
 
 }  // namespace
 
 std::vector<RCC_CarControllerV3*> RCC_CarControllerV3::ActiveControllers() {
-    auto& live = LiveControllers();
+    auto& live = LiveControllers(World::current());
     std::erase_if(live, [](auto& r) { return !r; });
     std::vector<RCC_CarControllerV3*> out;
     for (auto& r : live) out.push_back(r.get());
@@ -124,13 +128,13 @@ void RCC_CarControllerV3::resolveWheels() {
 }
 
 void RCC_CarControllerV3::OnEnable() {
-    LiveControllers().emplace_back(this);
+    LiveControllers(world()).emplace_back(this);
     if (rigid_ && COM)
         rigid_->setCenterOfMass(transform().InverseTransformPoint(COM->transform().position()));
 }
 
 void RCC_CarControllerV3::OnDisable() {
-    std::erase_if(LiveControllers(), [&](auto& r) { return !r || r.get() == this; });
+    std::erase_if(LiveControllers(world()), [&](auto& r) { return !r || r.get() == this; });
     // A car nobody drives holds still on its handbrake.
     for (auto& r : allWheelColliders)
         if (r && r->wheelCollider) {

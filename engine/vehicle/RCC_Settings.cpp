@@ -1,10 +1,11 @@
 #include "engine/vehicle/RCC_Settings.h"
 
+#include "engine/core/World.h"
+
 namespace engine {
 
 RCC_Settings& RCC_Settings::Instance() {
-    static RCC_Settings settings;
-    return settings;
+    return World::current().state<RCC_Settings>();
 }
 
 RCC_Settings::Handling RCC_Settings::HandlingFor(BehaviorType type) {

@@ -1,7 +1,8 @@
 #pragma once
 // The vehicle package's global settings: the handling behaviour every car
 // follows (drift or racing, among others) and the on-screen control scheme.
-// One set for the whole program, as the menus and the driving scene share it.
+// One set per world, shared by its menus and driving scenes; a new world
+// starts with the defaults.
 namespace engine {
 
 class RCC_Settings {
@@ -22,6 +23,7 @@ public:
         bool ABS = false, TCS = false, ESP = false;
     };
 
+    // The running world's settings.
     static RCC_Settings& Instance();
     static Handling HandlingFor(BehaviorType type);
     static void SetBehavior(BehaviorType type) { Instance().behaviorType = type; }

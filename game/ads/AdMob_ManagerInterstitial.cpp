@@ -5,7 +5,6 @@
 #include "engine/core/Time.h"
 #include "game/ads/AdMob_Manager.h"
 #include "game/ads/FullScreenAdWiring.h"
-#include "game/consent/ClickLockManager.h"
 #include "game/consent/PersonalisationManager.h"
 #include "services/ads/ConsentInformation.h"
 #include "services/ads/InterstitialAd.h"
@@ -169,8 +168,8 @@ void AdMob_Manager::ShowInterstitialWithConsent(int ref) {
     }
     consent->DoAuthFlow(
         [self, ref, show] {
+            // The flow took its click lock down itself.
             if (self && self->intWantedVisible[ref]) show();
-            if (ClickLockManager* lock = ClickLockManager::instance.get()) lock->HideClickLock();
         },
         true, "Loading");
 }

@@ -18,6 +18,14 @@ public:
         std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
     }
     void Clear() { listeners_.clear(); }
+    bool HasListeners() const { return !listeners_.empty(); }
+    // Hands over the listeners and forgets them: for callers that wait for one moment only.
+    std::vector<Listener> Take() {
+        std::vector<Listener> taken;
+        for (auto& entry : listeners_) taken.push_back(std::move(entry.second));
+        listeners_.clear();
+        return taken;
+    }
     void Invoke(Args... args) const {
         auto copy = listeners_;
         for (auto& [id, listener] : copy) listener(args...);

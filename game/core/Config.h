@@ -20,10 +20,8 @@ public:
 
     static void saveStars();
     static void loadStars();
-    // Puts every class-level field back to its initial value (a new app run; tests).
-    static void ResetRunState();
 
-    // Class-level run state, in declaration order.
+    // Class-level run state, in declaration order (start values: game/run/RunState.cpp).
     static engine::MeshDataPtr currentSpoiler;
     static bool wasPreview;
     static bool isSwipe;

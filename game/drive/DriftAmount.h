@@ -43,10 +43,10 @@ public:
     engine::Ref<LabelPop> driftXPop;            // the label's pop when it changes
     std::array<int, 4> goDrift{};
     int driftValue = 2;          // wheels that must slide
-    float speedAdd = 120;        // meter units a second
+    float speedAdd = 150;        // meter units a second
     bool stopCalculate = true;   // no drift pending
     float addScore = 0;          // points of the drift
-    float scoreSpeed = 300;      // points a second at multiplier 1
+    float scoreSpeed = 500;      // points a second at multiplier 1
     bool canBeDrifting = false;  // the meter was full in this drift
     // allScore (CoinTotal): free ride: the coin balance; else the run's drift points.
     int MultimleScore = 1;

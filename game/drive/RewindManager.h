@@ -31,7 +31,8 @@ public:
     engine::Ref<engine::GameObject> block1, block2;  // overlays over the other controls
     engine::Ref<engine::RCC_CarControllerV3> carControl;
 
-    static void ResetStatics() { rewindReturn = false; }
+    // As at the start of a run (RunState::Reset).
+    static void ResetClassState() { rewindReturn = false; }
 
     void Update() override;
 

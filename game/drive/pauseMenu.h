@@ -14,8 +14,6 @@ class AudioClip;
 class Rigidbody;
 class Behaviour;
 }  // namespace engine
-using engine::RCC_Camera;
-using engine::RCC_CarControllerV3;
 class sfxPlay;
 class DrowInWater;
 class WaterPoints;
@@ -40,13 +38,13 @@ public:
     ObjectRef allUI, allUI2;
     ObjectRef refuel;
     bool waitRefuel = false;
-    engine::Ref<RCC_CarControllerV3> car;
+    engine::Ref<engine::RCC_CarControllerV3> car;
     engine::Ref<engine::Rigidbody> carRigid;
     bool waterLoading = false;
     float waterWait = 2;
     float maxWaterWait = 2;
     engine::Ref<DrowInWater> drowWwater;
-    engine::Ref<RCC_Camera> camera;
+    engine::Ref<engine::RCC_Camera> camera;
     bool intShowed = false;
     bool finishedRace = false;
     ObjectRef completeRaceUI;

@@ -10,7 +10,7 @@
 bool stoptime::globalWork = true;
 bool stoptime::returnStop = false;
 
-void stoptime::ResetStatics() {
+void stoptime::ResetClassState() {
     globalWork = true;
     returnStop = false;
 }

@@ -6,6 +6,7 @@
 // motion (and rewind) through returnStop.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/core/GameConstants.h"
 
 namespace engine {
 class ColorGrading;
@@ -13,7 +14,7 @@ class ColorGrading;
 
 class stoptime : public engine::Component {
 public:
-    static constexpr float kRestingPace = 1.25f;
+    static constexpr float kRestingPace = Play::kPace;
     static constexpr float kSlowPace = 0.3f;
     static constexpr float kSlowSaturation = 0.4f;
 
@@ -28,8 +29,8 @@ public:
     static bool globalWork;
     // A request to end slow motion and leave rewind; taken within a frame.
     static bool returnStop;
-    // The class-level flags as at the start of a run.
-    static void ResetStatics();
+    // The class-level flags as at the start of a run (RunState::Reset).
+    static void ResetClassState();
 
     void Awake() override;
     void OnEnable() override;

@@ -9,15 +9,22 @@
 #include "engine/input/CrossPlatformInputManager.h"
 #include "engine/input/Input.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "game/ads/AdMob_Manager.h"
 #include "game/analytics/FirebaseAnalyticsManager.h"
 #include "game/consent/ClickLockManager.h"
 #include "game/consent/PersonalisationManager.h"
 #include "game/core/Config.h"
+#include "game/core/GameConstants.h"
 #include "game/core/GameSettings.h"
 #include "game/core/Keys.h"
 #include "game/core/Show.h"
 #include "game/core/sfxPlay.h"
+#include "game/menus/SelectDisc.h"
+#include "game/menus/SelectMap.h"
+#include "game/menus/SelectSpoiler.h"
+#include "game/menus/checkCar.h"
 #include "game/promo/IAS_Manager.h"
 
 using engine::PlayerPrefs;
@@ -42,12 +49,6 @@ void hideBanner() {
 }
 }  // namespace
 
-void MainMenu::ResetStatics() {
-    Instance = nullptr;
-    goLoad = false;
-    MenuOnce = false;
-}
-
 void MainMenu::Awake() {
     if (!Instance) Instance = this;
     if (moreURL.empty()) moreURL = GameSettings::moreGamesPage;
@@ -67,6 +68,8 @@ void MainMenu::Awake() {
 
 void MainMenu::OnDestroy() {
     if (Instance.get() == this) Instance = nullptr;
+    PersonalisationManager::OnRequestPersonalisationScreenShow.Remove(screenListeners_[0]);
+    PersonalisationManager::OnRequestPersonalisationScreenHide.Remove(screenListeners_[1]);
 }
 
 void MainMenu::Start() {
@@ -87,10 +90,10 @@ engine::Routine MainMenu::StartMenu() {
         co_return;
     }
     engine::Ref<MainMenu> self = this;
-    consent->OnShowScreen.push_back([self] {
+    screenListeners_[0] = PersonalisationManager::OnRequestPersonalisationScreenShow.Add([self] {
         if (self) self->ShowPersonalisationScreen();
     });
-    consent->OnHideScreen.push_back([self] {
+    screenListeners_[1] = PersonalisationManager::OnRequestPersonalisationScreenHide.Add([self] {
         if (self) self->HidePersonalisationScreen();
     });
     consent->DoAuthFlow(
@@ -103,7 +106,15 @@ engine::Routine MainMenu::StartMenu() {
 }
 
 void MainMenu::Init() {
-    bool unique = Config::car > 15;
+    // A saved selection of a car that is not owned (an old or edited save) is not kept.
+    if (!carOwned(Config::car)) {
+        int count = static_cast<int>(playerCar.size());
+        if (Config::car >= 0 && Config::car < count) Show(playerCar[Config::car], false);
+        keepOwnedCar();
+        latestOpened = Config::car;
+        if (Config::car >= 0 && Config::car < count) Show(playerCar[Config::car], true);
+    }
+    bool unique = Cars::IsUnique(Config::car);
     Show(lock1, !unique);
     Show(lock2, unique);
     if (Config::isGarage) openSelectCar();
@@ -174,23 +185,92 @@ void MainMenu::closeSelectSpoiler() {
     click(clip);
 }
 
+bool MainMenu::carOwned(int car) const {
+    return check ? check->owned(car) : true;
+}
+
+void MainMenu::keepOwnedCar() {
+    if (carOwned(Config::car)) return;
+    int fallback = carOwned(latestOpened) ? latestOpened : 0;
+    engine::Debug::Log("car " + std::to_string(Config::car) + " is not owned; driving car " +
+                       std::to_string(fallback));
+    Config::car = fallback;
+}
+
+void MainMenu::tintCarBox(int car, bool shown) {
+    bool unique = Cars::IsUnique(car);
+    if (shown && unique && uniqueVehicle) uniqueVehicle->text = "#UNIQUE VEHICLE";
+    if (car < 0 || car >= static_cast<int>(nCarBox.size()) || !nCarBox[car]) return;
+    nCarBox[car]->color =
+        shown ? (unique ? openCarUnique : openCar) : (unique ? lockCarUnique : lockCar);
+}
+
+void MainMenu::showPriceState() {
+    int car = Config::car;
+    if (!carOwned(car)) {
+        Show(unlockCar, true);
+        Show(priceCar, true);
+        if (priceCarText) priceCarText->text = std::to_string(check ? check->price(car) : 0);
+    } else {
+        Show(unlockCar, false);
+        Show(priceCar, false);
+        latestOpened = car;
+    }
+}
+
 void MainMenu::openSelectCar() {
+    if (uniqueVehicle) uniqueVehicle->text.clear();
     click(nextWindowSfx);
     refreshSquareSlots();
     Show(menuUi, false);
     Show(selectCar, true);
-    latestOpened = Config::car;
+    tintCarBox(Config::car, true);
+    showPriceState();
+}
+
+void MainMenu::pageCar(int step) {
+    int count = static_cast<int>(playerCar.size());
+    if (count == 0) return;
+    if (uniqueVehicle) uniqueVehicle->text.clear();
+    click(changeSfx);
+    int old = Config::car;
+    tintCarBox(old, false);
+    if (old >= 0 && old < count) Show(playerCar[old], false);
+    // A car index outside the garage (a bad saved value) pages from the first car.
+    int from = old >= 0 && old < count ? old : 0;
+    Config::car = (from + step + count) % count;
+    tintCarBox(Config::car, true);
+    Show(playerCar[Config::car], true);
+    showPriceState();
+}
+
+void MainMenu::NextCar() {
+    pageCar(1);
+}
+
+void MainMenu::prevCar() {
+    pageCar(-1);
+}
+
+void MainMenu::BuyCar() {
+    if (check) check->unlockCar();
 }
 
 void MainMenu::closeSelectCar() {
+    if (uniqueVehicle) uniqueVehicle->text.clear();
     click(nextWindowSfx);
+    tintCarBox(Config::car, false);
     Show(selectCar, false);
     Show(menuUi, true);
+    int count = static_cast<int>(playerCar.size());
+    if (Config::car >= 0 && Config::car < count) Show(playerCar[Config::car], false);
+    if (latestOpened >= 0 && latestOpened < count) Show(playerCar[latestOpened], true);
     Config::car = latestOpened;
     PlayerPrefs::SetInt(Keys::PLAYERCARSELECT, latestOpened);
-    bool unique = Config::car > 15;
+    bool unique = Cars::IsUnique(Config::car);
     Show(lock2, unique);
     Show(lock1, !unique);
+    if (spoilerEditor) spoilerEditor->selectedCarChanged();
 }
 
 void MainMenu::openStuntDrive() {
@@ -315,7 +395,9 @@ void MainMenu::FreeRide() {
 }
 
 void MainMenu::PlayN(int n) {
-    Config::SelectedMap = 2;
+    keepOwnedCar();
+    if (spoilerEditor) spoilerEditor->selectedCarChanged();
+    Config::SelectedMap = SceneIndex::kOpenWorld;
     Config::multiplayer = n != 30;
     Config::mapMode = n >= 0 && n < static_cast<int>(LevelN.size()) ? LevelN[n] : 0;
     Config::freeRide = true;
@@ -329,6 +411,8 @@ void MainMenu::PlayN(int n) {
 }
 
 void MainMenu::playMap(int scene, const char* mapEvent, bool showInterstitial) {
+    keepOwnedCar();
+    if (spoilerEditor) spoilerEditor->selectedCarChanged();
     Config::SelectedMap = scene;
     logClick("Click Play Car " + std::to_string(Config::car + 1));
     logClick(mapEvent);
@@ -345,13 +429,13 @@ void MainMenu::playMap(int scene, const char* mapEvent, bool showInterstitial) {
 }
 
 void MainMenu::Play1() {
-    playMap(3, "SELECTED MAP 1", false);
+    playMap(SceneIndex::kMap1, "SELECTED MAP 1", false);
 }
 void MainMenu::Play2() {
-    playMap(5, "SELECTED MAP 2", false);
+    playMap(SceneIndex::kMap2, "SELECTED MAP 2", false);
 }
 void MainMenu::Play3() {
-    playMap(6, "SELECTED MAP 2", true);
+    playMap(SceneIndex::kMap3, "SELECTED MAP 2", true);
 }
 
 void MainMenu::Credits() {
@@ -411,6 +495,10 @@ void MainMenu::Back() {
     if (shown(creditsCanvas)) return backCredits();
     if (shown(story)) return backStory();
     if (shown(selectPersUi)) return backSelectPers();
+    if (districtSelection && shown(districtSelection->select))
+        return districtSelection->closeSelect();
+    if (rimEditor && shown(rimEditor->wheelsUI)) return rimEditor->saveDisc();
+    if (spoilerEditor && shown(spoilerEditor->spoilersUI)) return spoilerEditor->saveDisc();
     if (shown(spoilerUI)) return closeSelectSpoiler();
     if (shown(castomization)) return closeCastomization();
     if (shown(selectCar)) return closeSelectCar();
@@ -439,5 +527,5 @@ void MainMenu::BTCLICK_AdpersContinue() {
 }
 
 void MainMenu::BTCLICK_ClicklockSkip() {
-    if (auto* lock = ClickLockManager::instance.get()) lock->SkipClickLock();
+    if (auto* lock = ClickLockManager::Instance.get()) lock->SkipClickLock();
 }

@@ -7,12 +7,21 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
 class AudioClip;
-}
+namespace ui {
+class Graphic;
+class Text;
+}  // namespace ui
+}  // namespace engine
+class checkCar;
 class sfxPlay;
+class SelectDisc;
+class SelectMap;
+class SelectSpoiler;
 
 class MainMenu : public engine::Component {
 public:
@@ -46,7 +55,23 @@ public:
     ObjectRef typeMap;
     // Mode number per play: PlayN(n) copies LevelN[n] into Config.mapMode; 30 is free ride.
     std::vector<int> LevelN = std::vector<int>(31, 0);
+    // The car selection: a thumbnail box per car, the buy button and price badge
+    // of the car shown, and the tints of the box shown (ordinary or unique) and the others.
+    std::vector<engine::Ref<engine::ui::Graphic>> nCarBox;
+    ObjectRef unlockCar, priceCar;
+    engine::Ref<engine::ui::Text> priceCarText;
+    // The last owned car viewed: the one kept when the selection closes.
     int latestOpened = 0;
+    engine::Color openCar{1, 0.62f, 0.1f, 1}, openCarUnique{1, 0.85f, 0.2f, 1};
+    engine::Color lockCar{0.18f, 0.22f, 0.32f, 0.95f}, lockCarUnique{0.35f, 0.3f, 0.12f, 0.95f};
+    engine::Ref<checkCar> check;
+    ClipPtr changeSfx;
+    engine::Ref<engine::ui::Text> uniqueVehicle;
+    // The rim and spoiler editors, closed by Escape as their save buttons close them.
+    engine::Ref<SelectDisc> rimEditor;
+    engine::Ref<SelectSpoiler> spoilerEditor;
+    // The district selection, closed by Escape as its back button closes it.
+    engine::Ref<SelectMap> districtSelection;
 
     void Awake() override;
     void Start() override;
@@ -64,6 +89,9 @@ public:
     void closeSelectSpoiler();
     void openSelectCar();
     void closeSelectCar();
+    void NextCar();
+    void prevCar();
+    void BuyCar();
     void openStuntDrive();
     void closeStuntDrive();
     void Continue();
@@ -105,12 +133,17 @@ public:
     void BTCLICK_AdpersContinue();
     void BTCLICK_ClicklockSkip();
 
-    // Resets the class-level flags (a new app run; tests).
-    static void ResetStatics();
-
 private:
     engine::Routine StartMenu();
     void playMap(int scene, const char* mapEvent, bool showInterstitial);
     void difficulty(int level, const char* eventText);
     void click(const ClipPtr& c);
+    bool carOwned(int car) const;
+    // A drive never starts in a car that is not owned: the last owned car viewed instead.
+    void keepOwnedCar();
+    void tintCarBox(int car, bool shown);
+    void showPriceState();
+    void pageCar(int step);
+    // The consent flow's explanation-screen events this menu listens to.
+    int screenListeners_[2] = {0, 0};
 };

@@ -1,8 +1,6 @@
 #include "services/ads/MobileAdsRuntime.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <iterator>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -12,7 +10,6 @@
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "services/appservices/TaskWorker.h"
 
 namespace services::ads {
 namespace {
@@ -25,7 +22,7 @@ MobileAdsRuntime* g_instance = nullptr;
 
 }  // namespace
 
-MobileAdsRuntime::MobileAdsRuntime() : worker_(std::make_unique<TaskWorker>()) {}
+MobileAdsRuntime::MobileAdsRuntime() = default;
 
 MobileAdsRuntime::~MobileAdsRuntime() = default;
 
@@ -42,7 +39,7 @@ void MobileAdsRuntime::Reset() {
         std::swap(old, g_instance);
     }
     if (!old) return;
-    old->worker_->WaitIdle();
+    old->answers_.WaitIdle();
     // The overlay and the executor belong to the world: they go with it, or now.
     if (engine::World::exists() && engine::MainThread::IsMainThread()) {
         if (engine::GameObject* overlay = old->overlay_.get()) engine::Destroy(overlay);
@@ -55,46 +52,20 @@ void MobileAdsRuntime::Reset() {
 void MobileAdsRuntime::Schedule(double delaySeconds, std::function<void()> onMain,
                                 std::function<void()> onWorker) {
     EnsureExecutor();
-    std::lock_guard lock(mutex_);
-    Pending p;
-    p.order = nextOrder_++;
-    p.delay = std::max(0.0, delaySeconds);
-    // From the world's clock now; a call from another thread counts from the next frame.
-    if (engine::World::exists() && engine::MainThread::IsMainThread())
-        p.due = engine::Time::realtimeSinceStartupAsDouble() + p.delay;
-    p.onMain = std::move(onMain);
-    p.onWorker = std::move(onWorker);
-    pending_.push_back(std::move(p));
+    answers_.Schedule(delaySeconds, std::move(onMain), std::move(onWorker));
 }
 
 void MobileAdsRuntime::Pump(double now) {
     now_ = now;
-    std::vector<Pending> due;
-    {
-        std::lock_guard lock(mutex_);
-        for (Pending& p : pending_)
-            if (!p.due) p.due = now + p.delay;
-        auto waiting = std::stable_partition(pending_.begin(), pending_.end(),
-                                             [now](const Pending& p) { return *p.due > now; });
-        std::move(waiting, pending_.end(), std::back_inserter(due));
-        pending_.erase(waiting, pending_.end());
-    }
-    std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
-        return *a.due != *b.due ? *a.due < *b.due : a.order < b.order;
-    });
-    for (Pending& p : due) {
-        if (p.onMain) p.onMain();
-        if (p.onWorker) worker_->Post(std::move(p.onWorker));
-    }
-    if (!due.empty()) worker_->WaitIdle();
+    answers_.Pump(now);
 }
 
 void MobileAdsRuntime::WaitIdle() {
-    worker_->WaitIdle();
+    answers_.WaitIdle();
 }
 
 bool MobileAdsRuntime::OnWorkerThread() const {
-    return worker_->IsWorkerThread();
+    return answers_.OnWorkerThread();
 }
 
 AdNetworkConfig MobileAdsRuntime::Network() {

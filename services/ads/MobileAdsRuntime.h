@@ -3,13 +3,9 @@
 // thread, the answers waiting for their moment, the record of what was
 // requested, and the overlay canvas its adverts are drawn on.
 //
-// Timing: an answer is due a number of seconds of the engine's real-time clock
-// after it was scheduled (simulated under a fixed frame time, so runs and tests
-// are repeatable). Each frame the executor object runs what is due: first the
-// SDK's own part on the main thread (its state, its drawing), then the app's
-// callbacks on the SDK's thread, as a device delivers them. The frame waits for
-// that hand-over, so the app's main-thread queue holds the answers in the same
-// frame every run.
+// Timing: see DelayedAnswers. Each frame the executor object runs what is due:
+// first the SDK's own part on the main thread (its state, its drawing), then
+// the app's callbacks on the SDK's thread.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -26,15 +22,12 @@
 #include "services/ads/AdRequest.h"
 #include "services/ads/MediationConsent.h"
 #include "services/ads/RequestConfiguration.h"
+#include "services/appservices/DelayedAnswers.h"
 
 namespace engine {
 class GameObject;
 class Transform;
 }  // namespace engine
-
-namespace services {
-class TaskWorker;
-}
 
 namespace services::ads {
 
@@ -92,21 +85,11 @@ private:
     MobileAdsRuntime();
     ~MobileAdsRuntime();
 
-    struct Pending {
-        std::uint64_t order = 0;
-        double delay = 0;
-        std::optional<double> due;
-        std::function<void()> onMain;
-        std::function<void()> onWorker;
-    };
-
     std::atomic<double> now_{0};
     mutable std::mutex mutex_;
-    std::vector<Pending> pending_;
-    std::uint64_t nextOrder_ = 0;
     std::vector<AdLoadRecord> records_;
     RequestConfiguration configuration_;
-    std::unique_ptr<TaskWorker> worker_;
+    DelayedAnswers answers_;
     engine::Ref<engine::GameObject> overlay_;
     engine::Ref<engine::Component> executor_;
 

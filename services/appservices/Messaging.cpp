@@ -66,8 +66,16 @@ void Messaging::SetTokenReceivedHandler(std::function<void(const std::string&)> 
 void Messaging::SetMessageReceivedHandler(std::function<void(const MessagingMessage&)> handler) {
     AppServices* services = AppServices::Running();
     if (!services) return;
-    std::lock_guard lock(services->messaging.mutex);
-    services->messaging.messageHandler = std::move(handler);
+    std::vector<MessagingMessage> waiting;
+    {
+        std::lock_guard lock(services->messaging.mutex);
+        services->messaging.messageHandler = handler;
+        if (handler) waiting.swap(services->messaging.undelivered);
+    }
+    if (waiting.empty()) return;
+    services->worker().Post([handler, waiting = std::move(waiting)] {
+        for (const MessagingMessage& message : waiting) handler(message);
+    });
 }
 
 void Messaging::SubscribeAsync(std::string topic, std::function<void(TaskResult)> done) {
@@ -81,13 +89,17 @@ void Messaging::UnsubscribeAsync(std::string topic, std::function<void(TaskResul
 void Messaging::DeliverMessage(MessagingMessage message) {
     AppServices* services = AppServices::Running();
     if (!services) return;
-    services->worker().Post([services, message = std::move(message)] {
+    services->worker().Post([services, message = std::move(message)]() mutable {
         std::function<void(const MessagingMessage&)> handler;
         {
             std::lock_guard lock(services->messaging.mutex);
             handler = services->messaging.messageHandler;
+            if (!handler) {
+                services->messaging.undelivered.push_back(std::move(message));
+                return;
+            }
         }
-        if (handler) handler(message);
+        handler(message);
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The push-messaging service: a registration token, topics, and messages that
-// arrive (DeliverMessage is how a push reaches the desktop). Handlers and task
+// arrive (DeliverMessage is how a push reaches the desktop; one that comes
+// before the app registered its handler waits for it). Handlers and task
 // answers run on the SDK's worker thread. Topic requests are kept in the event
 // store (kind "topic_subscribe", "topic_unsubscribe"); the token never is.
 #include <functional>

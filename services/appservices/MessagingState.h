@@ -4,6 +4,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "services/appservices/Messaging.h"
 
@@ -14,6 +15,9 @@ struct MessagingState {
     std::function<void(const std::string&)> tokenHandler;
     std::function<void(const MessagingMessage&)> messageHandler;
     std::set<std::string> topics;
+    // Messages that came before the app listened: handed over when it does, as a device
+    // keeps the message that opened the app.
+    std::vector<MessagingMessage> undelivered;
 };
 
 }  // namespace services

@@ -22,6 +22,7 @@ TEST(OptionsTest, EmptyAndMissingValuesAreErrorsNotDefaults) {
     const std::vector<Case> cases = {
         {{"--data-dir", ""}, "--data-dir needs a value"},
         {{"--input", ""}, "--input needs a value"},
+        {{"--push", ""}, "--push needs a value"},
         {{"--state-out", ""}, "--state-out needs a value"},
         {{"--screenshot", ""}, "--screenshot needs a value"},
         {{"--apng-frames", "", "out"}, "--apng-frames needs an input file and an output folder"},
@@ -30,6 +31,9 @@ TEST(OptionsTest, EmptyAndMissingValuesAreErrorsNotDefaults) {
         {{"--scene", "-1"}, "--scene needs a build index"},
         {{"--scene", "999"}, ""},  // the program knows its scenes; it says so (exit 2)
         {{"--frames", "1e3"}, "--frames needs a whole number of frames"},
+        {{"--district", "5"}, ""},
+        {{"--district", "6"}, "--district needs a district number from 0 to 5"},
+        {{"--district", "-1"}, "--district needs a district number from 0 to 5"},
         {{"--bogus\x1b[2J"}, "unknown option: --bogus\\x1b[2J"},
     };
     for (const auto& c : cases) {

@@ -12,7 +12,7 @@ cat "$work/out.txt"
 expect() {
     grep -qxF "$1" "$work/out.txt" || { echo "missing line: $1"; exit 1; }
 }
-for step in launch menu "free ride" "skip the intro" tutorial drive stop "leave the car" \
+for step in launch menu "district selection" "free ride" "skip the intro" tutorial drive stop "leave the car" \
             "walk to a parked car" "take the parked car" \
             "leave the parked car" "back into the own car" respawn pause "garage button"; do
     expect "autoplay: $step ok"

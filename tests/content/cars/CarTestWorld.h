@@ -18,14 +18,9 @@ class CarTestWorld : public TestWorld {
 protected:
     void SetUp() override {
         TestWorld::SetUp();
-        engine::RCC_Settings::Instance().ResetToDefaults();
         world().AddSystem<engine::PhysicsWorld>();
         content::RegisterCarResources(world());
         Box({0, -0.5f, 400}, {80, 1, 1000});
-    }
-    void TearDown() override {
-        engine::RCC_Settings::Instance().ResetToDefaults();
-        TestWorld::TearDown();
     }
     void Box(engine::Vec3 center, engine::Vec3 size, engine::Quat rotation = {},
              const char* name = "ground") {

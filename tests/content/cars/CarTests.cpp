@@ -161,9 +161,9 @@ TEST_F(CarTest, CarsOfOneKindShareTheirMeshes) {
     ASSERT_TRUE(a && b && other);
     EXPECT_EQ(meshOf(a, "Chassis/body"), meshOf(b, "Chassis/body"));
     EXPECT_NE(meshOf(a, "Chassis/body"), meshOf(other, "Chassis/body"));
-    MeshDataPtr wheel = meshOf(a, "Wheel Models/FrontLeft");
+    MeshDataPtr wheel = meshOf(a, "CAR_WHEELS/FrontLeft");
     for (const char* w :
-         {"Wheel Models/FrontRight", "Wheel Models/RearLeft", "Wheel Models/RearRight"})
+         {"CAR_WHEELS/FrontRight", "CAR_WHEELS/RearLeft", "CAR_WHEELS/RearRight"})
         EXPECT_EQ(meshOf(b, w), wheel) << w;
     // Every rim triangle is a real one (no slivers collapsed at the hub).
     for (std::size_t i = 0; i < wheel->submeshes[0].size(); i += 3) {

@@ -78,7 +78,8 @@ TEST(AudioClips, GeneratedSoundsAreRegisteredByName) {
     AudioClips::Clear();
     AudioClips::RegisterGeneratedSounds();
     for (const char* name :
-         {"click", "engine", "horn", "splash", "jingle", "ost1", "ost2", "ost3"}) {
+         {"click", "engine", "horn", "splash", "jingle", "ost1", "ost2", "ost3", "engineIdle",
+          "engineMid", "engineHigh", "tyreSkid", "crashLight", "crashHeavy", "gearShift"}) {
         SCOPED_TRACE(name);
         auto clip = AudioClips::Load(name);
         ASSERT_TRUE(clip);
@@ -90,6 +91,23 @@ TEST(AudioClips, GeneratedSoundsAreRegisteredByName) {
     }
     EXPECT_FLOAT_EQ(AudioClips::Load("engine")->length(), 1.f);
     AudioClips::Clear();
+}
+
+// A loop that jumps where it wraps clicks once a turn: the step from its last
+// sample to its first is like the ordinary steps inside it.
+TEST(AudioClips, CarLoopsJoinThemselvesWithoutAClick) {
+    for (engine::AudioClipPtr clip :
+         {AudioClip::GenerateEngineLayer(0), AudioClip::GenerateEngineLayer(1),
+          AudioClip::GenerateEngineLayer(2), AudioClip::GenerateTyreSkid()}) {
+        SCOPED_TRACE(clip->name());
+        const auto& s = clip->samples();  // stereo: the left side of each frame
+        std::vector<float> steps;
+        for (std::size_t i = 2; i < s.size(); i += 2) steps.push_back(std::abs(s[i] - s[i - 2]));
+        std::sort(steps.begin(), steps.end());
+        float usual = steps[steps.size() * 9 / 10];
+        EXPECT_GT(usual, 0.0f);
+        EXPECT_LE(std::abs(s[0] - s[s.size() - 2]), 2 * usual);
+    }
 }
 
 TEST(AudioClips, UnknownNameIsALoggedNullptr) {

@@ -159,11 +159,40 @@ TEST_F(TestLifecycle, FocusPauseAndQuitReachLiveComponents) {
         void OnApplicationQuit() override { seen.push_back("quit"); }
     };
     auto* h = GameObject::Create("o")->AddComponent<AppHooks>();
+    // The window and the input adapter both report a change: it arrives once.
+    world().SendFocus(true);  // the app starts focused
+    world().SendFocus(false);
     world().SendFocus(false);
     world().SendPause(true);
+    world().SendPause(true);
     world().SendPause(false);
+    world().SendFocus(true);
     world().SendQuit();
-    EXPECT_EQ(h->seen, (std::vector<std::string>{"blur", "pause", "resume", "quit"}));
+    EXPECT_EQ(h->seen, (std::vector<std::string>{"blur", "pause", "resume", "focus", "quit"}));
+}
+
+TEST_F(TestLifecycle, AnAppEventHookMayDestroyObjectsAtOnce) {
+    struct Destroyer : Component {
+        std::vector<Ref<GameObject>> victims;
+        void OnApplicationPause(bool) override {
+            for (auto& v : victims) DestroyImmediate(v.get());
+        }
+    };
+    struct Counter : Component {
+        int* calls = nullptr;
+        void OnApplicationPause(bool) override { ++*calls; }
+    };
+    int calls = 0;
+    GameObject* first = GameObject::Create("first");
+    auto* destroyer = first->AddComponent<Destroyer>();
+    GameObject* second = GameObject::Create("second");
+    second->AddComponent<Counter>()->calls = &calls;
+    GameObject* third = GameObject::Create("third");
+    third->AddComponent<Counter>()->calls = &calls;
+    destroyer->victims = {second, first};
+    world().SendPause(true);
+    EXPECT_EQ(calls, 1) << "only the object that stayed hears it";
+    EXPECT_EQ(world().objectCount(), 1u);
 }
 
 // ---------------------------------------------------------------- hook order

@@ -17,7 +17,6 @@ class VehicleControlTest : public testing_support::TestWorld {
 protected:
     void SetUp() override {
         TestWorld::SetUp();
-        RCC_Settings::Instance().ResetToDefaults();
         store_ = std::make_unique<SettingsStore>(dataDir().path());
         PlayerPrefs::Use(store_.get());
         source_ = std::make_shared<HeldControls>();
@@ -25,7 +24,6 @@ protected:
     void TearDown() override {
         PlayerPrefs::Use(nullptr);
         store_.reset();
-        RCC_Settings::Instance().ResetToDefaults();
         TestWorld::TearDown();
     }
     RCC_CarControllerV3* Car(const char* name) {
@@ -120,6 +118,17 @@ TEST_F(VehicleControlTest, BehaviourSelectsHandlingAndMobileControllerSelectsFla
     RCC_Settings::SetMobileController(RCC_Settings::MobileController::Gyro);
     EXPECT_TRUE(RCC_Settings::Instance().useAccelerometerForSteering);
     EXPECT_FALSE(RCC_Settings::Instance().useSteeringWheelForSteering);
+}
+
+TEST_F(VehicleControlTest, ANewWorldStartsWithTheDefaultSettings) {
+    RCC_Settings::SetBehavior(RCC_Settings::BehaviorType::Drift);
+    RCC_Settings::SetMobileController(RCC_Settings::MobileController::SteeringWheel);
+    TearDown();  // the run ends; the next one starts afresh
+    SetUp();
+    const RCC_Settings& fresh = RCC_Settings::Instance();
+    EXPECT_EQ(fresh.behaviorType, RCC_Settings::BehaviorType::Racing);
+    EXPECT_EQ(fresh.mobileController, RCC_Settings::MobileController::TouchScreen);
+    EXPECT_FALSE(fresh.useSteeringWheelForSteering);
 }
 
 TEST_F(VehicleControlTest, ChangeCameraCyclesThroughAllowedViews) {

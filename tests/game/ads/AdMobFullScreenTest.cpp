@@ -14,6 +14,7 @@
 #include "services/ads/InterstitialAd.h"
 #include "services/ads/MobileAds.h"
 #include "tests/game/ads/AdsFixture.h"
+#include "tests/game/consent/ConsentSdkTesting.h"
 
 namespace ads = services::ads;
 
@@ -249,12 +250,11 @@ TEST_F(AdMobFullScreenTest, TheWaitScreenShowsForItsTimeAndHidesTheBannerUntilTh
     EXPECT_TRUE(ads->bannerWantedVisible[0]) << "the banner is given back";
 }
 
-// The consent flow has to run before the advert, and the player does not answer it: after 3 s
-// the wait screen gives up and the advert is not shown when the flow ends later.
+// The consent flow has to run before the advert, and the consent SDK does not answer: after 3 s
+// the wait screen gives up and the advert is not shown when the flow ends later (timed out).
 TEST_F(AdMobFullScreenTest, AWaitScreenUpThreeSecondsCancelsTheAdvert) {
-    ads::ConsentInformation::Update(ads::ConsentStatus::Required, std::nullopt);
+    consent_testing::UseConsentSettings(dataDir().path(), R"({"never_answer": true})");
     auto* consent = engine::GameObject::Create("Consent")->AddComponent<PersonalisationManager>();
-    consent->completeAtOnce = false;
     engine::GameObject* waitScreen = engine::GameObject::Create("WaitScreen");
     waitScreen->SetActive(false);
     CreateManager(Interstitials({{Unit(95)}}),
@@ -263,7 +263,7 @@ TEST_F(AdMobFullScreenTest, AWaitScreenUpThreeSecondsCancelsTheAdvert) {
     ASSERT_TRUE(RunUntil([&] { return bool(ads->intIsReady[0]); }));
     ads->ShowInterstitialAd(true, 0);
     RunRealSeconds(1.1);
-    ASSERT_EQ(consent->flowsRun, 1) << "the advert waits for the consent flow";
+    ASSERT_TRUE(consent->isActiveAuthFlowPending) << "the advert waits for the consent flow";
     ASSERT_TRUE(waitScreen->activeSelf());
     RunRealSeconds(2.8);
     EXPECT_TRUE(ads->isIntLoadingScreenActive);
@@ -271,7 +271,7 @@ TEST_F(AdMobFullScreenTest, AWaitScreenUpThreeSecondsCancelsTheAdvert) {
     EXPECT_FALSE(ads->isIntLoadingScreenActive);
     EXPECT_FALSE(waitScreen->activeSelf());
     EXPECT_FALSE(ads->intWantedVisible[0]);
-    consent->CompletePendingFlow();
+    ASSERT_TRUE(RunUntil([&] { return !consent->isActiveAuthFlowPending; }, 3));
     RunRealSeconds(1);
     EXPECT_EQ(TestAdPage(), nullptr);
     EXPECT_EQ(ads->interstitialShown, 0);

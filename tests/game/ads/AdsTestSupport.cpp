@@ -17,6 +17,7 @@
 #include "services/native/NativeRuntime.h"
 #include "services/native/QuartoNativeLibrary.h"
 #include "services/native/ScreenMessages.h"
+#include "tests/game/consent/ConsentSdkTesting.h"
 
 namespace ads_testing {
 
@@ -58,6 +59,7 @@ void ResetState() {
     AdMob_Manager::isDevelopmentBuild = true;
     AdMob_Manager::platform = AdMob_Manager::RuntimePlatform::Desktop;
     FirebaseManager::ResetClassState();
+    consent_testing::ResetConsentSdk();
     ads::ConsentInformation::Reset();
     ads::MediationConsent::Reset();
 }

@@ -14,6 +14,7 @@
 #include "game/consent/PersonalisationManager.h"
 #include "services/ads/TestAdPage.h"
 #include "tests/game/ads/AdsTestSupport.h"
+#include "tests/game/consent/ConsentSdkTesting.h"
 #include "tests/game/drive/DriveFixture.h"
 
 namespace {
@@ -39,8 +40,13 @@ protected:
         RunFrames(2);
         ads = AdMob_Manager::instance.get();
         ASSERT_NE(ads, nullptr);
-        // The menu's first visit runs the consent flow, whose end starts the adverts.
+        // The menu's first visit runs the consent flow, whose end starts the adverts. Test mode
+        // places the device in the EEA: the player answers the consent form first.
         PersonalisationManager::instance->DoAuthFlow(nullptr, false, "Loading");
+        ASSERT_TRUE(RunUntil(
+            world(), [] { return consent_testing::ConsentForm() != nullptr; }, 3));
+        EXPECT_FALSE(ads->hasAdMobInitializeBeenCalled) << "the adverts wait for the answer";
+        ASSERT_TRUE(consent_testing::Tap("ConsentAccept"));
         ASSERT_TRUE(RunUntil(
             world(), [this] { return ads->intIsReady[0]; }, 3));
     }

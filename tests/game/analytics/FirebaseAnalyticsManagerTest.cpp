@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -5,6 +6,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/SdlInputAdapter.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/analytics/FirebaseAnalyticsManager.h"
 #include "tests/game/analytics/AnalyticsFixture.h"
@@ -159,19 +162,31 @@ TEST_F(FirebaseAnalyticsManagerTest, SwitchedOffCollectionKeepsEventsOut) {
     EXPECT_EQ(sent[0].name, "while_on");
 }
 
-TEST_F(FirebaseAnalyticsManagerTest, LowMemoryIsReported) {
+// The platform's warning, as SDL delivers it, through the engine's app events.
+void SendPlatformLowMemory(engine::World& world) {
+    auto* input = world.GetSystem<engine::InputSystem>();
+    if (!input) input = &world.AddSystem<engine::InputSystem>(world);
+    engine::SdlInputAdapter adapter(*input);
+    SDL_Event e{};
+    e.type = SDL_APP_LOWMEMORY;
+    EXPECT_TRUE(adapter.Handle(e));
+}
+
+TEST_F(FirebaseAnalyticsManagerTest, ThePlatformsLowMemoryWarningIsReportedEachTime) {
     Start();
-    engine::Application::SendLowMemory();
+    SendPlatformLowMemory(world());
+    SendPlatformLowMemory(world());
     auto sent = Sent();
-    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].name, "low_memory_warning");
+    EXPECT_EQ(sent[1].name, "low_memory_warning");
 }
 
 TEST_F(FirebaseAnalyticsManagerTest, ADestroyedManagerNoLongerHearsLowMemory) {
     Start();
     engine::Destroy(&manager->gameObject());
     Frame();
-    engine::Application::SendLowMemory();
+    SendPlatformLowMemory(world());
     EXPECT_TRUE(FirebaseManager::functionQueue.empty());
 }
 

@@ -55,7 +55,7 @@ TEST_F(DriftScoringTest, ASlideThatNeverFillsTheMeterBanksNothingAndEmptiesThePe
     BuildDrive(true);
     UseStandInWheels();
     tank->nitroAmount = 0.2f;
-    tank->addSpeed = 0;      // what is pending stays pending
+    tank->addSpeed = 0;     // what is pending stays pending
     tank->addingNitro = 1;  // a pickup was just taken
     int before = drift->allScore;
     Slide(4);
@@ -86,13 +86,14 @@ TEST_F(DriftScoringTest, ALongSlideClimbsTheLadderOneLevelAtATimePastEachThresho
     // Points past which each level shows: its threshold plus the first 100 points
     // ("1X" shows from the first point).
     const std::vector<std::pair<std::string, int>> ladder = {
-        {"1X", 0}, {"2X", 600}, {"3X", 1600}, {"4X", 3100}, {"5X", 5100}, {"6X", 10100},
-        {"7X", 25100}};
+        {"1X", 0},    {"2X", 600},   {"3X", 1600}, {"4X", 3100},
+        {"5X", 5100}, {"6X", 10100}, {"7X", 25100}};
     std::vector<std::pair<std::string, float>> seen;
     Slide(4);
     for (int i = 0; i < 20000 && drift->addScore < 26000; ++i) {
         Frame();
-        if (drift->driftXText->gameObject().activeSelf() && (seen.empty() || seen.back().first != Ladder()))
+        if (drift->driftXText->gameObject().activeSelf() &&
+            (seen.empty() || seen.back().first != Ladder()))
             seen.emplace_back(Ladder(), drift->addScore);
     }
     ASSERT_EQ(seen.size(), ladder.size());
@@ -130,18 +131,16 @@ TEST_F(DriftScoringTest, APointJumpPastFifteenHundredMovesOnlyALabelThatReadsTwo
 TEST_F(DriftScoringTest, TheMeterDrainsThreeTimesAsFastAtLevelSevenAsAtLevelOne) {
     BuildDrive(false);
     UseStandInWheels();
-    auto framesToEmpty = [&](int level) {
+    // What one frame of draining takes from a full meter at a level.
+    auto drainAt = [&](int level) {
         PendingDrift(50);
         drift->xScore = level;
-        int frames = 0;
-        while (!drift->stopCalculate && frames < 1000) {
-            Frame();
-            ++frames;
-        }
-        return frames;
+        Frame();
+        return 100 - drift->driftAmount;
     };
-    int one = framesToEmpty(1), seven = framesToEmpty(7);
-    EXPECT_NEAR(float(one) / float(seven), 3.0f, 0.2f) << one << " frames at 1X, " << seven << " at 7X";
+    float one = drainAt(1), seven = drainAt(7);
+    ASSERT_GT(one, 0);
+    EXPECT_NEAR(seven / one, 3.0f, 1e-4f) << one << " a frame at 1X, " << seven << " at 7X";
 }
 
 TEST_F(DriftScoringTest, AfterABankTheFirstHundredPointsAccrueAtThePreviousMultiplier) {
@@ -266,7 +265,8 @@ TEST_F(DriftScoringTest, TheStarCountSitsAtTheAnchorForItsDigits) {
         Config::stars = c.stars;
         Frame();
         EXPECT_EQ(counter->texto->text, std::to_string(c.stars));
-        engine::Vec2 at = rectOf(*counter->texto), want = rectOf(*counter->pos[std::size_t(c.anchor)]);
+        engine::Vec2 at = rectOf(*counter->texto),
+                     want = rectOf(*counter->pos[std::size_t(c.anchor)]);
         EXPECT_EQ(at.x, want.x) << c.stars << " stars";
         EXPECT_EQ(at.y, want.y) << c.stars << " stars";
     }

@@ -9,6 +9,7 @@
 #include "engine/render/ColorGrading.h"
 #include "engine/rewind/TimeRewindManager.h"
 #include "engine/rewind/TimeRewindRecorder.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/RCC_WheelCollider.h"
@@ -21,12 +22,6 @@
 
 class DriveEffectsFixture : public DriveFixture {
 protected:
-    void SetUp() override {
-        DriveFixture::SetUp();
-        stoptime::ResetStatics();
-        RewindManager::ResetStatics();
-    }
-
     // Builds the drive in the given mode; Config is read as the objects wake.
     // A second call starts a fresh scene first.
     void BuildDrive(bool freeRide, bool multiplayer = false,
@@ -34,8 +29,8 @@ protected:
         if (drift || slowMotion) {
             world().LoadScene(2);
             Frame();
-            stoptime::ResetStatics();
-            RewindManager::ResetStatics();
+            stoptime::ResetClassState();
+            RewindManager::ResetClassState();
             standIn.clear();
         }
         Config::freeRide = freeRide;
@@ -49,10 +44,19 @@ protected:
         RunFrames(2);
     }
 
+    // A finger on a held button of the driving screen, and off it.
+    engine::ui::Button* HeldButton(const char* name) {
+        engine::GameObject* go = engine::GameObject::Find(name);
+        return go ? go->GetComponent<engine::ui::Button>() : nullptr;
+    }
+    void Hold(const char* name) { HeldButton(name)->OnPointerDown({}); }
+    void LetGo(const char* name) { HeldButton(name)->OnPointerUp({}); }
+
     // Four wheels whose drift flags only the test changes, in place of the car's.
     void UseStandInWheels() {
         engine::GameObject* car = engine::GameObject::Create("StandInCar");
-        engine::GameObject* holder = engine::GameObject::Create("Wheel Colliders", &car->transform());
+        engine::GameObject* holder =
+            engine::GameObject::Create("Wheel Colliders", &car->transform());
         for (const char* name : {"FrontLeft", "FrontRight", "RearLeft", "RearRight"}) {
             engine::GameObject* w = engine::GameObject::Create(name, &holder->transform());
             standIn.push_back(w->AddComponent<engine::RCC_WheelCollider>());

@@ -22,13 +22,6 @@ protected:
         ASSERT_EQ(tank->rigid.get(), car) << "the spawner did not hand the tank its car";
     }
 
-    engine::ui::Button* Button(const char* name) {
-        GameObject* go = GameObject::Find(name);
-        return go ? go->GetComponent<engine::ui::Button>() : nullptr;
-    }
-    void Hold(const char* name) { Button(name)->OnPointerDown({}); }
-    void LetGo(const char* name) { Button(name)->OnPointerUp({}); }
-
     // The car still, upright, `height` m above the ground.
     void PlaceCar(float height) {
         StopBody(car->gameObject());
@@ -101,7 +94,10 @@ TEST_F(NitroTest, FiringPushesAlongTheNoseAndDownAsWellInTheAir) {
 }
 
 TEST_F(NitroTest, TheFlamesFadeInWhileFiringAndOut) {
-    auto* flame = car->transform().Find("Chassis/Nitro/nitro1")->gameObject().GetComponent<engine::ParticleSystem>();
+    auto* flame = car->transform()
+                      .Find("Chassis/Nitro/nitro1")
+                      ->gameObject()
+                      .GetComponent<engine::ParticleSystem>();
     ASSERT_EQ(tank->nitro1.get(), flame);
     tank->ClickNitro();
     RunFrames(20);  // 0.5 s at 2.5 a second
@@ -230,7 +226,8 @@ TEST_F(NitroTest, BumpsAgainstMovableThingsRefillInFreeRideOnly) {
 
 TEST_F(NitroTest, TheOpenWorldGetsPickupsOnItsLanesApartAndAwayFromTheSpawn) {
     city::LevelData level;
-    level.districts.push_back({.id = 0, .name = "d", .minX = -500, .minZ = -500, .maxX = 500, .maxZ = 500});
+    level.districts.push_back(
+        {.id = 0, .name = "d", .minX = -500, .minZ = -500, .maxX = 500, .maxZ = 500});
     level.spawnPoses.push_back({.position = {0, 0, 0}});
     city::MapLevelData map;
     city::RoadLevelData road;

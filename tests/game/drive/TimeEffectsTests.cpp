@@ -23,13 +23,6 @@ protected:
         ASSERT_NE(grading, nullptr);
     }
 
-    engine::ui::Button* Button(const char* name) {
-        GameObject* go = GameObject::Find(name);
-        return go ? go->GetComponent<engine::ui::Button>() : nullptr;
-    }
-    void Hold(const char* name) { Button(name)->OnPointerDown({}); }
-    void LetGo(const char* name) { Button(name)->OnPointerUp({}); }
-
     // The car rolling straight ahead at `speed` m/s from the origin.
     void Roll(float speed) {
         StopBody(car->gameObject());
@@ -125,7 +118,8 @@ TEST_F(TimeEffectsTest, RewindingPastTheHistoryFreezesAtTheOldestMomentUntilLetG
     EXPECT_EQ(Time::timeScale(), 0.0f);
     EXPECT_LT(engine::Distance(car->transform().position(), oldest), 1e-3f);
     RunSeconds(1);
-    EXPECT_LT(engine::Distance(car->transform().position(), oldest), 1e-3f) << "it moved while frozen";
+    EXPECT_LT(engine::Distance(car->transform().position(), oldest), 1e-3f)
+        << "it moved while frozen";
     LetGo("Rewind");
     Frame();
     EXPECT_EQ(rewindPackage->Time_Scale, 1.0f);

@@ -16,11 +16,11 @@ run() {
         --state-out "$work/$1.json" >"$work/$1.log" 2>&1 || fail "the $1 run ended with $?"
 }
 
-run drift drift_bank.input 720
-run slow slow_motion.input 480
-run before_rewind rewind.input 300     # 5 s: a second before the press
-run at_rewind rewind.input 360         # the press
-run after_rewind rewind.input 480      # held for two seconds
+run drift drift_bank.input 840
+run slow slow_motion.input 540
+run before_rewind rewind.input 360     # 6 s: a second before the press
+run at_rewind rewind.input 420         # the press
+run after_rewind rewind.input 540      # held for two seconds
 
 python3 - "$work" <<'PY'
 import json, math, re, sys

@@ -10,6 +10,8 @@
 #include "game/core/Config.h"
 #include "game/core/sfxPlay.h"
 #include "game/menus/MainMenu.h"
+#include "game/run/RunState.h"
+#include "tests/game/consent/ConsentSdkTesting.h"
 #include "tests/support/TestWorld.h"
 
 using engine::GameObject;
@@ -19,8 +21,7 @@ class MainMenuTest : public testing_support::TestWorld {
 protected:
     void SetUp() override {
         TestWorld::SetUp();
-        Config::ResetRunState();
-        MainMenu::ResetStatics();
+        RunState::Reset();
         world().AddSystem<engine::AudioSystem>(true);
         world().RegisterScene(2, "OpenWorld", [](engine::World&) {});
     }
@@ -41,18 +42,21 @@ protected:
 }  // namespace
 
 TEST_F(MainMenuTest, TheFirstVisitWaitsForTheConsentFlow) {
+    consent_testing::UseConsentSettings(dataDir().path(), R"({"geography": "eea"})");
     auto* consent = GameObject::Create("Consent")->AddComponent<PersonalisationManager>();
-    consent->completeAtOnce = false;
     Config::isGarage = true;
     MainMenu* menu = Build();
-    RunFrames(5);
-    EXPECT_EQ(consent->flowsRun, 1);
+    RunFrames(60);
+    EXPECT_TRUE(consent->isActiveAuthFlowPending);
+    ASSERT_NE(consent_testing::ConsentForm(), nullptr) << "consent is needed here: the form asks";
     EXPECT_FALSE(menu->selectCar->activeSelf()) << "Init waits for the flow";
     EXPECT_FALSE(MainMenu::MenuOnce);
-    consent->CompletePendingFlow();
+    ASSERT_TRUE(consent_testing::Tap("ConsentReject"));
+    RunFrames(3);
     EXPECT_TRUE(MainMenu::MenuOnce);
     EXPECT_TRUE(menu->selectCar->activeSelf())
         << "back from the garage button: the car selection opens";
+    consent_testing::ResetConsentSdk();
 }
 
 TEST_F(MainMenuTest, FreeRidePlaysTheStartSoundACarouselLevelDoesNot) {

@@ -18,6 +18,7 @@
 #include "game/ads/AdMob_Manager.h"
 #include "game/core/Config.h"
 #include "game/menus/MainMenu.h"
+#include "game/run/RunState.h"
 #include "tests/game/analytics/AnalyticsFixture.h"
 
 using engine::GameObject;
@@ -29,8 +30,7 @@ class MenuSceneTest : public AnalyticsFixture {
 protected:
     void SetUp() override {
         AnalyticsFixture::SetUp();
-        Config::ResetRunState();
-        MainMenu::ResetStatics();
+        RunState::Reset();
         world().AddSystem<engine::PhysicsWorld>();
         input = &world().AddSystem<engine::InputSystem>(world());
         world().AddSystem<engine::AudioSystem>(true);
@@ -93,9 +93,10 @@ protected:
     MainMenu* menu = nullptr;
 };
 
-const char* kScreens[] = {"SelectCar",   "Customization", "SpoilerUI",    "SelectPers",
-                          "Story",       "TypeMap",       "TypeSingle",   "SelectMap0",
-                          "RaceWindow0", "PreGameUI",     "CreditsCanvas"};
+const char* kScreens[] = {"SelectCar",      "Customization", "SpoilerUI",    "SpoilerInfo",
+                          "RimsUI",         "RimColourUI",   "SelectPers",   "Story",
+                          "TypeMap",        "TypeSingle",    "SelectMap0",   "RaceWindow0",
+                          "SelectDistrict", "PreGameUI",     "CreditsCanvas"};
 
 }  // namespace
 
@@ -104,8 +105,11 @@ TEST_F(MenuSceneTest, EveryMenuPathHasAWayOnAndLeadsBackToTheMainMenu) {
         std::vector<std::string> in;    // taps from the main panel
         std::vector<std::string> back;  // the back buttons, in order (Escape presses as many)
     } paths[] = {
-        {{"openSelectCar"}, {"closeSelectCar"}},
-        {{"openCastomization", "openSelectSpoiler"}, {"closeSelectSpoiler", "closeCastomization"}},
+        {{"openSelectCar", "NextCar"}, {"closeSelectCar"}},
+        {{"openSelect", "Next"}, {"closeSelect"}},
+        {{"openCastomization", "openSpoiler", "nextDisc"}, {"saveDisc", "closeCastomization"}},
+        {{"openCastomization", "openWheels", "nextDisc"}, {"saveDisc", "closeCastomization"}},
+        {{"clickRaceWindow", "clickNext"}, {"clickRaceWindowCancel"}},
         {{"openType", "openChoose1"}, {"closeChoose", "closeType"}},
         {{"openType", "openTypeSingle"}, {"backTypeSingle", "closeType"}},
         {{"clickRaceWindow", "openStuntDrive"}, {"closeStuntDrive", "clickRaceWindowCancel"}},
@@ -134,11 +138,16 @@ TEST_F(MenuSceneTest, EveryMenuPathHasAWayOnAndLeadsBackToTheMainMenu) {
             EXPECT_TRUE(Shown("MenuUI")) << what;
             for (const char* screen : kScreens)
                 EXPECT_FALSE(Shown(screen)) << what << ": " << screen;
+            EXPECT_FALSE(Shown("PreClose")) << what << ": the way back went on to the exit screen";
             PressEscape();
-            EXPECT_TRUE(Shown("MenuUI")) << "escape on the main panel keeps it";
+            EXPECT_TRUE(Shown("PreClose")) << "escape on the main panel asks whether to leave";
+            EXPECT_FALSE(Shown("MenuUI"));
+            PressEscape();
+            EXPECT_TRUE(Shown("MenuUI")) << "escape again goes back to the main panel";
+            EXPECT_FALSE(Shown("PreClose"));
         }
     }
-    EXPECT_TRUE(Tap("FreeRide")) << "the main panel works after all that";
+    EXPECT_TRUE(Tap("openSelect")) << "the main panel works after all that";
 }
 
 TEST_F(MenuSceneTest, TheMapButtonsLoadTheirMapAndOnlyTheDesertShowsAnAdvert) {
@@ -181,18 +190,23 @@ TEST_F(MenuSceneTest, TheLastStoryPageWritesTheStoryKeyAndStartsTheDrive) {
     EXPECT_EQ(world().activeScene().buildIndex, 2);
 }
 
+// An ordinary car shows the customise button, a unique vehicle the locked one;
+// a saved car that is not owned is not the one shown.
 TEST_F(MenuSceneTest, TheSavedCarIsShownWithItsMarker) {
     struct Case {
         int saved;  // -1: nothing saved
+        bool owned;
         int car;
         const char* marker;
         const char* otherMarker;
-    } cases[] = {{-1, 0, "CarLock", "UniqueLock"},
-                 {7, 7, "CarLock", "UniqueLock"},
-                 {16, 16, "UniqueLock", "CarLock"}};
+    } cases[] = {{-1, false, 0, "openCastomization", "CustomiseLocked"},
+                 {7, true, 7, "openCastomization", "CustomiseLocked"},
+                 {7, false, 0, "openCastomization", "CustomiseLocked"},
+                 {16, true, 16, "CustomiseLocked", "openCastomization"}};
     for (const Case& c : cases) {
         PlayerPrefs::DeleteAll();
         if (c.saved >= 0) PlayerPrefs::SetInt("PLAYERCARSELECT", c.saved);
+        if (c.owned) PlayerPrefs::SetInt("unlockcar" + std::to_string(c.saved), 1);
         LoadMenu();
         EXPECT_EQ(Config::car, c.car);
         for (int i = 0; i < static_cast<int>(menu->playerCar.size()); ++i)

@@ -1,0 +1,229 @@
+#include "game/menus/SelectDisc.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/MeshFilter.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/ui/ColorPicker.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "game/core/Config.h"
+#include "game/core/Keys.h"
+#include "game/core/Show.h"
+#include "game/core/sfxPlay.h"
+
+using engine::PlayerPrefs;
+
+namespace {
+constexpr int kLastOrdinaryCar = 15;
+
+template <class T>
+bool inRange(int n, const std::vector<T>& v) {
+    return n >= 0 && n < static_cast<int>(v.size());
+}
+}  // namespace
+
+std::vector<SelectDisc::ObjectRef> SelectDisc::RimsOf(int car) const {
+    std::vector<ObjectRef> rims;
+    if (!inRange(car, allCars) || !allCars[car]) return rims;
+    engine::Transform* wheels = allCars[car]->transform().Find("CAR_WHEELS");
+    if (!wheels) return rims;
+    for (int k = 0; k < 4 && k < wheels->childCount(); ++k) {
+        engine::Transform* wheel = wheels->GetChild(k);
+        if (wheel->childCount() > 0) rims.emplace_back(&wheel->GetChild(0)->gameObject());
+    }
+    return rims;
+}
+
+void SelectDisc::putModel(const std::vector<ObjectRef>& rims, int model) {
+    if (!inRange(model, diskMeshs)) return;
+    for (const ObjectRef& rim : rims)
+        if (rim)
+            if (auto* mf = rim->GetComponent<engine::MeshFilter>()) mf->mesh = diskMeshs[model];
+    if (modelName && inRange(model, modelNames)) modelName->text = modelNames[model];
+}
+
+void SelectDisc::tint(const std::vector<ObjectRef>& rims, engine::Color c) {
+    for (const ObjectRef& rim : rims)
+        if (rim)
+            if (auto* r = rim->GetComponent<engine::MeshRenderer>()) r->material()->color = c;
+}
+
+int SelectDisc::savedModel(int car) const {
+    return inRange(car, playerCarDiscs) ? playerCarDiscs[car] : 0;
+}
+
+void SelectDisc::writeColor(int car, engine::Color c) {
+    PlayerPrefs::SetFloat(Keys::discColorR(car), c.r);
+    PlayerPrefs::SetFloat(Keys::discColorG(car), c.g);
+    PlayerPrefs::SetFloat(Keys::discColorB(car), c.b);
+}
+
+void SelectDisc::Start() {
+    int models = static_cast<int>(diskMeshs.size());
+    int cars = static_cast<int>(allCars.size());
+    openDiscs.resize(static_cast<std::size_t>(models), false);
+    playerCarDiscs.resize(static_cast<std::size_t>(cars), 0);
+    playerCarDiscsColors.resize(static_cast<std::size_t>(cars), engine::Color::white());
+    if (!PlayerPrefs::HasKey(Keys::discColorR(0)) && !playerCarDiscsColors.empty())
+        writeColor(0, playerCarDiscsColors[0]);
+    if (Config::car <= kLastOrdinaryCar) wheelDisks = RimsOf(Config::car);
+
+    for (int i = 0; i < models; ++i) {
+        std::string n = std::to_string(i);
+        if (PlayerPrefs::HasKey(Keys::discOpen(i))) {
+            openDiscs[static_cast<std::size_t>(i)] = true;
+            engine::Debug::Log("HAS OPENED DISC " + n);
+        } else {
+            engine::Debug::Log("NO OPENED DISC " + n);
+        }
+    }
+    // Every display car wears its saved rims, whatever the number of rim models.
+    for (int i = 0; i < cars && i <= kLastOrdinaryCar; ++i) {
+        std::string n = std::to_string(i);
+        std::vector<ObjectRef> rims = RimsOf(i);
+        if (PlayerPrefs::HasKey(Keys::discColorR(i))) {
+            engine::Color fallback = playerCarDiscsColors[static_cast<std::size_t>(i)];
+            engine::Color c{PlayerPrefs::GetFloatInRange(Keys::discColorR(i), 0, 1, fallback.r),
+                            PlayerPrefs::GetFloatInRange(Keys::discColorG(i), 0, 1, fallback.g),
+                            PlayerPrefs::GetFloatInRange(Keys::discColorB(i), 0, 1, fallback.b), 1};
+            playerCarDiscsColors[static_cast<std::size_t>(i)] = c;
+            tint(rims, c);
+            engine::Debug::Log("THERE DISC COLOR FOR CA" + n);
+        } else {
+            engine::Debug::Log("NO DISC COLOR FOR CAR " + n);
+        }
+        if (PlayerPrefs::HasKey(Keys::playerCarDiscs(i)) && models > 0) {
+            int model = PlayerPrefs::GetIntInRange(Keys::playerCarDiscs(i), 0, models - 1, 0);
+            playerCarDiscs[static_cast<std::size_t>(i)] = model;
+            putModel(rims, model);
+            engine::Debug::Log("THERE SELECTED DISCS FOR CAR" + n);
+        } else {
+            engine::Debug::Log("NO SELECTED DISCS FOR CAR" + n);
+        }
+    }
+    currenCar = Config::car;
+    if (currenCar >= 0 && currenCar <= kLastOrdinaryCar) {
+        if (inRange(currenCar, playerCarDiscsColors))
+            currentColor = playerCarDiscsColors[static_cast<std::size_t>(currenCar)];
+        currentDisc = savedModel(currenCar);
+    }
+    latestOpenDisc = currentDisc;
+}
+
+void SelectDisc::openWheels() {
+    int car = Config::car;
+    if (car < 0 || car > kLastOrdinaryCar || !inRange(car, allCars)) return;
+    if (wheelsUI && wheelsUI->transform().childCount() > 0)
+        wheelsUI->transform().GetChild(0)->gameObject().SetActive(true);
+    Show(wheelsUI2, true);
+    currenCar = car;
+    wheelDisks = RimsOf(car);
+    // Editing starts from the car's saved rims: a plain save keeps them.
+    currentDisc = savedModel(car);
+    latestOpenDisc = inRange(currentDisc, openDiscs) && openDiscs[currentDisc] ? currentDisc : 0;
+    putModel(wheelDisks, currentDisc);
+    if (menuCam) menuCam->gameObject().SetActive(false);
+    Show(unlockButton, false);
+    Show(price, false);
+    currentColor = playerCarDiscsColors[static_cast<std::size_t>(car)];
+    pickedColor = false;
+    if (picker) picker->setColor(currentColor);
+    Show(menuUI, false);
+    if (menuCam) menuCam->setEnabled(false);
+    if (wleelCam) {
+        wleelCam->setEnabled(true);
+        wleelCam->gameObject().SetActive(true);
+    }
+    Show(wheelsUI, true);
+    if (sfx && unlockSfx) sfx->play(unlockSfx);
+}
+
+void SelectDisc::showPrice(int model) {
+    if (inRange(model, openDiscs) && openDiscs[model]) {
+        latestOpenDisc = model;
+        Show(unlockButton, false);
+        Show(price, false);
+    } else {
+        Show(unlockButton, true);
+        Show(price, true);
+        if (priceText)
+            priceText->text = std::to_string(inRange(model, discsPrices) ? discsPrices[model] : 0);
+    }
+}
+
+void SelectDisc::page(int step) {
+    int models = static_cast<int>(diskMeshs.size());
+    if (models == 0) return;
+    currentDisc = ((currentDisc + step) % models + models) % models;
+    if (sfx && changeSfx) sfx->play(changeSfx);
+    putModel(wheelDisks, currentDisc);
+    showPrice(currentDisc);
+}
+
+void SelectDisc::nextDisc() {
+    page(1);
+}
+
+void SelectDisc::prevDisc() {
+    page(-1);
+}
+
+void SelectDisc::inputColorPick() {
+    pickedColor = true;
+    if (colorCube) currentColor = colorCube->color;
+}
+
+void SelectDisc::Update() {
+    if (!pickedColor || !colorCube) return;
+    currentColor = colorCube->color;
+    tint(wheelDisks, currentColor);
+}
+
+void SelectDisc::UnlockDisc() {
+    if (!inRange(currentDisc, openDiscs) || openDiscs[currentDisc]) return;
+    int cost = inRange(currentDisc, discsPrices) ? discsPrices[currentDisc] : 0;
+    int coins = PlayerPrefs::GetCount(Keys::coins, 0);
+    if (coins <= cost) return;
+    Show(unlockButton, false);
+    Show(price, false);
+    openDiscs[currentDisc] = true;
+    PlayerPrefs::SetInt(Keys::discOpen(currentDisc), 1);
+    PlayerPrefs::SetInt(Keys::coins, coins - cost);
+    latestOpenDisc = currentDisc;
+    engine::Debug::Log("BOUGHT DISC " + std::to_string(currentDisc) + " FOR " +
+                       std::to_string(cost));
+}
+
+void SelectDisc::saveDisc() {
+    pickedColor = false;
+    int car = currenCar;
+    bool editing = car >= 0 && car <= kLastOrdinaryCar && inRange(car, playerCarDiscsColors);
+    if (editing) {
+        if (currentDisc == latestOpenDisc) {
+            writeColor(car, currentColor);
+            playerCarDiscsColors[static_cast<std::size_t>(car)] = currentColor;
+        } else {
+            // Not bought: back to the last bought model, in the colour saved before.
+            currentDisc = latestOpenDisc;
+            putModel(wheelDisks, currentDisc);
+            tint(wheelDisks, playerCarDiscsColors[static_cast<std::size_t>(car)]);
+        }
+        PlayerPrefs::SetInt(Keys::playerCarDiscs(car), currentDisc);
+        playerCarDiscs[static_cast<std::size_t>(car)] = currentDisc;
+    }
+    if (wleelCam) wleelCam->gameObject().SetActive(false);
+    Show(wheelsUI, false);
+    if (menuCam) {
+        menuCam->gameObject().SetActive(true);
+        menuCam->setEnabled(true);
+    }
+    Show(menuUI, true);
+    if (sfx && unlockSfx) sfx->play(unlockSfx);
+    Show(wheelsUI2, false);
+}

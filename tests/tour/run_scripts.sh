@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Plays the input scripts of scripts/ with the real program, each in a fresh data
+# folder, and checks the log and the state each run leaves:
+#   menu_paths      every menu path leads back to the main menu (FREE RIDE then drives);
+#   reload_volumes  RELOAD from the pause panel, then pause and resume: the saved
+#                   volumes are unchanged and the sound is back;
+#   water_basin1/2  a parked car driven into each of the two basins comes out at an
+#                   exit point, twice in a row.
+# The water scripts are timed keys for the generated city as it is laid out now
+# (spawn points, parked cars and basins); a new layout needs new timings.
+set -euo pipefail
+game="$1"
+work="$2"
+here="$(cd "$(dirname "$0")" && pwd)/scripts"
+rm -rf "$work" && mkdir -p "$work"
+fail() { echo "FAILED: $*"; exit 1; }
+
+play() {  # name frames [options...]
+    local name="$1" frames="$2"
+    shift 2
+    "$game" --headless --seed 1 --frames "$frames" --data-dir "$work/$name" \
+        --input "$here/$name.input" --state-out "$work/$name.json" "$@" \
+        >"$work/$name.out" 2>"$work/$name.log" || fail "$name: the run ended with $?"
+    [[ -f "$work/$name.json" ]] || fail "$name: no state dump"
+    if grep -E "input: line [0-9]+: no active widget" "$work/$name.log"; then
+        fail "$name: a step of the script found nothing to press"
+    fi
+}
+
+play menu_paths 1000
+python3 - "$work/menu_paths.json" <<'PY'
+import json, sys
+s = json.load(open(sys.argv[1]))
+assert s["scene"]["index"] == 2, f"FREE RIDE did not start the drive: scene {s['scene']}"
+PY
+echo "menu paths ok"
+
+play reload_volumes 400 --scene 2
+python3 - "$work/reload_volumes.json" <<'PY'
+import json, sys
+c = json.load(open(sys.argv[1]))["config"]
+for key, value in {"saveVolume": 1, "saveMusic": 0.5, "volume": 1, "musicVolume": 0.5}.items():
+    assert c[key] == value, f"{key} is {c[key]}, not {value}"
+PY
+echo "reload volumes ok"
+
+for basin in 1 2; do
+    district=$([[ $basin == 1 ]] && echo 5 || echo 3)
+    play "water_basin$basin" 900 --scene 2 --district "$district"
+    python3 - "$work/water_basin$basin.json" "$work/water_basin$basin.log" <<'PY'
+import json, re, sys
+state = json.load(open(sys.argv[1]))
+lines = re.findall(r"^Water respawn: (\S+) out at (WaterPoint\d+)$", open(sys.argv[2]).read(), re.M)
+assert len(lines) == 2, f"not two water respawns: {lines}"
+assert all(car.startswith("parked") for car, _ in lines), f"not the parked car: {lines}"
+car = state["car"]
+assert car and car["driverInCar"], "the driver is not in the car"
+# The exit points of the two basins, as the city lays them out.
+exits = {f"WaterPoint{i}": p for i, p in enumerate(
+    [(525, 276), (556, 245), (525, 214), (494, 245), (35, 346), (66, 315), (35, 284), (4, 315)])}
+x, _, z = car["position"]
+ex, ez = exits[lines[-1][1]]
+assert abs(x - ex) < 0.5 and abs(z - ez) < 0.5, f"the car is at {x}, {z}, not at {lines[-1][1]}"
+print("  out at", lines[-1][1], "twice")
+PY
+    echo "water basin $basin ok"
+done
