@@ -172,6 +172,7 @@ void BuildCounters(engine::Transform& canvas, DriftAmount& drift) {
                                     {.position = {-90, -30}, .size = {220, 50}, .anchor = {1, 1}},
                                     34, kCoinColor, engine::TextAnchor::MiddleRight);
     drift.driftCoins->fontStyle = engine::FontStyle::Bold;
+    drift.driftCoins->outlineWidth = 2;
 
     // Stars: the count sits left of its icon, on the anchor for its number of
     // digits, so it stays the same distance from the icon as it grows.

@@ -73,6 +73,8 @@ DrivingScreen BuildDrivingScreen(const DriveControllers& c,
         uikit::Label(carUI->transform(), "Speed", "0 KM/H",
                      {.position = {0, 30}, .size = {300, 70}, .anchor = {0.5f, 0}}, 44);
     // The coin label is the drift scorer's (BuildDriveEffectsHud).
+    // Over the road, the sky and white lane lines alike: an outline keeps it readable.
+    hud->speedText->outlineWidth = 2;
 
     uikit::Buttons(carUI->transform(),
                    {{"ExitCar",
@@ -104,6 +106,7 @@ DrivingScreen BuildDrivingScreen(const DriveControllers& c,
     auto* far = uikit::Label(playerUI->transform(), "DoorToCarMove", "YOUR CAR IS FAR AWAY",
                              {.position = {0, -100}, .size = {700, 50}, .anchor = {0.5f, 1}}, 30,
                              {1, 0.8f, 0.3f, 1});
+    far->outlineWidth = 2;
     far->gameObject().SetActive(false);
     out.doorToCarMove = &far->gameObject();
     return out;
