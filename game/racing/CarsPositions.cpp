@@ -9,7 +9,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/physics/WheelCollider.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -128,11 +127,9 @@ void CarsPositions::Start() {
 
 void CarsPositions::setDrift() {
     if (!playerPos || !DriftingUI) return;
-    auto* drift = DriftingUI->GetComponent<DriftAmount>();
-    engine::Transform* holder = playerPos->transform().Find("Wheel Colliders");
-    if (!drift || !holder) return;
-    for (int i = 0; i < 4 && i < holder->childCount(); ++i)
-        drift->wheels[i] = holder->GetChild(i)->gameObject().GetComponent<engine::WheelCollider>();
+    // Children 0..3 of the car's "Wheel Colliders".
+    if (auto* drift = DriftingUI->GetComponent<DriftAmount>())
+        drift->SetWheels(&playerPos->gameObject());
 }
 
 void CarsPositions::holdCars() {
