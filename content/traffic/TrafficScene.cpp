@@ -7,6 +7,7 @@
 #include "content/cars/CarBuilder.h"
 #include "content/cars/CarSpec.h"
 #include "content/city/CityGeometry.h"
+#include "content/city/RoadIndex.h"
 #include "content/traffic/TrafficNetwork.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSource.h"
@@ -177,8 +178,16 @@ struct Approach {
     Vec3 facing;
 };
 
+// A head stands beside the carriageway: from the lane, out to the right past the road's edge.
+Vec3 BesideTheRoad(const city::RoadIndex* roads, Vec3 start, Vec3 right) {
+    if (!roads) return start + right * 3.6f;
+    float out = 0;
+    while (out < 14 && roads->OnRoad(start + right * out, 0.0f, 2.0f)) out += 0.25f;
+    return start + right * (out + 0.6f);
+}
+
 void BuildSignalHeads(GameObject* parent, TrafficLaneManager& manager, const JunctionPlan& plan,
-                      TrafficSignal& signal) {
+                      TrafficSignal& signal, const city::RoadIndex* roads) {
     const MapTrafficData& map = manager.TrafficData[0];
     const Color housing{0.08f, 0.08f, 0.09f}, pole{0.35f, 0.35f, 0.38f};
     signal.GreenLamps.assign(plan.PhaseRoads.size(), {});
@@ -187,9 +196,12 @@ void BuildSignalHeads(GameObject* parent, TrafficLaneManager& manager, const Jun
         std::vector<Approach> approaches;
         for (int roadId : plan.PhaseRoads[p])
             for (const TrafficLaneData& lane : map.RoadData[std::size_t(roadId)].Lanes) {
+                // One head per way in: lanes side by side share it.
+                const Vec3 facing = lane.Bezier.CachedDir[0] * Vec3::forward();
                 bool known = false;
                 for (const Approach& a : approaches)
-                    known = known || engine::Distance(a.start, lane.StartLane) < 1.0f;
+                    known = known || (engine::Distance(a.start, lane.StartLane) < 9.0f &&
+                                      engine::Dot(a.facing, facing) > 0.9f);
                 if (!known)
                     approaches.push_back(
                         {lane.StartLane, lane.Bezier.CachedDir[0] * Vec3::forward()});
@@ -199,7 +211,7 @@ void BuildSignalHeads(GameObject* parent, TrafficLaneManager& manager, const Jun
             facing.y = 0;
             facing = facing.normalized();
             const Vec3 right{facing.z, 0, -facing.x};
-            GameObject* head = Child(parent, "Signal", a.start + right * 3.6f);
+            GameObject* head = Child(parent, "Signal", BesideTheRoad(roads, a.start, right));
             head->transform().setRotation(Quat::LookRotation(-facing));
             Show(Child(head, "Pole", {0, 1.6f, 0}), SharedBox({0.15f, 3.2f, 0.15f}, pole));
             Show(Child(head, "Housing", {0, 3.5f, 0}), SharedBox({0.45f, 1.0f, 0.3f}, housing));
@@ -269,6 +281,7 @@ void ConfigureLaneTraffic(TrafficLaneManager& m, engine::World& world, const cit
     m.EnsureSparkPool();
     if (!options.signals || m.TrafficData.empty()) return;
     GameObject* signals = Child(root, "TrafficSignals");
+    const city::RoadIndex roads(level.roads);
     for (const JunctionPlan& plan : network.junctions) {
         if (plan.PhaseRoads.size() < 2) continue;  // one crossing direction: nothing to share
         GameObject* go = Child(signals, "Junction" + std::to_string(plan.IntersectionID));
@@ -277,7 +290,7 @@ void ConfigureLaneTraffic(TrafficLaneManager& m, engine::World& world, const cit
             s.PhaseRoads = plan.PhaseRoads;
             s.CycleOffset = float((plan.IntersectionID * 7) % 30);
         });
-        BuildSignalHeads(go, m, plan, *signal);
+        BuildSignalHeads(go, m, plan, *signal, &roads);
     }
 }
 

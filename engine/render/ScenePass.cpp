@@ -83,14 +83,13 @@ ScenePass::~ScenePass() {
 
 bool ScenePass::Init() {
     if (!lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment) ||
+        !vertexLit_.Build("vertexLit", shaders::kVertexLitVertex, shaders::kVertexLitFragment) ||
         !sprite_.Build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment) ||
         !sky_.Build("sky", shaders::kFullScreenVertex, shaders::kSkyFragment) ||
         !grade_.Build("grade", shaders::kFullScreenVertex, shaders::kGradeFragment))
         return false;
-    u_ = {lit_.uniform("uViewProj"),   lit_.uniform("uInstances"), lit_.uniform("uUvTransform"),
-          lit_.uniform("uColor"),      lit_.uniform("uLit"),       lit_.uniform("uLightDirection"),
-          lit_.uniform("uLightColor"), lit_.uniform("uAmbient"),   lit_.uniform("uCameraPosition"),
-          lit_.uniform("uFogColor"),   lit_.uniform("uFog"),       lit_.uniform("uTexture")};
+    litU_ = LitUniformsOf(lit_);
+    vertexLitU_ = LitUniformsOf(vertexLit_);
     spriteU_ = {sprite_.uniform("uViewProj"), sprite_.uniform("uTexture")};
     skyU_ = {sky_.uniform("uInverseViewProj"), sky_.uniform("uTop"), sky_.uniform("uHorizon"),
              sky_.uniform("uGround")};
@@ -141,17 +140,37 @@ void ScenePass::drawSky(const Camera& camera) {
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
-    lit_.Use();
+    useLit(false);
     boundMaterial_ = nullptr;
 }
 
+ScenePass::LitUniforms ScenePass::LitUniformsOf(ShaderProgram& p) {
+    return {p.uniform("uViewProj"),   p.uniform("uInstances"), p.uniform("uUvTransform"),
+            p.uniform("uColor"),      p.uniform("uLit"),       p.uniform("uLightDirection"),
+            p.uniform("uLightColor"), p.uniform("uAmbient"),   p.uniform("uCameraPosition"),
+            p.uniform("uFogColor"),   p.uniform("uFog"),       p.uniform("uTexture")};
+}
+
+void ScenePass::useLit(bool perVertex) {
+    perVertex_ = perVertex;
+    (perVertex ? vertexLit_ : lit_).Use();
+    u_ = perVertex ? &vertexLitU_ : &litU_;
+}
+
 void ScenePass::setFrameUniforms(const Camera& camera, SceneLists& lists) {
-    const RenderSettingsData& rs = RenderSettings::current();
-    lit_.Use();
     viewProj_ = camera.viewProjection();
     cameraPos_ = camera.transform().position();
-    glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, viewProj_.m);
-    glUniform1i(u_.texture, 0);
+    // Both lit programs get the frame's uniforms; materials pick one.
+    for (bool perVertex : {true, false}) {
+        useLit(perVertex);
+        setLitFrameUniforms(lists);
+    }
+}
+
+void ScenePass::setLitFrameUniforms(SceneLists& lists) {
+    const RenderSettingsData& rs = RenderSettings::current();
+    glUniformMatrix4fv(u_->viewProj, 1, GL_FALSE, viewProj_.m);
+    glUniform1i(u_->texture, 0);
     Vec3 dir{0.3f, -0.8f, 0.5f};
     Color lc{0, 0, 0, 1};
     for (auto& light : lists.lights) {
@@ -162,13 +181,13 @@ void ScenePass::setFrameUniforms(const Camera& camera, SceneLists& lists) {
         break;
     }
     dir = dir.normalized();
-    glUniform3f(u_.lightDir, dir.x, dir.y, dir.z);
-    glUniform3f(u_.lightColor, lc.r, lc.g, lc.b);
-    glUniform3f(u_.ambient, rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
-    glUniform3f(u_.cameraPos, cameraPos_.x, cameraPos_.y, cameraPos_.z);
-    glUniform4f(u_.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b, 1);
+    glUniform3f(u_->lightDir, dir.x, dir.y, dir.z);
+    glUniform3f(u_->lightColor, lc.r, lc.g, lc.b);
+    glUniform3f(u_->ambient, rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
+    glUniform3f(u_->cameraPos, cameraPos_.x, cameraPos_.y, cameraPos_.z);
+    glUniform4f(u_->fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b, 1);
     float mode = rs.fog ? float(int(rs.fogMode) + 1) : 0.0f;
-    glUniform4f(u_.fog, mode, rs.fogDensity, rs.fogStartDistance, rs.fogEndDistance);
+    glUniform4f(u_->fog, mode, rs.fogDensity, rs.fogStartDistance, rs.fogEndDistance);
 }
 
 // Picks each group's level, and hides a whole group that is out of view.
@@ -300,6 +319,7 @@ void ScenePass::gatherMesh(const GpuMesh& gpu, const MeshRenderer* renderer, con
 void ScenePass::bindMaterial(const Material& m) {
     if (boundMaterial_ == &m) return;
     boundMaterial_ = &m;
+    if (m.lightPerVertex != perVertex_) useLit(m.lightPerVertex);
     if (m.cullBackFaces != cullingBack_) {
         cullingBack_ = m.cullBackFaces;
         if (cullingBack_)
@@ -307,9 +327,9 @@ void ScenePass::bindMaterial(const Material& m) {
         else
             glDisable(GL_CULL_FACE);
     }
-    glUniform4f(u_.color, m.color.r, m.color.g, m.color.b, m.color.a);
-    glUniform1f(u_.lit, m.lit ? 1.0f : 0.0f);
-    glUniform4f(u_.uvTransform, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+    glUniform4f(u_->color, m.color.r, m.color.g, m.color.b, m.color.a);
+    glUniform1f(u_->lit, m.lit ? 1.0f : 0.0f);
+    glUniform4f(u_->uvTransform, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
                 m.mainTextureOffset.y);
     TexturePtr tex = m.mainTexture();
     unsigned id = tex ? tex->glTexture() : 0;
@@ -331,7 +351,7 @@ void ScenePass::drawRun(const DrawItem* items, std::size_t count, FrameStats& st
         }
         out += shaders::kInstanceVectors * 4;
     }
-    glUniform4fv(u_.instances, GLsizei(count * shaders::kInstanceVectors), data);
+    glUniform4fv(u_->instances, GLsizei(count * shaders::kInstanceVectors), data);
     const DrawItem& item = items[0];
     glDrawElementsInstanced(GL_TRIANGLES, GLsizei(item.indexCount), GL_UNSIGNED_INT,
                             reinterpret_cast<void*>(std::uintptr_t(item.firstIndex) * 4),

@@ -87,6 +87,7 @@ private:
     void clear(const Camera& camera);
     void drawSky(const Camera& camera);
     void setFrameUniforms(const Camera& camera, SceneLists& lists);
+    void setLitFrameUniforms(SceneLists& lists);
     void gather(const Camera& camera, SceneLists& lists, FrameStats& stats);
     void applyLods(const Camera& camera, SceneLists& lists, const Vec4 planes[6]);
     void gatherMesh(const GpuMesh& gpu, const MeshRenderer* renderer, const Mat4& model,
@@ -96,11 +97,17 @@ private:
     void bindMaterial(const Material& m);
     void drawBlended2D(const Camera& camera, SceneLists& lists, FrameStats& stats);
 
-    ShaderProgram lit_, sprite_, sky_, grade_;
-    struct {
+    struct LitUniforms {
         int viewProj, instances, uvTransform, color, lit, lightDir, lightColor, ambient, cameraPos,
             fogColor, fog, texture;
-    } u_{};
+    };
+    static LitUniforms LitUniformsOf(ShaderProgram& program);
+    void useLit(bool perVertex);
+
+    ShaderProgram lit_, vertexLit_, sprite_, sky_, grade_;
+    LitUniforms litU_{}, vertexLitU_{};
+    const LitUniforms* u_ = &litU_;  // of the lit program in use
+    bool perVertex_ = false;
     struct {
         int viewProj, texture;
     } spriteU_{};

@@ -68,6 +68,65 @@ void main() {
 }
 )";
 
+// The lit shader with the light worked out at each vertex: the same picture for
+// flat faces under the sun (their normal is one per face) and a cheaper pixel,
+// which is what a software rasteriser spends its time on. The fog stays a
+// pixel's: it follows the distance, which is not linear across a face.
+inline constexpr const char* kVertexLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform vec4 uInstances[32 * 7];
+uniform mat4 uViewProj;
+uniform vec4 uUvTransform;
+uniform vec4 uColor;
+uniform float uLit;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    int i = gl_InstanceID * 7;
+    mat4 model = mat4(uInstances[i], uInstances[i + 1], uInstances[i + 2], uInstances[i + 3]);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vec4 c = uColor * aColor;
+    if (uLit > 0.5) {
+        vec3 n = normalize(mat3(uInstances[i + 4].xyz, uInstances[i + 5].xyz, uInstances[i + 6].xyz) * aNormal);
+        c.rgb *= uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0);
+    }
+    vColor = c;
+    vWorld = world.xyz;
+    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+    gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kVertexLitFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+uniform sampler2D uTexture;
+uniform vec3 uCameraPosition;
+uniform vec4 uFogColor;
+uniform vec4 uFog;  // as the lit shader's
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(uTexture, vUv) * vColor;
+    if (uFog.x > 0.5) {
+        float d = length(vWorld - uCameraPosition);
+        float keep;
+        if (uFog.x < 1.5) keep = clamp((uFog.w - d) / max(uFog.w - uFog.z, 0.001), 0.0, 1.0);
+        else if (uFog.x < 2.5) keep = exp(-uFog.y * d);
+        else keep = exp(-(uFog.y * d) * (uFog.y * d));
+        c.rgb = mix(uFogColor.rgb, c.rgb, keep);
+    }
+    fragColor = c;
+}
+)";
+
 inline constexpr const char* kSpriteVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec2 aUv;
