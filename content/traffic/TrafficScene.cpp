@@ -178,16 +178,27 @@ struct Approach {
     Vec3 facing;
 };
 
-// A head stands beside the carriageway: from the lane, out to the right past the road's edge.
-Vec3 BesideTheRoad(const city::RoadIndex* roads, Vec3 start, Vec3 right) {
+// A head stands beside the carriageway: a little back from the junction's mouth
+// (whose line is the crossing road's kerb), out to the right past the road's
+// edge. An open paved floor (the stunt arena) is no carriageway.
+bool OnCarriageway(const std::vector<city::RoadSurface>& surfaces, const city::RoadIndex& roads,
+                   Vec3 p) {
+    const int s = roads.SurfaceAt(p, 0.0f, 2.0f);
+    return s >= 0 && surfaces[std::size_t(s)].kind != "arena";
+}
+
+Vec3 BesideTheRoad(const city::LevelData& level, const city::RoadIndex* roads, Vec3 start,
+                   Vec3 facing, Vec3 right) {
     if (!roads) return start + right * 3.6f;
+    const Vec3 base = start - facing * 1.5f;
     float out = 0;
-    while (out < 14 && roads->OnRoad(start + right * out, 0.0f, 2.0f)) out += 0.25f;
-    return start + right * (out + 0.6f);
+    while (out < 20 && OnCarriageway(level.roads, *roads, base + right * out)) out += 0.25f;
+    return base + right * (out + 0.6f);
 }
 
 void BuildSignalHeads(GameObject* parent, TrafficLaneManager& manager, const JunctionPlan& plan,
-                      TrafficSignal& signal, const city::RoadIndex* roads) {
+                      TrafficSignal& signal, const city::LevelData& level,
+                      const city::RoadIndex* roads) {
     const MapTrafficData& map = manager.TrafficData[0];
     const Color housing{0.08f, 0.08f, 0.09f}, pole{0.35f, 0.35f, 0.38f};
     signal.GreenLamps.assign(plan.PhaseRoads.size(), {});
@@ -211,7 +222,8 @@ void BuildSignalHeads(GameObject* parent, TrafficLaneManager& manager, const Jun
             facing.y = 0;
             facing = facing.normalized();
             const Vec3 right{facing.z, 0, -facing.x};
-            GameObject* head = Child(parent, "Signal", BesideTheRoad(roads, a.start, right));
+            GameObject* head =
+                Child(parent, "Signal", BesideTheRoad(level, roads, a.start, facing, right));
             head->transform().setRotation(Quat::LookRotation(-facing));
             Show(Child(head, "Pole", {0, 1.6f, 0}), SharedBox({0.15f, 3.2f, 0.15f}, pole));
             Show(Child(head, "Housing", {0, 3.5f, 0}), SharedBox({0.45f, 1.0f, 0.3f}, housing));
@@ -290,7 +302,7 @@ void ConfigureLaneTraffic(TrafficLaneManager& m, engine::World& world, const cit
             s.PhaseRoads = plan.PhaseRoads;
             s.CycleOffset = float((plan.IntersectionID * 7) % 30);
         });
-        BuildSignalHeads(go, m, plan, *signal, &roads);
+        BuildSignalHeads(go, m, plan, *signal, level, &roads);
     }
 }
 
