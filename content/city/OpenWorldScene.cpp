@@ -61,7 +61,6 @@ const engine::MaterialPtr& CityMaterial() {
         auto m = engine::Material::Create();
         m->name = "City";
         m->cullBackFaces = true;
-        m->lightPerVertex = true;  // flat faces: the same picture, cheaper pixels
         return m;
     }();
     return material;

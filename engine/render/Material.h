@@ -30,9 +30,6 @@ public:
     // Leave out the faces turned away from the camera (meshes wound clockwise
     // seen from their front); for closed shapes, it halves what the rasteriser sets up.
     bool cullBackFaces = false;
-    // Light and fog worked out at each vertex rather than each pixel: the same
-    // picture for flat-shaded meshes under the sun, at a fraction of the pixel cost.
-    bool lightPerVertex = false;
     // Lower queues draw first among surfaces of the same kind.
     int renderQueue = 0;
     Vec2 mainTextureScale{1, 1};

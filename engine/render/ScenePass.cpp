@@ -6,8 +6,10 @@
 #include <chrono>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/FontAtlas.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/GpuResources.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
@@ -35,30 +37,6 @@ void NormalMatrix(const Mat4& m, float out[9]) {
     out[6] = (d * h - e * g) * s, out[7] = (b * g - a * h) * s, out[8] = (a * e - b * d) * s;
 }
 
-// The six planes of a view-projection (Gribb and Hartmann), as (normal, d) with inside >= 0.
-void FrustumPlanes(const Mat4& m, Vec4 out[6]) {
-    for (int i = 0; i < 3; ++i)
-        for (int sign = -1; sign <= 1; sign += 2) {
-            Vec4 p{m.at(3, 0) + sign * m.at(i, 0), m.at(3, 1) + sign * m.at(i, 1),
-                   m.at(3, 2) + sign * m.at(i, 2), m.at(3, 3) + sign * m.at(i, 3)};
-            float len = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
-            if (len > 0) p = {p.x / len, p.y / len, p.z / len, p.w / len};
-            out[i * 2 + (sign > 0)] = p;
-        }
-}
-
-bool SphereVisible(const Vec4 planes[6], Vec3 c, float r) {
-    for (int i = 0; i < 6; ++i)
-        if (planes[i].x * c.x + planes[i].y * c.y + planes[i].z * c.z + planes[i].w < -r)
-            return false;
-    return true;
-}
-
-float MaxScale(const Mat4& m) {
-    auto col = [&](int c) { return Vec3{m.at(0, c), m.at(1, c), m.at(2, c)}.sqrLength(); };
-    return std::sqrt(std::max({col(0), col(1), col(2)}));
-}
-
 bool InMask(const Camera& cam, const GameObject& go) {
     return (cam.cullingMask >> (go.layer() & 31)) & 1;
 }
@@ -83,16 +61,21 @@ ScenePass::~ScenePass() {
 
 bool ScenePass::Init() {
     if (!lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment) ||
-        !vertexLit_.Build("vertexLit", shaders::kVertexLitVertex, shaders::kVertexLitFragment) ||
         !sprite_.Build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment) ||
         !sky_.Build("sky", shaders::kFullScreenVertex, shaders::kSkyFragment) ||
         !grade_.Build("grade", shaders::kFullScreenVertex, shaders::kGradeFragment))
         return false;
-    litU_ = LitUniformsOf(lit_);
-    vertexLitU_ = LitUniformsOf(vertexLit_);
+    u_ = {lit_.uniform("uViewProj"),   lit_.uniform("uInstances"), lit_.uniform("uUvTransform"),
+          lit_.uniform("uColor"),      lit_.uniform("uLit"),       lit_.uniform("uLightDirection"),
+          lit_.uniform("uLightColor"), lit_.uniform("uAmbient"),   lit_.uniform("uCameraPosition"),
+          lit_.uniform("uFogColor"),   lit_.uniform("uFog"),       lit_.uniform("uTexture"),
+          lit_.uniform("uShadowMatrix"), lit_.uniform("uShadowMap"), lit_.uniform("uShadow"),
+          lit_.uniform("uShadowNormalOffset")};
     spriteU_ = {sprite_.uniform("uViewProj"), sprite_.uniform("uTexture")};
-    skyU_ = {sky_.uniform("uInverseViewProj"), sky_.uniform("uTop"), sky_.uniform("uHorizon"),
-             sky_.uniform("uGround")};
+    skyU_ = {sky_.uniform("uInverseViewProj"), sky_.uniform("uTop"),
+             sky_.uniform("uHorizon"),         sky_.uniform("uGround"),
+             sky_.uniform("uSunDirection"),    sky_.uniform("uSunColor")};
+    if (!shadows_.Init()) Debug::LogError("Renderer: no shadow map; drawing without shadows");
     gradeU_ = {grade_.uniform("uTexture"), grade_.uniform("uSaturation")};
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
@@ -124,6 +107,19 @@ void ScenePass::clear(const Camera& camera) {
     }
 }
 
+// The scene's sun: the first enabled light (a default direction without one, but no light).
+void ScenePass::findSun(SceneLists& lists) {
+    sunDirection_ = Vec3{0.3f, -0.8f, 0.5f}.normalized();
+    sunColor_ = {0, 0, 0, 1};
+    for (auto& light : lists.lights) {
+        if (!light || !light->isActiveAndEnabled()) continue;
+        sunDirection_ = light->transform().forward().normalized();
+        Color c = light->color;
+        sunColor_ = {c.r * light->intensity, c.g * light->intensity, c.b * light->intensity, 1};
+        break;
+    }
+}
+
 // Where no opaque surface left a nearer depth (the sky sits at the far plane).
 void ScenePass::drawSky(const Camera& camera) {
     const RenderSettingsData& rs = RenderSettings::current();
@@ -133,6 +129,10 @@ void ScenePass::drawSky(const Camera& camera) {
     glUniform3f(skyU_.top, rs.skyTopColor.r, rs.skyTopColor.g, rs.skyTopColor.b);
     glUniform3f(skyU_.horizon, rs.skyHorizonColor.r, rs.skyHorizonColor.g, rs.skyHorizonColor.b);
     glUniform3f(skyU_.ground, rs.skyGroundColor.r, rs.skyGroundColor.g, rs.skyGroundColor.b);
+    Vec3 sun = rs.skySun ? sunDirection_ : Vec3{};
+    glUniform3f(skyU_.sunDirection, sun.x, sun.y, sun.z);
+    glUniform3f(skyU_.sunColor, std::min(sunColor_.r * 1.1f, 1.0f),
+                std::min(sunColor_.g * 1.1f, 1.0f), std::min(sunColor_.b * 1.05f, 1.0f));
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -140,54 +140,41 @@ void ScenePass::drawSky(const Camera& camera) {
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
-    useLit(false);
+    lit_.Use();
     boundMaterial_ = nullptr;
 }
 
-ScenePass::LitUniforms ScenePass::LitUniformsOf(ShaderProgram& p) {
-    return {p.uniform("uViewProj"),   p.uniform("uInstances"), p.uniform("uUvTransform"),
-            p.uniform("uColor"),      p.uniform("uLit"),       p.uniform("uLightDirection"),
-            p.uniform("uLightColor"), p.uniform("uAmbient"),   p.uniform("uCameraPosition"),
-            p.uniform("uFogColor"),   p.uniform("uFog"),       p.uniform("uTexture")};
-}
-
-void ScenePass::useLit(bool perVertex) {
-    perVertex_ = perVertex;
-    (perVertex ? vertexLit_ : lit_).Use();
-    u_ = perVertex ? &vertexLitU_ : &litU_;
-}
-
 void ScenePass::setFrameUniforms(const Camera& camera, SceneLists& lists) {
+    const RenderSettingsData& rs = RenderSettings::current();
+    lit_.Use();
     viewProj_ = camera.viewProjection();
     cameraPos_ = camera.transform().position();
-    // Both lit programs get the frame's uniforms; materials pick one.
-    for (bool perVertex : {true, false}) {
-        useLit(perVertex);
-        setLitFrameUniforms(lists);
+    glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, viewProj_.m);
+    glUniform1i(u_.texture, 0);
+    Vec3 dir = sunDirection_;
+    Color lc = sunColor_;
+    glUniform3f(u_.lightDir, dir.x, dir.y, dir.z);
+    glUniform3f(u_.lightColor, lc.r, lc.g, lc.b);
+    glUniform1i(u_.shadowMap, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows_.depthTexture());
+    glActiveTexture(GL_TEXTURE0);
+    if (shadowed_) {
+        glUniformMatrix4fv(u_.shadowMatrix, 1, GL_FALSE, shadows_.shadowMatrix().m);
+        float texel = 1.0f / float(std::max(shadows_.resolution(), 1));
+        float far = shadows_.distance();
+        glUniform4f(u_.shadow, 1, texel, far * 0.8f, far);
+        // About a texel of the map in metres: the map covers roughly twice the distance.
+        glUniform1f(u_.shadowNormalOffset, 2.5f * far * texel);
+    } else {
+        glUniform4f(u_.shadow, 0, 0, 0, 0);
+        glUniform1f(u_.shadowNormalOffset, 0);
     }
-}
-
-void ScenePass::setLitFrameUniforms(SceneLists& lists) {
-    const RenderSettingsData& rs = RenderSettings::current();
-    glUniformMatrix4fv(u_->viewProj, 1, GL_FALSE, viewProj_.m);
-    glUniform1i(u_->texture, 0);
-    Vec3 dir{0.3f, -0.8f, 0.5f};
-    Color lc{0, 0, 0, 1};
-    for (auto& light : lists.lights) {
-        if (!light || !light->isActiveAndEnabled()) continue;
-        dir = light->transform().forward();
-        lc = light->color;
-        lc = {lc.r * light->intensity, lc.g * light->intensity, lc.b * light->intensity, 1};
-        break;
-    }
-    dir = dir.normalized();
-    glUniform3f(u_->lightDir, dir.x, dir.y, dir.z);
-    glUniform3f(u_->lightColor, lc.r, lc.g, lc.b);
-    glUniform3f(u_->ambient, rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
-    glUniform3f(u_->cameraPos, cameraPos_.x, cameraPos_.y, cameraPos_.z);
-    glUniform4f(u_->fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b, 1);
+    glUniform3f(u_.ambient, rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
+    glUniform3f(u_.cameraPos, cameraPos_.x, cameraPos_.y, cameraPos_.z);
+    glUniform4f(u_.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b, 1);
     float mode = rs.fog ? float(int(rs.fogMode) + 1) : 0.0f;
-    glUniform4f(u_->fog, mode, rs.fogDensity, rs.fogStartDistance, rs.fogEndDistance);
+    glUniform4f(u_.fog, mode, rs.fogDensity, rs.fogStartDistance, rs.fogEndDistance);
 }
 
 // Picks each group's level, and hides a whole group that is out of view.
@@ -319,7 +306,6 @@ void ScenePass::gatherMesh(const GpuMesh& gpu, const MeshRenderer* renderer, con
 void ScenePass::bindMaterial(const Material& m) {
     if (boundMaterial_ == &m) return;
     boundMaterial_ = &m;
-    if (m.lightPerVertex != perVertex_) useLit(m.lightPerVertex);
     if (m.cullBackFaces != cullingBack_) {
         cullingBack_ = m.cullBackFaces;
         if (cullingBack_)
@@ -327,9 +313,9 @@ void ScenePass::bindMaterial(const Material& m) {
         else
             glDisable(GL_CULL_FACE);
     }
-    glUniform4f(u_->color, m.color.r, m.color.g, m.color.b, m.color.a);
-    glUniform1f(u_->lit, m.lit ? 1.0f : 0.0f);
-    glUniform4f(u_->uvTransform, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+    glUniform4f(u_.color, m.color.r, m.color.g, m.color.b, m.color.a);
+    glUniform1f(u_.lit, m.lit ? 1.0f : 0.0f);
+    glUniform4f(u_.uvTransform, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
                 m.mainTextureOffset.y);
     TexturePtr tex = m.mainTexture();
     unsigned id = tex ? tex->glTexture() : 0;
@@ -351,7 +337,7 @@ void ScenePass::drawRun(const DrawItem* items, std::size_t count, FrameStats& st
         }
         out += shaders::kInstanceVectors * 4;
     }
-    glUniform4fv(u_->instances, GLsizei(count * shaders::kInstanceVectors), data);
+    glUniform4fv(u_.instances, GLsizei(count * shaders::kInstanceVectors), data);
     const DrawItem& item = items[0];
     glDrawElementsInstanced(GL_TRIANGLES, GLsizei(item.indexCount), GL_UNSIGNED_INT,
                             reinterpret_cast<void*>(std::uintptr_t(item.firstIndex) * 4),
@@ -380,6 +366,15 @@ void ScenePass::drawItems(const std::vector<DrawItem>& items, FrameStats& stats)
 
 void ScenePass::Draw(const Camera& camera, SceneLists& lists, int vx, int vy, int vw, int vh,
                      FrameStats& stats) {
+    findSun(lists);
+    // The sun's shadows for views of the screen (not for render textures).
+    shadowed_ = false;
+    if (!camera.targetTexture && sunColor_.r + sunColor_.g + sunColor_.b > 0) {
+        GLint target = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+        shadowed_ = shadows_.Render(camera, lists, meshes_, sunDirection_, stats);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+    }
     glViewport(vx, vy, vw, vh);
     glScissor(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);

@@ -18,10 +18,13 @@ layout(location = 3) in vec4 aColor;
 uniform vec4 uInstances[32 * 7];
 uniform mat4 uViewProj;
 uniform vec4 uUvTransform;
+uniform mat4 uShadowMatrix;
+uniform float uShadowNormalOffset;  // m along the normal, against shadow acne
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vWorld;
+out highp vec4 vShadow;
 void main() {
     int i = gl_InstanceID * 7;
     mat4 model = mat4(uInstances[i], uInstances[i + 1], uInstances[i + 2], uInstances[i + 3]);
@@ -30,6 +33,8 @@ void main() {
     vNormal = mat3(uInstances[i + 4].xyz, uInstances[i + 5].xyz, uInstances[i + 6].xyz) * aNormal;
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
     vColor = aColor;
+    vec3 n = length(vNormal) > 0.0 ? normalize(vNormal) : vec3(0.0);
+    vShadow = uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0);
     gl_Position = uViewProj * world;
 }
 )";
@@ -48,73 +53,32 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec4 uFogColor;
 uniform vec4 uFog;  // x: mode (0 off, 1 linear, 2 exp, 3 exp2), y: density, z: start, w: end
+uniform highp sampler2DShadow uShadowMap;
+uniform vec4 uShadow;  // x: on, y: a texel of the map, z and w: fade from and to (m)
+in highp vec4 vShadow;
 out vec4 fragColor;
+// How much of the sun reaches this point: four filtered looks round it.
+float sunVisibility() {
+    if (uShadow.x < 0.5) return 1.0;
+    highp vec3 p = vShadow.xyz / vShadow.w;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float t = uShadow.y * 0.75;
+    float s = texture(uShadowMap, vec3(p.xy + vec2(-t, -t), p.z)) +
+              texture(uShadowMap, vec3(p.xy + vec2(t, -t), p.z)) +
+              texture(uShadowMap, vec3(p.xy + vec2(-t, t), p.z)) +
+              texture(uShadowMap, vec3(p.xy + vec2(t, t), p.z));
+    float d = length(vWorld - uCameraPosition);
+    float fade = clamp((d - uShadow.z) / max(uShadow.w - uShadow.z, 0.001), 0.0, 1.0);
+    return mix(s * 0.25, 1.0, fade);
+}
 void main() {
     vec4 c = texture(uTexture, vUv) * uColor * vColor;
     if (uLit > 0.5) {
         vec3 n = normalize(vNormal);
         float diffuse = max(dot(n, -uLightDirection), 0.0);
+        if (diffuse > 0.0) diffuse *= sunVisibility();
         c.rgb *= uAmbient + uLightColor * diffuse;
     }
-    if (uFog.x > 0.5) {
-        float d = length(vWorld - uCameraPosition);
-        float keep;
-        if (uFog.x < 1.5) keep = clamp((uFog.w - d) / max(uFog.w - uFog.z, 0.001), 0.0, 1.0);
-        else if (uFog.x < 2.5) keep = exp(-uFog.y * d);
-        else keep = exp(-(uFog.y * d) * (uFog.y * d));
-        c.rgb = mix(uFogColor.rgb, c.rgb, keep);
-    }
-    fragColor = c;
-}
-)";
-
-// The lit shader with the light worked out at each vertex: the same picture for
-// flat faces under the sun (their normal is one per face) and a cheaper pixel,
-// which is what a software rasteriser spends its time on. The fog stays a
-// pixel's: it follows the distance, which is not linear across a face.
-inline constexpr const char* kVertexLitVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-uniform vec4 uInstances[32 * 7];
-uniform mat4 uViewProj;
-uniform vec4 uUvTransform;
-uniform vec4 uColor;
-uniform float uLit;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-out vec2 vUv;
-out vec4 vColor;
-out vec3 vWorld;
-void main() {
-    int i = gl_InstanceID * 7;
-    mat4 model = mat4(uInstances[i], uInstances[i + 1], uInstances[i + 2], uInstances[i + 3]);
-    vec4 world = model * vec4(aPosition, 1.0);
-    vec4 c = uColor * aColor;
-    if (uLit > 0.5) {
-        vec3 n = normalize(mat3(uInstances[i + 4].xyz, uInstances[i + 5].xyz, uInstances[i + 6].xyz) * aNormal);
-        c.rgb *= uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0);
-    }
-    vColor = c;
-    vWorld = world.xyz;
-    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-    gl_Position = uViewProj * world;
-}
-)";
-
-inline constexpr const char* kVertexLitFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-in vec3 vWorld;
-uniform sampler2D uTexture;
-uniform vec3 uCameraPosition;
-uniform vec4 uFogColor;
-uniform vec4 uFog;  // as the lit shader's
-out vec4 fragColor;
-void main() {
-    vec4 c = texture(uTexture, vUv) * vColor;
     if (uFog.x > 0.5) {
         float d = length(vWorld - uCameraPosition);
         float keep;
@@ -167,6 +131,8 @@ uniform mat4 uInverseViewProj;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
+uniform vec3 uSunDirection;  // where the sunlight travels; zero: no sun
+uniform vec3 uSunColor;
 out vec4 fragColor;
 void main() {
     vec4 nearP = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
@@ -174,6 +140,11 @@ void main() {
     vec3 dir = normalize(farP.xyz / farP.w - nearP.xyz / nearP.w);
     vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, pow(dir.y, 0.6))
                           : mix(uHorizon, uGround, pow(-dir.y, 0.4));
+    // The sun: a bright disc, a tight halo and a wide glow warming the sky round it.
+    float toSun = max(dot(dir, -uSunDirection), 0.0);
+    float disc = smoothstep(0.99955, 0.99975, toSun);
+    float glow = pow(toSun, 600.0) * 0.8 + pow(toSun, 12.0) * 0.18;
+    c = mix(c, uSunColor, clamp(disc + glow, 0.0, 1.0));
     fragColor = vec4(c, 1.0);
 }
 )";

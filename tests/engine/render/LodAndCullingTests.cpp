@@ -6,7 +6,6 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LODGroup.h"
-#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
@@ -167,47 +166,6 @@ TEST_F(LodAndCullingTest, AMovedObjectIsDrawnWhereItIsNow) {
     EXPECT_TRUE(Near(Centre(), kBackground));
     parent->transform().setPosition({-5, 0, 0});
     EXPECT_TRUE(Near(Centre(), kRed));
-}
-
-// Lighting at the vertices must give a flat face the colour lighting at each
-// pixel gives it: under a sun at an angle, with ambient light and each fog.
-TEST_F(LodAndCullingTest, LightAtTheVerticesShadesAFlatFaceAsLightAtEachPixel) {
-    RenderSettingsData& rs = RenderSettings::current();
-    rs.ambientLight = Color(0.2f, 0.1f, 0.3f, 1);
-    rs.fogColor = Color(0.9f, 0.9f, 0.2f, 1);
-    rs.fogStartDistance = 2;
-    rs.fogEndDistance = 12;
-    rs.fogDensity = 0.08f;
-    GameObject* sun = GameObject::Create("sun");
-    sun->AddComponent<Light>()->color = Color(0.9f, 0.8f, 0.7f, 1);
-    sun->transform().setRotation(Quat::Euler(40, 30, 0));  // onto the face, at a slant
-    auto m = Material::Create(Color(0.8f, 0.6f, 0.4f, 1));
-    GameObject* quad = CreatePrimitive(PrimitiveType::Quad, "quad", m);
-    quad->transform().setLocalScale({6, 6, 1});
-    Look({0, 0, -6}, {0, 0, 0});
-    struct Case {
-        bool fog;
-        FogMode mode;
-        bool lit;
-    };
-    const Case cases[] = {{false, FogMode::Linear, true},
-                          {false, FogMode::Linear, false},
-                          {true, FogMode::Linear, true},
-                          {true, FogMode::Exponential, true},
-                          {true, FogMode::ExponentialSquared, true}};
-    for (const Case& c : cases) {
-        rs.fog = c.fog;
-        rs.fogMode = c.mode;
-        m->lit = c.lit;
-        m->lightPerVertex = false;
-        const Color perPixel = Centre();
-        m->lightPerVertex = true;
-        const Color perVertex = Centre();
-        EXPECT_TRUE(Near(perVertex, perPixel))
-            << "fog " << c.fog << " mode " << int(c.mode) << " lit " << c.lit << ": " << perVertex.r
-            << "," << perVertex.g << "," << perVertex.b << " against " << perPixel.r << ","
-            << perPixel.g << "," << perPixel.b;
-    }
 }
 
 }  // namespace
