@@ -22,6 +22,9 @@ namespace {
 
 // Game seconds the opponents get to finish once the player is through.
 constexpr float kOpponentsGrace = 120;
+// The race-complete panel comes up 1.25 s after the player's finish: the test
+// ends no sooner, so its last frame shows the panel.
+constexpr float kFinishPanelShown = 1.5f;
 
 RaceLevel* raceLevel() {
     engine::GameObject* go = engine::GameObject::Find(racing::kLevelObject);
@@ -120,7 +123,8 @@ void RaceTest::watchRace() {
     if (phase_ != Phase::Opponents) return;
     bool allIn = true;
     for (float t : opponentTimes_) allIn &= t >= 0;
-    if (allIn || now() - playerDoneAt_ > kOpponentsGrace) report();
+    float sinceFinish = now() - playerDoneAt_;
+    if ((allIn && sinceFinish > kFinishPanelShown) || sinceFinish > kOpponentsGrace) report();
 }
 
 void RaceTest::report() {

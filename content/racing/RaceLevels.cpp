@@ -8,7 +8,7 @@
 namespace races {
 namespace {
 // Laps: a short loop is raced twice.
-constexpr float kShortLap = 1200;  // m
+constexpr float kShortLap = 1500;  // m
 // The pace the clocks are set from: a clean drive of the track, in m/s.
 constexpr float kTimeTaskPace = 16;
 constexpr float kDriftTaskPace = 12;      // drifting costs time
