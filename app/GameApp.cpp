@@ -61,7 +61,7 @@ long PeakResidentKb() {
 }  // namespace
 
 struct GameApp::Impl {
-    Options options;
+    LaunchOptions options;
     std::unique_ptr<engine::SettingsStore> store;
     std::unique_ptr<engine::World> world;
     engine::RenderSystem* render = nullptr;
@@ -124,7 +124,7 @@ bool GameApp::Impl::addSystems() {
     return true;
 }
 
-GameApp::GameApp(Options options) : impl_(std::make_unique<Impl>()) {
+GameApp::GameApp(LaunchOptions options) : impl_(std::make_unique<Impl>()) {
     impl_->options = std::move(options);
 }
 
@@ -172,7 +172,7 @@ void PrintError(const std::string& text) {
 }  // namespace
 
 int GameApp::Run() {
-    Options& o = impl_->options;
+    LaunchOptions& o = impl_->options;
     engine::Debug::SetEcho(!o.quiet);
     QuitSignals::Install();
     auto folder = engine::DataFolder::Resolve(o.dataDir);

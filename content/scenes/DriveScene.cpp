@@ -246,6 +246,7 @@ DriveScene BuildDriveGameplay(engine::World& world) {
     s.raceComplete = BuildRaceCompletePanel(canvas, s.controllers);
     s.refuel = BuildRefuelScreen(canvas, s.controllers);
     s.intro = BuildIntroPreview(world, s.cameras, s.controllers, s.driving);
+    s.extras = BuildDriveExtras(world, s);
     WireDriveScene(world, s);
     return s;
 }
@@ -257,6 +258,7 @@ void BuildDriveScene(engine::World& world) {
     MakeParkedCarsDrivable(world);
     DriveScene s = BuildDriveGameplay(world);
     keepInsideTheCity(*s.controllers.edge);
+    PlaceCityExtras(world, s);
     // The city's lane traffic: its lanes, traffic cars and junction lights.
     if (auto* lanes = engine::World::current().FindObjectOfType<TrafficLaneManager>(true))
         traffic::ConfigureLaneTraffic(*lanes, world, city::CityLevel());

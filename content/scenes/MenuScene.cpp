@@ -8,6 +8,7 @@
 #include "content/scenes/ExitScreen.h"
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/Scenes.h"
+#include "content/scenes/SoundScreens.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -152,6 +153,9 @@ void BuildMenuScene(engine::World&) {
     WireMenuScene(s);
     exitScreen->menu = s.main.mainPanel;
     BuildPrivacyOptionsButton(s.main.mainPanel->transform());
+    BuildMenuMusic();
+    AddHighScoreLabel(s.main.mainPanel->transform());
+    AddLoadingPictures(s.story.loading->transform());
 }
 
 }  // namespace scenes

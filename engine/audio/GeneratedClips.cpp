@@ -107,23 +107,54 @@ AudioClipPtr AudioClip::GenerateJingle() {
     return FromMono("jingle", s);
 }
 
-AudioClipPtr AudioClip::GenerateMusicLoop(int variant) {
-    variant = std::clamp(variant, 1, 3);
-    const float beat = variant == 2 ? 0.25f : 0.3f;
-    // Four bars, one chord root each; the melody walks over the chord.
-    const int roots[3][4] = {{48, 53, 55, 48}, {45, 41, 48, 43}, {50, 55, 57, 50}};
-    const int steps[8] = {0, 4, 7, 12, 7, 4, 7, 4};
-    auto s = Silence(beat * 32);
-    for (int bar = 0; bar < 4; ++bar) {
-        int root = roots[variant - 1][bar];
-        float barStart = bar * beat * 8;
+namespace {
+
+// Bars of eight beats, each on one chord root; the melody walks over the chord.
+void AddBars(std::vector<float>& s, float from, float beat, const int* roots, int bars,
+             const int* steps, int shift, int octave) {
+    for (int bar = 0; bar < bars; ++bar) {
+        int root = roots[bar];
+        float barStart = from + bar * beat * 8;
         AddNote(s, barStart, beat * 8, MidiToHz(root - 12), 0.25f);
         for (int n = 0; n < 8; ++n)
-            AddNote(s, barStart + n * beat, beat, MidiToHz(root + 12 + steps[(n + variant) % 8]),
-                    0.12f);
+            AddNote(s, barStart + n * beat, beat,
+                    MidiToHz(root + 12 * octave + steps[(n + shift) % 8]), 0.12f);
     }
+}
+
+}  // namespace
+
+AudioClipPtr AudioClip::GenerateMusicTrack(int variant) {
+    variant = std::clamp(variant, 1, 3);
+    const float beat = variant == 2 ? 0.25f : 0.3f;
+    const int roots[3][4] = {{48, 53, 55, 48}, {45, 41, 48, 43}, {50, 55, 57, 50}};
+    const int steps[8] = {0, 4, 7, 12, 7, 4, 7, 4};
+    const int answer[8] = {12, 7, 4, 7, 0, 4, 7, 12};
+    const float verse = beat * 32;
+    // Verse, answer, verse, and a held last chord that dies away: a track with an end.
+    auto s = Silence(verse * 3 + beat * 10);
+    const int* r = roots[variant - 1];
+    AddBars(s, 0, beat, r, 4, steps, variant, 1);
+    AddBars(s, verse, beat, r, 4, answer, variant, 1);
+    AddBars(s, verse * 2, beat, r, 4, steps, variant + 2, 1);
+    float end = verse * 3;
+    for (int step : {0, 4, 7, 12}) AddNote(s, end, beat * 8, MidiToHz(r[0] + step), 0.12f);
+    AddNote(s, end, beat * 8, MidiToHz(r[0] - 12), 0.25f);
     for (float& v : s) v = std::clamp(v, -1.f, 1.f);
     return FromMono("ost" + std::to_string(variant), s);
+}
+
+AudioClipPtr AudioClip::GenerateStreetSong() {
+    // A barrel-organ phrase: two bars up and down, then a short rest in the clip.
+    const float beat = 0.22f;
+    const int notes[] = {67, 72, 76, 79, 76, 72, 74, 71, 67, 71, 74, 77, 74, 71, 72, 72};
+    auto s = Silence(beat * 18);
+    for (int i = 0; i < 16; ++i) {
+        AddNote(s, i * beat, i == 15 ? beat * 2 : beat, MidiToHz(notes[i]), 0.18f);
+        if (i % 4 == 0) AddNote(s, i * beat, beat * 4, MidiToHz(notes[i] - 24), 0.16f);
+    }
+    for (float& v : s) v = std::clamp(v, -1.f, 1.f);
+    return FromMono("song", s);
 }
 
 }  // namespace engine
