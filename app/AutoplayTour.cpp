@@ -14,6 +14,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/vehicle/RCC_CarControllerV3.h"
 #include "game/core/Config.h"
+#include "game/core/GameConstants.h"
 #include "game/drive/CheckCarDrive.h"
 #include "game/drive/PlayerOrbitCamera.h"
 #include "game/drive/SelectCar.h"
@@ -172,7 +173,7 @@ void AutoplayTour::buildSteps() {
                                  SelectCar* s = spawner();
                                  return s && !s->inCar && s->playerSingle &&
                                         s->playerSingle->activeInHierarchy() &&
-                                        engine::Time::timeScale() == 1.25f;
+                                        engine::Time::timeScale() == Play::kPace;
                              },
                              [] { return "the driver is not on foot"; }, 3});
     steps_.emplace_back(

@@ -40,6 +40,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/core/Config.h"
 #include "game/promo/IAS_Manager.h"
+#include "game/run/RunState.h"
 #include "services/ads/MobileAds.h"
 #include "services/appservices/AppServices.h"
 #include "services/appservices/Messaging.h"
@@ -183,6 +184,8 @@ int GameApp::Run() {
     engine::DataFolder::SetCurrent(folder->Root());
     engine::Application::setPersistentDataPath(dataDir);
     engine::Application::setHeadless(o.headless);
+    // A new app run: every class-level field of the game at its start value.
+    RunState::Reset();
     if (o.seed) engine::Random::InitState(*o.seed);
     if (!o.promoServer.empty()) {
         std::string server = o.promoServer;

@@ -6,13 +6,14 @@
 #include "content/cars/CarSpec.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureResources.h"
+#include "game/core/GameConstants.h"
 
 namespace content {
 
 void RegisterCarResources(engine::World& world) {
     // The factory body textures the spawner falls back to when a car has no painting:
     // plain white, so the body shows its own colours until it is painted.
-    for (int i = 0; i < kPlayerCarCount && i <= 15; ++i) {
+    for (int i = 0; i < kPlayerCarCount && !Cars::IsUnique(i); ++i) {
         auto texture = engine::Texture2D::Create(64, 64);
         texture->Fill(engine::Color::white());
         texture->Apply();

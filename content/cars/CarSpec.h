@@ -5,6 +5,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/vehicle/RCC_CarControllerV3.h"
+#include "game/core/GameConstants.h"
 
 namespace content {
 
@@ -47,9 +48,9 @@ struct CarSpec {
     float maxspeed = 220;         // km/h the gearing is laid out for
 };
 
-constexpr int kPlayerCarCount = 17;  // "car0".."car16"; 16 is the unique vehicle
-constexpr int kTrafficCarCount = 8;  // "traffic0".."traffic7"
-constexpr int kParkedCarCount = 8;   // "parked0".."parked7"
+constexpr int kPlayerCarCount = Cars::kCount;  // "car0".."car16"; 16 is the unique vehicle
+constexpr int kTrafficCarCount = 8;            // "traffic0".."traffic7"
+constexpr int kParkedCarCount = 8;             // "parked0".."parked7"
 
 const CarSpec& PlayerCarSpec(int index);
 const CarSpec& TrafficCarSpec(int index);

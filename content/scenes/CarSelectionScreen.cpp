@@ -17,6 +17,7 @@
 #include "game/menus/SelectedCarLabel.h"
 #include "game/menus/SwipePager.h"
 #include "game/menus/checkCar.h"
+#include "game/core/GameConstants.h"
 
 using engine::GameObject;
 using uikit::Call;
@@ -86,7 +87,7 @@ CarSelection BuildCarSelection(engine::Transform& canvas, const MenuController& 
         auto* box =
             garage::Box(p, "CarBox" + std::to_string(i),
                         {.position = {x, 104}, .size = {kBoxWidth, 52}, .anchor = {0.5f, 0}},
-                        i > 15 ? menu.lockCarUnique : menu.lockCar);
+                        Cars::IsUnique(i) ? menu.lockCarUnique : menu.lockCar);
         uikit::Label(box->transform(), "Number", std::to_string(i + 1), {.size = {kBoxWidth, 52}},
                      24);
         menu.nCarBox.emplace_back(box);

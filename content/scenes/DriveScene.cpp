@@ -22,6 +22,7 @@
 #include "engine/vehicle/RCC_CarControllerV3.h"
 #include "engine/vehicle/RCC_MobileButtons.h"
 #include "game/core/Config.h"
+#include "game/core/GameConstants.h"
 #include "game/core/sfxPlay.h"
 #include "game/drive/CheckCarDrive.h"
 #include "game/drive/DesktopDriveKeys.h"
@@ -171,7 +172,7 @@ DriveServices BuildDriveServices() {
     GameObject::Create("StopTime")->AddComponent<stoptime>();
     out.rewind = GameObject::Create("TimeRewindManager")
                      ->AddComponent<engine::TimeRewindManager>(
-                         [](engine::TimeRewindManager& m) { m.Time_Scale = 1.25f; });
+                         [](engine::TimeRewindManager& m) { m.Time_Scale = Play::kPace; });
     GameObject::Create("TrafficLaneManager")->AddComponent<TrafficLaneManager>();
     out.race = GameObject::Create("CarsPositions")->AddComponent<CarsPositions>();
     if (GameObject* exits = GameObject::Find("WaterPoints"))

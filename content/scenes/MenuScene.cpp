@@ -15,6 +15,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
 #include "game/consent/PreCloseScreen.h"
+#include "game/core/GameConstants.h"
 #include "game/core/sfxPlay.h"
 #include "game/menus/GarageTurntable.h"
 #include "game/menus/MainMenu.h"
@@ -25,7 +26,6 @@ using engine::GameObject;
 namespace scenes {
 namespace {
 
-constexpr int kCarCount = 17;
 constexpr float kTurntableTop = 0.1f;
 
 void buildGarageRoom() {
@@ -86,7 +86,7 @@ Garage BuildGarage() {
     GameObject* playerObject = GameObject::Create("PlayerCars");
     out.playerObject = playerObject;
     buildGarageRoom();
-    for (int i = 0; i < kCarCount; ++i)
+    for (int i = 0; i < Cars::kCount; ++i)
         out.playerCar.emplace_back(SpawnDisplayCar(i, playerObject->transform(), kTurntableTop));
     out.cam1 = BuildCamera("MenuCamera", {5.5f, 2.6f, -7.5f}, {0, 0.7f, 0}, true, 50);
     out.cam2 = BuildCamera("MapCamera", {0, 40, -40}, {0, 0, 0}, false);

@@ -70,6 +70,7 @@ void FirebaseManager::ResetClassState() {
     OnFirebaseInitialised.Clear();
     OnFirebaseInitialisationDone.Clear();
     functionQueue.clear();
+    FirebaseMessagingManager::ResetClassState();
 }
 
 void FirebaseManager::Awake() {

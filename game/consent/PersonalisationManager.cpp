@@ -116,6 +116,7 @@ void PersonalisationManager::OnSilentConsentAnswer(std::uint64_t flow,
     if (!IsCurrentFlow(flow)) {
         // An answer after its flow ended (by the time-out): the SDK's state may have moved on,
         // the flow's lock and callers are long gone.
+        if (error) engine::Debug::LogError("Silent consent error: " + Describe(*error));
         UpdatePrivacyButton();
         StartAds();
         return;
@@ -247,8 +248,12 @@ void PersonalisationManager::PreloadConsentForm() {
                 if (error) {
                     engine::Debug::LogError("Preload consent form error: " + Describe(*error));
                     m.UpdatePrivacyButton();
-                    // The adverts start now rather than wait for a flow that cannot do better.
-                    m.AuthRequestsComplete();
+                    // The adverts start now rather than wait for a flow that cannot do better; a
+                    // flow already running ends by its own answer.
+                    if (m.isActiveAuthFlowPending)
+                        m.StartAds();
+                    else
+                        m.AuthRequestsComplete();
                     return;
                 }
                 engine::Ref<PersonalisationManager> again = &m;

@@ -37,36 +37,6 @@ bool Config::retryAdShowed = false;
 int Config::musicN = 0;
 engine::Ref<stoptime> Config::stopTime;
 
-void Config::ResetRunState() {
-    currentSpoiler.reset();
-    wasPreview = false;
-    isSwipe = true;
-    volume = 1;
-    musicVolume = 0.5f;
-    saveVolume = 1;
-    saveMusic = 0.5f;
-    car = 0;
-    Quality = 0;
-    fuelNow = 0;
-    fuelMax = 0;
-    stars = 0;
-    w1count = w2count = w3count = 0;
-    loadingIcon = 0;
-    difficult = 0;
-    isMan = false;
-    isGarage = false;
-    SelectedMap = 0;
-    mapMode = 0;
-    multiplayer = false;
-    mapNumber = 0;
-    freeRide = false;
-    rateLink = GameSettings::storePage;
-    aiCarsIds = {};
-    retryAdShowed = false;
-    musicN = 0;
-    stopTime = nullptr;
-}
-
 void Config::Awake() {
     car = 0;
     if (!PlayerPrefs::HasKey(Keys::coins)) PlayerPrefs::SetInt(Keys::coins, 0);

@@ -13,17 +13,15 @@ class stoptime;
 class Config : public engine::Component {
 public:
     // Tunables of the configuration object.
-    int quality = 2;
+    int quality = 2;  // the tunable of this object; Awake copies it into Quality
     bool deletePrefs = false;
 
     void Awake() override;
 
     static void saveStars();
     static void loadStars();
-    // Puts every class-level field back to its initial value (a new app run; tests).
-    static void ResetRunState();
 
-    // Class-level run state, in declaration order.
+    // Class-level run state, in declaration order (start values: game/run/RunState.cpp).
     static engine::MeshDataPtr currentSpoiler;
     static bool wasPreview;
     static bool isSwipe;
@@ -32,7 +30,7 @@ public:
     static float saveVolume;
     static float saveMusic;
     static int car;
-    static int Quality;
+    static int Quality;  // the run's graphics level, read by the camera scripts
     static float fuelNow;
     static float fuelMax;
     static int stars;

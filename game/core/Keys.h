@@ -19,7 +19,8 @@ inline constexpr const char* w3 = "w3";
 inline constexpr const char* randomEquip = "randomEquip";
 inline constexpr const char* PLAYERCARSELECT = "PLAYERCARSELECT";
 inline constexpr const char* mainCar = "mainCar";
-inline constexpr const char* Controls = "Controls";
+// "Controls" (the on-screen control scheme) belongs to the vehicle controller's
+// mobile input, which reads and writes it: engine::RCC_MobileButtons::kControlsKey.
 inline constexpr const char* Tutorial = "Tutorial";
 inline constexpr const char* skip = "skip";
 inline constexpr const char* story = "story";

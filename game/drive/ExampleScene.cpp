@@ -6,5 +6,5 @@
 
 void ExampleScene::SetCar(engine::GameObject* carObject) {
     rigid = carObject ? carObject->GetComponent<engine::Rigidbody>() : nullptr;
-    car = carObject ? carObject->GetComponent<RCC_CarControllerV3>() : nullptr;
+    car = carObject ? carObject->GetComponent<engine::RCC_CarControllerV3>() : nullptr;
 }

@@ -7,11 +7,10 @@ namespace engine {
 class RCC_CarControllerV3;
 class Rigidbody;
 }  // namespace engine
-using engine::RCC_CarControllerV3;
 
 class ExampleScene : public engine::Component {
 public:
     engine::Ref<engine::Rigidbody> rigid;
-    engine::Ref<RCC_CarControllerV3> car;
+    engine::Ref<engine::RCC_CarControllerV3> car;
     void SetCar(engine::GameObject* carObject);
 };

@@ -10,13 +10,14 @@
 #include "game/drive/SelectCar.h"
 #include "game/drive/carID.h"
 #include "game/menus/spoilerCar.h"
+#include "game/core/GameConstants.h"
 
 void LevelStartCar::Start() {
     SelectCar* s = spawner.get();
     if (!Config::multiplayer || !s || s->firstCar || !s->spawnPos) return;
     engine::Transform& at = s->spawnPos->transform();
     engine::Vec3 position = at.position();
-    if (Config::car == 16) position.y += 1;
+    if (Config::car == Cars::kUnique) position.y += 1;
     engine::GameObject* car = engine::Resources::Instantiate("car" + std::to_string(Config::car),
                                                              position, at.rotation());
     if (!car) {
@@ -29,7 +30,7 @@ void LevelStartCar::Start() {
             id.id = Config::car;
             id.isPlayerCar = true;
         });
-    if (Config::car <= 15)
+    if (!Cars::IsUnique(Config::car))
         if (engine::Transform* mount = car->transform().Find("SPOILER"))
             mount->gameObject().AddComponent<spoilerCar>();
     car->transform().SetParent(&s->transform(), true);

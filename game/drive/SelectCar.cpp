@@ -14,6 +14,7 @@
 #include "engine/vehicle/RCC_Camera.h"
 #include "engine/vehicle/RCC_CarControllerV3.h"
 #include "game/core/Config.h"
+#include "game/core/GameConstants.h"
 #include "game/core/Keys.h"
 #include "game/core/Show.h"
 #include "game/drive/CheckCarDrive.h"
@@ -36,7 +37,6 @@ using engine::GameObject;
 using engine::Vec3;
 
 namespace {
-constexpr float kPlayPace = 1.25f;
 constexpr float kSpawnPush = 990000.0f;
 constexpr float kRespawnLift = 1.1f;
 
@@ -68,7 +68,7 @@ void SelectCar::Awake() {
     if (Config::multiplayer || !spawnPos) return;
 
     Vec3 position = spawnPos->transform().position();
-    if (Config::car == 16) position.y += 1;
+    if (Config::car == Cars::kUnique) position.y += 1;
     GameObject* spawned = engine::Resources::Instantiate(
         "car" + std::to_string(Config::car), position, spawnPos->transform().rotation());
     if (!spawned) {
@@ -84,7 +84,7 @@ void SelectCar::Awake() {
             id.isPlayerCar = true;
         });
     // The spoiler chosen in the garage goes on the car's mount.
-    if (Config::car <= 15)
+    if (!Cars::IsUnique(Config::car))
         if (engine::Transform* mount = spawned->transform().Find("SPOILER"))
             mount->gameObject().AddComponent<spoilerCar>();
     car = spawned->GetComponent<engine::Rigidbody>();
@@ -121,7 +121,7 @@ void SelectCar::wireCar(GameObject& carObject) {
         if (nitrous) nitrous->Setup(car.get());
     }
     if (aiSpawner) aiSpawner->playerPos = carObject.GetComponent<playerPosition>();
-    if (Config::car <= 15) loadPainting(carObject);
+    if (!Cars::IsUnique(Config::car)) loadPainting(carObject);
     engine::Rigidbody* fuelBody = car.get();
     if (test && set >= 0 && set < static_cast<int>(cars.size()) && cars[set]) {
         cars[set]->SetActive(true);
@@ -132,7 +132,7 @@ void SelectCar::wireCar(GameObject& carObject) {
     }
     if (fuelManagerCar) fuelManagerCar->rigid = fuelBody;
     if (refuelManager) refuelManager->rigid = fuelBody;
-    currentCar = carObject.GetComponent<RCC_CarControllerV3>();
+    currentCar = carObject.GetComponent<engine::RCC_CarControllerV3>();
     if (pause) {
         pause->car = currentCar;
         pause->carRigid = car;
@@ -207,7 +207,7 @@ void SelectCar::Update() {
 }
 
 void SelectCar::handCarTo(GameObject* carObject) {
-    auto* controller = carObject ? carObject->GetComponent<RCC_CarControllerV3>() : nullptr;
+    auto* controller = carObject ? carObject->GetComponent<engine::RCC_CarControllerV3>() : nullptr;
     auto* body = carObject ? carObject->GetComponent<engine::Rigidbody>() : nullptr;
     currentCar = controller;
     car = body;
@@ -238,11 +238,11 @@ void SelectCar::GoInCar() {
     Show(playerUI, false);
     Show(carUI, true);
     if (own) {
-        if (auto* c = driven->GetComponent<RCC_CarControllerV3>()) c->setEnabled(true);
+        if (auto* c = driven->GetComponent<engine::RCC_CarControllerV3>()) c->setEnabled(true);
     } else {
         driven->SetActive(true);
     }
-    engine::Time::setTimeScale(kPlayPace);
+    engine::Time::setTimeScale(Play::kPace);
     if (auto* lanes = TrafficLaneManager::Instance.get()) {
         lanes->ClearMonitoredTransforms();
         lanes->AddMonitoredTransform(driven->transform());
@@ -254,18 +254,18 @@ void SelectCar::GoInCar() {
         auto* id = driven->GetComponent<carID>();
         int n = id ? id->id : 0;
         cam->useHoodCameraMode = own;
-        std::array<float, 2> hd = defaultPos;
+        ThirdPersonView view = defaultPos;
         if (!own) {
             auto& table = checkCarDrive->isParkedCar ? camPosParked : camPos;
-            if (n >= 0 && n < static_cast<int>(table.size())) hd = table[n];
+            if (n >= 0 && n < static_cast<int>(table.size())) view = table[n];
         }
-        cam->TPSHeight = hd[0];
-        cam->TPSDistance = hd[1];
+        cam->TPSHeight = view.height;
+        cam->TPSDistance = view.distance;
     }
 }
 
 void SelectCar::ExitCar() {
-    if (cam) defaultPos = std::array<float, 2>{cam->TPSHeight, cam->TPSDistance};
+    if (cam) defaultPos = {.height = cam->TPSHeight, .distance = cam->TPSDistance};
     if (fuelManagerPlayer && playerSingle)
         fuelManagerPlayer->rigid = playerSingle->GetComponent<engine::Rigidbody>();
     inCar = false;
@@ -293,7 +293,7 @@ void SelectCar::ExitCar() {
     if (!own) handCarTo(firstCar.get());
     Show(playerUI, true);
     Show(playerControl, true);
-    engine::Time::setTimeScale(kPlayPace);
+    engine::Time::setTimeScale(Play::kPace);
 }
 
 void SelectCar::moveToCar() {
@@ -321,7 +321,7 @@ void SelectCar::setDown(GameObject& carObject, Vec3 at, engine::Quat heading) {
 }
 
 void SelectCar::dressAfterRespawn(GameObject& carObject) {
-    auto* controller = carObject.GetComponent<RCC_CarControllerV3>();
+    auto* controller = carObject.GetComponent<engine::RCC_CarControllerV3>();
     if (!Config::multiplayer && controller) controller->repairCar();
     if (!Config::currentSpoiler) return;
     if (engine::Transform* spoiler = carObject.transform().FindDeep("SPOILER"))

@@ -2,19 +2,17 @@
 // The car spawner of a driving scene, on the object "MoveOn": places the car
 // chosen in the garage at the district's spawn point, dresses and wires it,
 // starts the traffic, and lets the driver leave it, take other cars and respawn.
-#include <array>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/core/GameConstants.h"
 
 namespace engine {
 class RCC_CarControllerV3;
 class RCC_Camera;
 class Rigidbody;
 }  // namespace engine
-using engine::RCC_Camera;
-using engine::RCC_CarControllerV3;
 class CarsPositions;
 class valueProgress;
 class pauseMenu;
@@ -25,6 +23,12 @@ class tricks;
 class DriftAmount;
 class PlayerOrbitCamera;
 
+// Where the vehicle camera sits behind a car: its height and distance, in metres.
+struct ThirdPersonView {
+    float height = 2.0f;
+    float distance = 6.5f;
+};
+
 class SelectCar : public engine::Component {
 public:
     using ObjectRef = engine::Ref<engine::GameObject>;
@@ -34,12 +38,12 @@ public:
     std::vector<ObjectRef> spawnPoses;
     ObjectRef spawnPos;
     std::vector<ObjectRef> cars;
-    engine::Ref<RCC_Camera> cam;
+    engine::Ref<engine::RCC_Camera> cam;
     ObjectRef refuel;
     engine::Ref<valueProgress> refuelManager;
     bool test = false;
     int set = 0;
-    std::vector<int> ids = std::vector<int>(17, 0);
+    std::vector<int> ids = std::vector<int>(Cars::kCount, 0);
     engine::Ref<pauseMenu> pause;
     int AiCount = 60;
     engine::Ref<engine::Rigidbody> car;
@@ -48,7 +52,7 @@ public:
     engine::Ref<nitro> nitrous;
     bool UseNitro = true;
     bool inCar = true;
-    engine::Ref<RCC_CarControllerV3> currentCar;
+    engine::Ref<engine::RCC_CarControllerV3> currentCar;
     ObjectRef playerControl, carControl;
     ObjectRef man, girl;
     ObjectRef playerSingle;
@@ -60,10 +64,11 @@ public:
     engine::Ref<ExampleScene> exampleScene;
     engine::Ref<::tricks> tricks;
     engine::Ref<DriftAmount> drift;
-    std::array<float, 2> defaultPos{2.0f, 6.5f};
-    std::vector<std::array<float, 2>> camPos = std::vector<std::array<float, 2>>(17, {2.0f, 6.5f});
-    std::vector<std::array<float, 2>> camPosParked =
-        std::vector<std::array<float, 2>>(17, {2.0f, 6.5f});
+    // The vehicle camera's third-person view: saved on leaving the own car, and per drivable car
+    // id.
+    ThirdPersonView defaultPos;
+    std::vector<ThirdPersonView> camPos = std::vector<ThirdPersonView>(Cars::kCount);
+    std::vector<ThirdPersonView> camPosParked = std::vector<ThirdPersonView>(Cars::kCount);
     ObjectRef doorPlayer, doorToCarMove;
     bool trafficSeted = false;
 

@@ -12,6 +12,7 @@
 #include "engine/vehicle/RCC_Settings.h"
 #include "game/ads/AdMob_Manager.h"
 #include "game/core/Config.h"
+#include "game/core/GameConstants.h"
 #include "game/core/Show.h"
 #include "game/core/sfxPlay.h"
 #include "game/drive/DrowInWater.h"
@@ -25,7 +26,6 @@
 bool pauseMenu::isPause = false;
 
 namespace {
-constexpr float kPlayPace = 1.25f;
 
 void refreshSlots(promo::IASAdSize size) {
     if (auto* ias = promo::IAS_Manager::instance.get()) ias->RefreshBanners(size, false, nullptr);
@@ -69,7 +69,7 @@ void pauseMenu::Update() {
                 reGo();
                 waitRefuel = false;
             } else {
-                engine::SceneManager::LoadScene(4);
+                engine::SceneManager::LoadScene(SceneIndex::kMenu);
             }
             goLoad = false;
         }
@@ -108,7 +108,7 @@ void pauseMenu::resume() {
     refreshSlots(promo::IASAdSize::Square);
     isPause = false;
     pausoCar = false;
-    engine::Time::setTimeScale(kPlayPace);
+    engine::Time::setTimeScale(Play::kPace);
     stoptime::globalWork = true;
     if (timewindManager) timewindManager->setEnabled(true);
     if (Config::stopTime) Config::stopTime->setEnabled(true);
@@ -147,12 +147,12 @@ void pauseMenu::Restart() {
         engine::Debug::Log("ADMOB RETRY SHOW");
     }
     LeaveForLoad();
-    engine::SceneManager::LoadScene(2);
+    engine::SceneManager::LoadScene(SceneIndex::kOpenWorld);
 }
 
 void pauseMenu::LeaveForLoad() {
     playClick();
-    engine::Time::setTimeScale(kPlayPace);
+    engine::Time::setTimeScale(Play::kPace);
     stoptime::globalWork = true;
     commonExit();
     restoreVolumes();
@@ -175,9 +175,9 @@ void pauseMenu::nextLevel() {
     RCC_Settings::SetBehavior(Config::mapMode == 1 ? RCC_Settings::BehaviorType::Drift
                                                    : RCC_Settings::BehaviorType::Racing);
     int current = engine::SceneManager::GetActiveScene().buildIndex;
-    // Scene 8 is the last map; and the menu (4) is never the next level.
-    int next = current == 8 ? 2 : current + 1;
-    if (next == 4) next = 5;
+    // After the last map comes the open world again; the menu is never the next level.
+    int next = current == SceneIndex::kLastMap ? SceneIndex::kOpenWorld : current + 1;
+    if (next == SceneIndex::kMenu) next = SceneIndex::kMap2;
     engine::SceneManager::LoadScene(next);
 }
 
@@ -189,19 +189,19 @@ void pauseMenu::leave(bool toGarage) {
     restoreVolumes();
     engine::AudioListener::setPause(true);
     playClick();
-    engine::Time::setTimeScale(kPlayPace);
+    engine::Time::setTimeScale(Play::kPace);
     commonExit();
     if (!Config::freeRide) showInterstitial();
     refreshSlots(promo::IASAdSize::Tall);
     Config::isGarage = toGarage;
-    if (!Config::multiplayer) engine::SceneManager::LoadScene(4);
+    if (!Config::multiplayer) engine::SceneManager::LoadScene(SceneIndex::kMenu);
 }
 
 void pauseMenu::MenuINIT() {
     if (!Config::freeRide) showInterstitial();
     engine::AudioListener::setPause(true);
     playClick();
-    engine::Time::setTimeScale(kPlayPace);
+    engine::Time::setTimeScale(Play::kPace);
     commonExit();
     refreshSlots(promo::IASAdSize::Tall);
     waitLoad = 0;
@@ -212,7 +212,7 @@ void pauseMenu::MenuINIT() {
 void pauseMenu::afterFuel() {
     showInterstitial();
     playClick();
-    if (!Config::multiplayer) engine::Time::setTimeScale(kPlayPace);
+    if (!Config::multiplayer) engine::Time::setTimeScale(Play::kPace);
     waitLoad = waitRefuelT;
     Show(pauseUI, false);
     Show(controlsUI, false);
@@ -245,7 +245,7 @@ engine::GameObject* pauseMenu::carThatFell() const {
 }
 
 void pauseMenu::waterRespawn() {
-    engine::Time::setTimeScale(kPlayPace);
+    engine::Time::setTimeScale(Play::kPace);
     if (waterWait > 0) {
         waterWait -= engine::Time::deltaTime();
         return;
@@ -300,7 +300,7 @@ void pauseMenu::waterRespawn() {
     if (detector) detector->Drowned = false;
     if (!driverFell) {
         stoptime::returnStop = true;
-        if (camera) camera->ChangeCamera(RCC_Camera::CameraMode::TPS);
+        if (camera) camera->ChangeCamera(engine::RCC_Camera::CameraMode::TPS);
     }
     intShowed = false;
     restoreVolumes();

@@ -14,8 +14,6 @@ class AudioClip;
 class Rigidbody;
 class Behaviour;
 }  // namespace engine
-using engine::RCC_Camera;
-using engine::RCC_CarControllerV3;
 class sfxPlay;
 class DrowInWater;
 class WaterPoints;
@@ -37,16 +35,18 @@ public:
     float maxWait = 0.5f;
     float waitRefuelT = 1.5f;
     ObjectRef loadingScreen;
+    // allUI: the driving controls, allUI2: the whole driving screen; both shown after a water
+    // respawn.
     ObjectRef allUI, allUI2;
     ObjectRef refuel;
     bool waitRefuel = false;
-    engine::Ref<RCC_CarControllerV3> car;
+    engine::Ref<engine::RCC_CarControllerV3> car;
     engine::Ref<engine::Rigidbody> carRigid;
     bool waterLoading = false;
     float waterWait = 2;
     float maxWaterWait = 2;
     engine::Ref<DrowInWater> drowWwater;
-    engine::Ref<RCC_Camera> camera;
+    engine::Ref<engine::RCC_Camera> camera;
     bool intShowed = false;
     bool finishedRace = false;
     ObjectRef completeRaceUI;

@@ -3,11 +3,12 @@
 // drive and, while its button is held, lowers it. Pausing and other events
 // take the time scale from it through the shared flags.
 #include "engine/core/Component.h"
+#include "game/core/GameConstants.h"
 
 class stoptime : public engine::Component {
 public:
     float saturation = 1;
-    float time = 1.25f;
+    float time = Play::kPace;
     float speedChange = 4;
     bool isStoping = false;
 

@@ -16,6 +16,7 @@
 #include "game/consent/ClickLockManager.h"
 #include "game/consent/PersonalisationManager.h"
 #include "game/core/Config.h"
+#include "game/core/GameConstants.h"
 #include "game/core/GameSettings.h"
 #include "game/core/Keys.h"
 #include "game/core/Show.h"
@@ -47,12 +48,6 @@ void hideBanner() {
     if (auto* ads = AdMob_Manager::instance.get()) ads->HideBannerAd(false);
 }
 }  // namespace
-
-void MainMenu::ResetStatics() {
-    Instance = nullptr;
-    goLoad = false;
-    MenuOnce = false;
-}
 
 void MainMenu::Awake() {
     if (!Instance) Instance = this;
@@ -119,7 +114,7 @@ void MainMenu::Init() {
         latestOpened = Config::car;
         if (Config::car >= 0 && Config::car < count) Show(playerCar[Config::car], true);
     }
-    bool unique = Config::car > 15;
+    bool unique = Cars::IsUnique(Config::car);
     Show(lock1, !unique);
     Show(lock2, unique);
     if (Config::isGarage) openSelectCar();
@@ -203,7 +198,7 @@ void MainMenu::keepOwnedCar() {
 }
 
 void MainMenu::tintCarBox(int car, bool shown) {
-    bool unique = car > 15;
+    bool unique = Cars::IsUnique(car);
     if (shown && unique && uniqueVehicle) uniqueVehicle->text = "#UNIQUE VEHICLE";
     if (car < 0 || car >= static_cast<int>(nCarBox.size()) || !nCarBox[car]) return;
     nCarBox[car]->color =
@@ -272,7 +267,7 @@ void MainMenu::closeSelectCar() {
     if (latestOpened >= 0 && latestOpened < count) Show(playerCar[latestOpened], true);
     Config::car = latestOpened;
     PlayerPrefs::SetInt(Keys::PLAYERCARSELECT, latestOpened);
-    bool unique = Config::car > 15;
+    bool unique = Cars::IsUnique(Config::car);
     Show(lock2, unique);
     Show(lock1, !unique);
     if (spoilerEditor) spoilerEditor->selectedCarChanged();
@@ -402,7 +397,7 @@ void MainMenu::FreeRide() {
 void MainMenu::PlayN(int n) {
     keepOwnedCar();
     if (spoilerEditor) spoilerEditor->selectedCarChanged();
-    Config::SelectedMap = 2;
+    Config::SelectedMap = SceneIndex::kOpenWorld;
     Config::multiplayer = n != 30;
     Config::mapMode = n >= 0 && n < static_cast<int>(LevelN.size()) ? LevelN[n] : 0;
     Config::freeRide = true;
@@ -434,13 +429,13 @@ void MainMenu::playMap(int scene, const char* mapEvent, bool showInterstitial) {
 }
 
 void MainMenu::Play1() {
-    playMap(3, "SELECTED MAP 1", false);
+    playMap(SceneIndex::kMap1, "SELECTED MAP 1", false);
 }
 void MainMenu::Play2() {
-    playMap(5, "SELECTED MAP 2", false);
+    playMap(SceneIndex::kMap2, "SELECTED MAP 2", false);
 }
 void MainMenu::Play3() {
-    playMap(6, "SELECTED MAP 2", true);
+    playMap(SceneIndex::kMap3, "SELECTED MAP 2", true);
 }
 
 void MainMenu::Credits() {

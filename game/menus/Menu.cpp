@@ -22,6 +22,7 @@
 #include "game/menus/MenuItem.h"
 #include "game/menus/SwipeHandler.h"
 #include "game/menus/TouchHandler.h"
+#include "game/core/GameConstants.h"
 
 using engine::PlayerPrefs;
 
@@ -29,8 +30,8 @@ engine::Ref<Menu> Menu::_instance;
 
 namespace {
 // Scenes 2..8 keep best scores; the carousel shows them in this order.
-constexpr int kFirstScoredScene = 2;
-constexpr int kLastScoredScene = 8;
+constexpr int kFirstScoredScene = SceneIndex::kOpenWorld;
+constexpr int kLastScoredScene = SceneIndex::kLastMap;
 constexpr int kScoredScenes = kLastScoredScene - kFirstScoredScene + 1;
 constexpr float kLongestTime = 1e7f;  // seconds; anything longer is not a time
 

@@ -4,6 +4,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "game/core/Keys.h"
 #include "game/core/sfxPlay.h"
+#include "game/core/GameConstants.h"
 
 void story::NextPage() {
     if (sfx && click) sfx->play(click);
@@ -17,5 +18,5 @@ void story::NextPage() {
     engine::PlayerPrefs::SetInt(Keys::story, 0);
     if (Story) Story->SetActive(false);
     if (loading) loading->SetActive(true);
-    engine::SceneManager::LoadScene(2);
+    engine::SceneManager::LoadScene(SceneIndex::kOpenWorld);
 }

@@ -22,6 +22,7 @@ TEST(OptionsTest, EmptyAndMissingValuesAreErrorsNotDefaults) {
     const std::vector<Case> cases = {
         {{"--data-dir", ""}, "--data-dir needs a value"},
         {{"--input", ""}, "--input needs a value"},
+        {{"--push", ""}, "--push needs a value"},
         {{"--state-out", ""}, "--state-out needs a value"},
         {{"--screenshot", ""}, "--screenshot needs a value"},
         {{"--apng-frames", "", "out"}, "--apng-frames needs an input file and an output folder"},

@@ -100,6 +100,40 @@ const std::vector<Case> kCases = {
          EXPECT_FALSE(fs::exists(d.file("data/.installation_id.tmp-Ab12Cd")));
          EXPECT_FALSE(fs::exists(d.file("data/.messaging_token.tmp-zz99YY")));
      }},
+    {"a push message that is not one",
+     [](auto& d) {
+         std::ofstream(d.file("push.json")) << R"({"openedFromTray": true, "data": {}})";
+         return std::vector<std::string>{
+             "--headless", "--frames", "3", "--data-dir", d.path(), "--push", d.file("push.json")};
+     },
+     2, "push.json: needs \"from\": the sender, as a text"},
+    {"a push message from a foreign sender is ignored and the game goes on",
+     [](auto& d) {
+         std::ofstream(d.file("push.json")) << R"({"from": "123456789", "openedFromTray": true,
+                   "data": {"store": "all", "url": "https://play.google.com/store"}})";
+         return std::vector<std::string>{"--headless",       "--frames",     "90",
+                                         "--data-dir",       d.file("data"), "--push",
+                                         d.file("push.json")};
+     },
+     0, "Message is not from this project's sender, ignoring..",
+     [](auto&, auto& result) {
+         EXPECT_NE(result.out.find("after 90 frames"), std::string::npos) << result.out;
+     }},
+    {"a push message that opens a store page quits the game and opens it",
+     [](auto& d) {
+         std::ofstream(d.file("push.json")) << R"({"from": "704158239016", "openedFromTray": true,
+                   "data": {"store": "all", "url": "https://play.google.com/store/apps"}})";
+         return std::vector<std::string>{"--headless",       "--frames",     "600",
+                                         "--data-dir",       d.file("data"), "--push",
+                                         d.file("push.json")};
+     },
+     0, "Message opening url: https://play.google.com/store/apps",
+     [](auto&, auto& result) {
+         EXPECT_NE(
+             result.err.find("OpenURL (headless, not opened): https://play.google.com/store/apps"),
+             std::string::npos);
+         EXPECT_EQ(result.out.find("after 600 frames"), std::string::npos) << "it quit early";
+     }},
     {"reading the events of a folder that is not there",
      [](auto& d) {
          return std::vector<std::string>{"--events", "--data-dir", d.file("not/there")};

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/core/Config.h"
+#include "game/run/RunState.h"
 #include "tests/support/TestWorld.h"
 
 using nlohmann::json;
@@ -17,7 +18,7 @@ namespace {
 class StateDumpTest : public testing_support::TestWorld {
 protected:
     void TearDown() override {
-        Config::ResetRunState();
+        RunState::Reset();
         engine::Time::setTimeScale(1);
         TestWorld::TearDown();
     }

@@ -10,12 +10,14 @@
 #include "services/config/ServicesConfig.h"
 #include "services/consent/ConsentFormPage.h"
 #include "services/consent/ConsentRuntime.h"
+#include "services/consent/StoredConsent.h"
 
 namespace consent_testing {
 
 void UseConsentSettings(const std::string& dataDir, const std::string& consentJson) {
     std::ofstream(std::filesystem::path(dataDir) / services::ServicesConfig::kFileName)
         << "{\"consent\": " << consentJson << "}\n";
+    services::consent::StoredConsent::Clear(dataDir);
     ResetConsentSdk();
 }
 

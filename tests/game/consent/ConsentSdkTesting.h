@@ -10,7 +10,8 @@ class GameObject;
 namespace consent_testing {
 
 // Writes services.json with this "consent" object (JSON text) into the data folder and
-// starts the SDK afresh, so it reads the file on first use.
+// starts the SDK afresh, as on a device that has never answered: it reads the file on
+// first use.
 void UseConsentSettings(const std::string& dataDir, const std::string& consentJson);
 // The SDK's run and the consent manager's class-level events back to those of a fresh run.
 void ResetConsentSdk();

@@ -6,6 +6,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Keys.h"
 #include "game/core/OpenBrowser.h"
+#include "game/run/RunState.h"
 #include "tests/support/TestWorld.h"
 
 using engine::PlayerPrefs;
@@ -15,7 +16,7 @@ class TestConfig : public testing_support::TestWorld {
 protected:
     void SetUp() override {
         TestWorld::SetUp();
-        Config::ResetRunState();
+        RunState::Reset();
     }
     Config* StartConfig(bool deletePrefs = false, int quality = 2) {
         return engine::GameObject::Create("GameConfig")->AddComponent<Config>([&](Config& c) {

@@ -12,6 +12,7 @@
 #include "engine/util/Base64.h"
 #include "game/core/Config.h"
 #include "game/core/GameManager.h"
+#include "game/run/RunState.h"
 #include "tests/game/drive/DriveFixture.h"
 #include "tests/support/PngHeader.h"
 #include "tests/support/TestWorld.h"
@@ -65,7 +66,7 @@ TEST_F(SavedValueRangeTest, StartUpAndTheMenuReadEveryValueWithinItsMeaning) {
         world_ = std::make_unique<engine::World>();
         world_->setFixedFrameTime(kFrame);
         scenes::RegisterScenes(world());
-        Config::ResetRunState();
+        RunState::Reset();
         store().DeleteAll();
         store().SetInt("coins", 900);
         store().SetInt("w1", 2);

@@ -4,6 +4,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/core/Config.h"
+#include "game/run/RunState.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -11,7 +12,7 @@ class TestSceneChain : public testing_support::TestWorld {
 protected:
     void SetUp() override {
         TestWorld::SetUp();
-        Config::ResetRunState();
+        RunState::Reset();
         scenes::RegisterScenes(world());
     }
 };

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "game/core/Config.h"
 #include "game/core/sfxPlay.h"
+#include "game/run/RunState.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -14,7 +15,7 @@ class SfxPlayTest : public testing_support::TestWorld {
 protected:
     void SetUp() override {
         TestWorld::SetUp();
-        Config::ResetRunState();
+        RunState::Reset();
         world().AddSystem<engine::AudioSystem>(true);
     }
 };

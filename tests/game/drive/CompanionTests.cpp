@@ -6,6 +6,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "game/drive/PreviewGame.h"
 #include "game/drive/PreviewManager.h"
+#include "game/run/RunState.h"
 #include "tests/game/drive/DriveFixture.h"
 
 using engine::GameObject;
@@ -62,7 +63,7 @@ TEST_F(CompanionTest, TheIntroChoiceGoesIntoTheGameOrIntoTheTutorialOnce) {
     for (const Case& c : cases) {
         world().LoadScene(2);
         Frame();
-        Config::ResetRunState();
+        RunState::Reset();
         Config::freeRide = true;
         PlayerPrefs::DeleteAll();
         if (c.tutorialFinished) PlayerPrefs::SetInt("Tutorial", 1);

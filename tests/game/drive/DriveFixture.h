@@ -30,16 +30,15 @@
 #include "game/drive/pauseMenu.h"
 #include "game/drive/stoptime.h"
 #include "game/menus/MainMenu.h"
+#include "game/run/RunState.h"
 #include "tests/support/TestWorld.h"
 
 class DriveFixture : public testing_support::TestWorld {
 protected:
     void SetUp() override {
         TestWorld::SetUp();
-        Config::ResetRunState();
+        RunState::Reset();
         Config::wasPreview = true;  // past the intro of the run's first drive (its own tests say)
-        MainMenu::ResetStatics();
-        pauseMenu::isPause = false;
         engine::Time::setTimeScale(1.25f);
         world().AddSystem<engine::PhysicsWorld>();
         input = &world().AddSystem<engine::InputSystem>(world());

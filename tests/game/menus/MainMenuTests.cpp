@@ -10,6 +10,7 @@
 #include "game/core/Config.h"
 #include "game/core/sfxPlay.h"
 #include "game/menus/MainMenu.h"
+#include "game/run/RunState.h"
 #include "tests/game/consent/ConsentSdkTesting.h"
 #include "tests/support/TestWorld.h"
 
@@ -20,8 +21,7 @@ class MainMenuTest : public testing_support::TestWorld {
 protected:
     void SetUp() override {
         TestWorld::SetUp();
-        Config::ResetRunState();
-        MainMenu::ResetStatics();
+        RunState::Reset();
         world().AddSystem<engine::AudioSystem>(true);
         world().RegisterScene(2, "OpenWorld", [](engine::World&) {});
     }

@@ -16,6 +16,7 @@
 #include "game/drive/SelectCar.h"
 #include "game/drive/carID.h"
 #include "game/menus/MainMenu.h"
+#include "game/run/RunState.h"
 #include "game/traffic/TrafficSignal.h"
 #include "tests/game/traffic/TrafficFixture.h"
 
@@ -73,8 +74,7 @@ class OpenWorldTrafficTest : public testing_support::TestWorld {
 protected:
     void SetUp() override {
         TestWorld::SetUp();
-        Config::ResetRunState();
-        MainMenu::ResetStatics();
+        RunState::Reset();
         engine::Random::InitState(11);
         engine::Time::setTimeScale(1.25f);
         world().AddSystem<engine::PhysicsWorld>();
