@@ -121,6 +121,17 @@ bool GameApp::Impl::addSystems() {
                 else
                     ui->PointerMove(p);
             });
+        // Typing reaches the text field in focus (the lobby's name).
+        sdlInput->SetTextListener(
+            [this](engine::SdlInputAdapter::TextEdit edit, const std::string& text) {
+                using Edit = engine::SdlInputAdapter::TextEdit;
+                if (edit == Edit::Type)
+                    ui->TextInput(text);
+                else if (edit == Edit::Backspace)
+                    ui->Backspace();
+                else
+                    ui->Submit();
+            });
     }
     return true;
 }

@@ -7,6 +7,7 @@
 #include "content/scenes/ConsentScreens.h"
 #include "content/scenes/ExitScreen.h"
 #include "content/scenes/SceneParts.h"
+#include "content/scenes/ShopScreens.h"
 #include "content/scenes/Scenes.h"
 #include "content/scenes/SoundScreens.h"
 #include "engine/audio/AudioClips.h"
@@ -154,6 +155,8 @@ void BuildMenuScene(engine::World&) {
     exitScreen->menu = s.main.mainPanel;
     BuildPrivacyOptionsButton(s.main.mainPanel->transform());
     BuildMenuMusic();
+    BuildItemShop(canvas, s.controller, s.main);
+    BuildLobby(canvas, s.controller, s.main);
     AddHighScoreLabel(s.main.mainPanel->transform());
     AddLoadingPictures(s.story.loading->transform());
 }

@@ -43,6 +43,8 @@ public:
     static AudioClipPtr GenerateJingle();
     // A music track of about twenty seconds with an ending; `variant` 1..3 picks the tune.
     static AudioClipPtr GenerateMusicTrack(int variant);
+    // A refusal: two low buzzes (a purchase that is not possible).
+    static AudioClipPtr GenerateDeny();
     // A short street-organ phrase, played now and then by a prop in the world.
     static AudioClipPtr GenerateStreetSong();
     // A car engine held at `rpm`, looping seamlessly; `layer` 0 (idle), 1 (mid

@@ -40,6 +40,7 @@ void AudioClips::RegisterGeneratedSounds() {
     Register("splash", AudioClip::GenerateSplash());
     Register("jingle", AudioClip::GenerateJingle());
     Register("song", AudioClip::GenerateStreetSong());
+    Register("deny", AudioClip::GenerateDeny());
     for (int i = 1; i <= 3; ++i)
         Register("ost" + std::to_string(i), AudioClip::GenerateMusicTrack(i));
     const char* engineLayers[] = {"engineIdle", "engineMid", "engineHigh"};

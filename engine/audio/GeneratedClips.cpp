@@ -131,17 +131,32 @@ AudioClipPtr AudioClip::GenerateMusicTrack(int variant) {
     const int steps[8] = {0, 4, 7, 12, 7, 4, 7, 4};
     const int answer[8] = {12, 7, 4, 7, 0, 4, 7, 12};
     const float verse = beat * 32;
-    // Verse, answer, verse, and a held last chord that dies away: a track with an end.
-    auto s = Silence(verse * 3 + beat * 10);
+    // Verse, answer and a held last chord that dies away: a track with an end.
+    auto s = Silence(verse * 2 + beat * 10);
     const int* r = roots[variant - 1];
     AddBars(s, 0, beat, r, 4, steps, variant, 1);
     AddBars(s, verse, beat, r, 4, answer, variant, 1);
-    AddBars(s, verse * 2, beat, r, 4, steps, variant + 2, 1);
-    float end = verse * 3;
+    float end = verse * 2;
     for (int step : {0, 4, 7, 12}) AddNote(s, end, beat * 8, MidiToHz(r[0] + step), 0.12f);
     AddNote(s, end, beat * 8, MidiToHz(r[0] - 12), 0.25f);
     for (float& v : s) v = std::clamp(v, -1.f, 1.f);
     return FromMono("ost" + std::to_string(variant), s);
+}
+
+AudioClipPtr AudioClip::GenerateDeny() {
+    // Two low buzzes, falling: "no".
+    auto s = Silence(0.36f);
+    for (int n = 0; n < 2; ++n) {
+        float start = 0.18f * n, hz = n == 0 ? 220.f : 174.6f;
+        auto first = static_cast<std::size_t>(start * kRate);
+        auto count = static_cast<std::size_t>(0.16f * kRate);
+        for (std::size_t i = 0; i < count && first + i < s.size(); ++i) {
+            float t = static_cast<float>(i) / kRate;
+            float buzz = Sine(hz, t) + 0.5f * Sine(2 * hz, t) + 0.33f * Sine(3 * hz, t);
+            s[first + i] += 0.22f * Envelope(t, 0.16f, 0.005f, 0.03f) * buzz;
+        }
+    }
+    return FromMono("deny", s);
 }
 
 AudioClipPtr AudioClip::GenerateStreetSong() {

@@ -77,7 +77,7 @@ TEST(AudioClip, BrokenOrMissingWavIsALoggedNullptr) {
 TEST(AudioClips, GeneratedSoundsAreRegisteredByName) {
     AudioClips::Clear();
     AudioClips::RegisterGeneratedSounds();
-    for (const char* name : {"click", "engine", "horn", "splash", "jingle", "song", "ost1", "ost2",
+    for (const char* name : {"click", "engine", "horn", "splash", "jingle", "deny", "song", "ost1", "ost2",
                              "ost3", "engineIdle", "engineMid", "engineHigh", "tyreSkid",
                              "crashLight", "crashHeavy", "gearShift"}) {
         SCOPED_TRACE(name);

@@ -28,6 +28,7 @@
 #include "game/core/Options.h"
 #include "game/core/RateBTN.h"
 #include "game/core/musicManager.h"
+#include "game/run/RunState.h"
 #include "tests/support/TestWorld.h"
 
 using engine::GameObject;
@@ -46,7 +47,7 @@ class SoundTest : public testing_support::TestWorld {
 protected:
     void SetUp() override {
         TestWorld::SetUp();
-        Config::ResetRunState();
+        RunState::Reset();
         world().AddSystem<engine::AudioSystem>(true);
         engine::AudioClips::Clear();
         for (int i = 1; i <= 3; ++i) {
