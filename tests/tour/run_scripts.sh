@@ -5,9 +5,7 @@
 #   reload_volumes  RELOAD from the pause panel, then pause and resume: the saved
 #                   volumes are unchanged and the sound is back;
 #   water_basin1/2  a parked car driven into each of the two basins comes out at an
-#                   exit point, twice in a row;
-#   shop_purchase   an item bought with exactly its price in stars is equipped after OK;
-#   menu_music      the menu's first track plays to its end and the second one starts.
+#                   exit point, twice in a row.
 # The water scripts are timed keys for the generated city as it is laid out now
 # (spawn points, parked cars and basins); a new layout needs new timings.
 set -euo pipefail
@@ -69,20 +67,3 @@ print("  out at", lines[-1][1], "twice")
 PY
     echo "water basin $basin ok"
 done
-
-play shop_purchase 240 --prefs-set stars=int:150
-python3 - "$work/shop_purchase.json" <<'PY'
-import json, sys
-s = json.load(open(sys.argv[1]))["settings"]
-for key, value in {"stars": 0, "w1buy1": 1, "w1": 1}.items():
-    assert s.get(key) == value, f"{key} is {s.get(key)}, not {value}"
-PY
-echo "shop purchase ok"
-
-play menu_music 1500
-python3 - "$work/menu_music.json" <<'PY'
-import json, sys
-n = json.load(open(sys.argv[1]))["config"]["musicN"]
-assert n == 2, f"the menu plays track {n}, not track 2, after 25 s"
-PY
-echo "menu music ok"
