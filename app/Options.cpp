@@ -73,7 +73,9 @@ const char* UsageText() {
            "  --quiet                do not echo the log to stderr\n"
            "  --events               print the stored analytics events and exit\n"
            "  --apng-frames IN DIR   write every frame of the animated PNG IN into DIR and exit\n"
-           "  --vehicle-test [CAR]   drive a car on the test strip and print its figures\n"
+           "  --vehicle-test [CAR|hover]\n"
+           "                         drive a car (or the hover car) on the test strip and print "
+           "its figures\n"
            "  --race-test [LEVEL]    play carousel level LEVEL (default 1) with the computer\n"
            "                         driving the player's car, print the result and save it\n"
            "  --traffic-bench N      simulate N lane vehicles for 30 s and print the traffic's "
@@ -84,7 +86,7 @@ const char* UsageText() {
 
 ParseResult ParseOptions(int argc, char** argv) {
     ParseResult r;
-    Options& o = r.options;
+    LaunchOptions& o = r.options;
     // An empty value is refused too: "--data-dir ''" must not quietly mean the default.
     auto need = [&](int& i, const char* opt) -> const char* {
         if (i + 1 >= argc || argv[i + 1][0] == '\0') {
@@ -160,8 +162,11 @@ ParseResult ParseOptions(int argc, char** argv) {
             if (i + 1 < argc && parseInt(argv[i + 1], car)) {
                 o.vehicleTestCar = car;
                 ++i;
+            } else if (i + 1 < argc && std::string_view(argv[i + 1]) == "hover") {
+                o.vehicleTestHover = true;
+                ++i;
             } else if (i + 1 < argc && argv[i + 1][0] != '-') {
-                r.error = "--vehicle-test takes a car index";
+                r.error = "--vehicle-test takes a car index or hover";
             }
         } else if (a == "--race-test") {
             o.raceTestLevel = 1;

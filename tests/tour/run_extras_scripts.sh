@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Plays the shop, music and hover-car scripts of scripts/ with the real program,
+# each in a fresh data folder, and checks the state and log each run leaves:
+#   shop_purchase   an item bought with exactly its price in stars is equipped after OK;
+#   menu_music      the menu's first track plays to its end and the second one starts;
+#   hover_ride      the hover car by the first district's spawn is taken, floats, flies
+#                   along the road, jumps and is left, the car put down beside it.
+# The third argument picks the group: menu (the first two) or hover.
+set -euo pipefail
+game="$1"
+work="$2"
+group="${3:-menu}"
+here="$(cd "$(dirname "$0")" && pwd)/scripts"
+rm -rf "$work" && mkdir -p "$work"
+fail() { echo "FAILED: $*"; exit 1; }
+
+play() {  # name frames [options...]
+    local name="$1" frames="$2"
+    shift 2
+    "$game" --headless --seed 1 --frames "$frames" --data-dir "$work/$name" \
+        --input "$here/$name.input" --state-out "$work/$name.json" "$@" \
+        >"$work/$name.out" 2>"$work/$name.log" || fail "$name: the run ended with $?"
+    [[ -f "$work/$name.json" ]] || fail "$name: no state dump"
+    if grep -E "input: line [0-9]+: no active widget" "$work/$name.log"; then
+        fail "$name: a step of the script found nothing to press"
+    fi
+}
+
+if [[ $group == hover ]]; then
+    play hover_ride 600 --scene 2 --district 0
+    python3 - "$work/hover_ride.log" <<'PY'
+import re, sys
+log = open(sys.argv[1]).read()
+assert "Hover car: in" in log, "the hover car was not taken"
+m = re.search(r"Hover car: out, (\d+) m from where it was taken, at most ([\d.]+) m above", log)
+assert m, "the hover car was not left"
+far, high = int(m.group(1)), float(m.group(2))
+assert far > 20, f"it flew only {far} m"
+# At rest its middle floats about 1.9 m up; the jump takes it higher.
+assert high > 2.5, f"it rose at most {high} m: no jump"
+print(f"  {far} m, up to {high} m")
+PY
+    echo "hover ride ok"
+    exit 0
+fi
+
+play shop_purchase 240 --prefs-set stars=int:150
+python3 - "$work/shop_purchase.json" <<'PY'
+import json, sys
+s = json.load(open(sys.argv[1]))["settings"]
+for key, value in {"stars": 0, "w1buy1": 1, "w1": 1}.items():
+    assert s.get(key) == value, f"{key} is {s.get(key)}, not {value}"
+PY
+echo "shop purchase ok"
+
+play menu_music 1500
+python3 - "$work/menu_music.json" <<'PY'
+import json, sys
+n = json.load(open(sys.argv[1]))["config"]["musicN"]
+assert n == 2, f"the menu plays track {n}, not track 2, after 25 s"
+PY
+echo "menu music ok"
