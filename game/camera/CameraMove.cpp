@@ -64,6 +64,10 @@ void CameraMove::followRigTarget() {
     if (rig && rig->playerCar) myAircraft = target = &rig->playerCar->gameObject();
 }
 
+void CameraMove::Update() {
+    if (rig) rig->setEnabled(isWork && ModeAngle != 2);
+}
+
 void CameraMove::LateUpdate() {
     if (!isWork) return;
     followRigTarget();
@@ -185,7 +189,7 @@ void CameraMove::ChangeAngleCam(int mode) {
     ModeAngle = mode;
     if (mode < 0 || mode > 2) return;
     engine::Camera* camera = view();
-    if (rig) rig->setEnabled(mode != 2);
+    if (rig) rig->setEnabled(isWork && mode != 2);
     if (mode == 0) {
         if (rig) rig->ChangeCamera(engine::RCC_Camera::CameraMode::TPS);
         if (camera) camera->nearClipPlane = kNearClip;

@@ -51,7 +51,7 @@ public:
     float currentHeight = 0, currentRotationAngle = 0;
     bool isFollowPitch = false;
     engine::Vec3 newDirection;
-    bool isWork = true;
+    bool isWork = true;  // off (drowning), the camera stays where it is
     float cameraFreeRefreshDist = 0;
     engine::Vec3 cameraFreePos;
     bool playZoom = false, playDeZoom = false;
@@ -60,6 +60,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    // The rig places the chase and hood views only while the camera works at all.
+    void Update() override;
     void LateUpdate() override;
 
     // View buttons and the look gesture.
