@@ -91,7 +91,7 @@ DriveControlsHud BuildDriveControlsHud(const DriveScene& s, engine::RCC_MobileBu
         ->outlineWidth = 2;
     GameObject* wheel = uikit::Panel(carControl, "WheelControls", {0, 0, 0, 0}, false);
     GameObject* rim = Placed(wheel->transform(), "SteeringWheel",
-                             {.position = {40, 30}, .size = {250, 250}, .anchor = {0, 0}});
+                             {.position = {45, 6}, .size = {170, 170}, .anchor = {0, 0}});
     auto* rimFace = rim->AddComponent<GaugeDial>();
     rimFace->color = {0.12f, 0.14f, 0.2f, 0.85f};
     rimFace->ticks = 0;
@@ -111,11 +111,12 @@ DriveControlsHud BuildDriveControlsHud(const DriveScene& s, engine::RCC_MobileBu
         c.tiltControls = tilt;
         c.wheelControls = wheel;
         c.controls = &mobile;
-        // The nitro button's places: over the gas pedal, or left of the brake beside the wheel.
+        // The nitro button's places: over the gas pedal, or on the left above the
+        // slow-motion and rewind buttons, by the thumb that turns the wheel.
         c.pos1 = Spot(carUI, "NitroPlace",
                       {.position = {-40, 210}, .size = {140, 90}, .anchor = {1, 0}});
         c.pos2 = Spot(carUI, "NitroWheelPlace",
-                      {.position = {-360, 40}, .size = {140, 90}, .anchor = {1, 0}});
+                      {.position = {40, 280}, .size = {140, 90}, .anchor = {0, 0}});
     });
     engine::Ref<changeControls> schemeRef = schemes;
     mobile.wheelControlNitroGo = [schemeRef] {
