@@ -6,6 +6,7 @@
 // same builders.
 #include <memory>
 
+#include "content/scenes/DriveExtras.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
@@ -162,6 +163,7 @@ struct DriveScene {
     RefuelScreen refuel;
     IntroPreview intro;
     DriveControlsHud controlsHud;
+    DriveExtras extras;
     DriveEffectsHud effects;
 };
 DriveControlsHud BuildDriveControlsHud(const DriveScene& scene, engine::RCC_MobileButtons& mobile,
