@@ -18,10 +18,15 @@ public:
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool wrap = true;
     float lineSpacing = 1.0f;
+    // Reads <b> and <color=...> tags (engine/ui/RichText.h) on a single line.
+    bool richText = false;
 
     void Paint(DynamicBatch& batch, const UiRect& rect, float scale, float alpha) override;
     // The text's size in canvas units (its preferred size).
     Vec2 preferredSize(float wrapWidth = 0) const;
+
+private:
+    void paintRich(DynamicBatch& batch, const UiRect& rect, TextStyle style, float alpha) const;
 };
 
 }  // namespace engine::ui
