@@ -66,6 +66,42 @@ struct MapScale {
     }
 };
 
+// The page of district n: its lit place on the map, its name, and BUY or DRIVE HERE.
+void buildDistrictPage(engine::Transform& p, int n, int count, const city::LevelData& level,
+                       const MapScale& map, SelectMap& select, const engine::Ref<SelectMap>& s,
+                       const std::vector<int>& prices) {
+    const city::DistrictData& d = level.districts[static_cast<std::size_t>(n)];
+    GameObject* page = uikit::Panel(p, "Map" + std::to_string(n), kClear, n == 0);
+    engine::Transform& pg = page->transform();
+    // The lit district on the map and its start, over the map frame.
+    GameObject* overlay = uikit::PlacedPanel(pg, "MapOverlay", kClear, kMapFrame);
+    garage::Box(overlay->transform(), "Lit", map.rect(d, 3), kDistrictLit);
+    if (n < static_cast<int>(level.spawnPoses.size())) {
+        engine::Vec3 start = level.spawnPoses[static_cast<std::size_t>(n)].position;
+        engine::Vec2 dot = map.at(start.x, start.z);
+        garage::Box(overlay->transform(), "Start",
+                    {.position = {dot.x - 7, dot.y - 7}, .size = {14, 14}, .anchor = {0, 0}},
+                    {1, 1, 1, 1});
+    }
+    uikit::Label(pg, "DistrictName", upper(d.name),
+                 {.position = {-60, -170}, .size = {480, 70}, .anchor = {1, 1}}, 48);
+    uikit::Label(pg, "DistrictNumber",
+                 "DISTRICT " + std::to_string(n + 1) + " OF " + std::to_string(count),
+                 {.position = {-60, -236}, .size = {480, 36}, .anchor = {1, 1}}, 24,
+                 {0.75f, 0.78f, 0.85f, 1});
+    std::string num = std::to_string(n);
+    Place action{.position = {-120, -320}, .size = {360, 80}, .anchor = {1, 1}};
+    auto* buy = uikit::Button(pg, "unlock" + num, "BUY  " + std::to_string(prices[n]), action,
+                              Call(s, &SelectMap::unlock, n));
+    auto* play =
+        uikit::Button(pg, "play" + num, "DRIVE HERE", action, Call(s, &SelectMap::play, n));
+    play->gameObject().SetActive(false);
+    select.unlockBtn.emplace_back(&buy->gameObject());
+    select.playBtn.emplace_back(&play->gameObject());
+    select.maps.emplace_back(page);
+    select.prices.at(static_cast<std::size_t>(n)) = prices[static_cast<std::size_t>(n)];
+}
+
 }  // namespace
 
 ObjectRef BuildDistrictSelection(engine::Transform& canvas, const MenuController& c,
@@ -92,38 +128,7 @@ ObjectRef BuildDistrictSelection(engine::Transform& canvas, const MenuController
 
     const auto& prices = garage::DistrictPrices();
     int count = std::min<int>(SelectMap::kDistricts, static_cast<int>(level.districts.size()));
-    for (int n = 0; n < count; ++n) {
-        const city::DistrictData& d = level.districts[static_cast<std::size_t>(n)];
-        GameObject* page = uikit::Panel(p, "Map" + std::to_string(n), kClear, n == 0);
-        engine::Transform& pg = page->transform();
-        // The lit district on the map and its start, over the map frame.
-        GameObject* overlay = uikit::PlacedPanel(pg, "MapOverlay", kClear, kMapFrame);
-        garage::Box(overlay->transform(), "Lit", map.rect(d, 3), kDistrictLit);
-        if (n < static_cast<int>(level.spawnPoses.size())) {
-            engine::Vec3 start = level.spawnPoses[static_cast<std::size_t>(n)].position;
-            engine::Vec2 dot = map.at(start.x, start.z);
-            garage::Box(overlay->transform(), "Start",
-                        {.position = {dot.x - 7, dot.y - 7}, .size = {14, 14}, .anchor = {0, 0}},
-                        {1, 1, 1, 1});
-        }
-        uikit::Label(pg, "DistrictName", upper(d.name),
-                     {.position = {-60, -170}, .size = {480, 70}, .anchor = {1, 1}}, 48);
-        uikit::Label(pg, "DistrictNumber",
-                     "DISTRICT " + std::to_string(n + 1) + " OF " + std::to_string(count),
-                     {.position = {-60, -236}, .size = {480, 36}, .anchor = {1, 1}}, 24,
-                     {0.75f, 0.78f, 0.85f, 1});
-        std::string num = std::to_string(n);
-        Place action{.position = {-120, -320}, .size = {360, 80}, .anchor = {1, 1}};
-        auto* buy = uikit::Button(pg, "unlock" + num, "BUY  " + std::to_string(prices[n]), action,
-                                  Call(s, &SelectMap::unlock, n));
-        auto* play =
-            uikit::Button(pg, "play" + num, "DRIVE HERE", action, Call(s, &SelectMap::play, n));
-        play->gameObject().SetActive(false);
-        select.unlockBtn.emplace_back(&buy->gameObject());
-        select.playBtn.emplace_back(&play->gameObject());
-        select.maps.emplace_back(page);
-        select.prices.at(static_cast<std::size_t>(n)) = prices[static_cast<std::size_t>(n)];
-    }
+    for (int n = 0; n < count; ++n) buildDistrictPage(p, n, count, level, map, select, s, prices);
     select.unlockMaps.assign(SelectMap::kDistricts, false);
     select.unlockMaps[0] = true;  // the first district is free
 

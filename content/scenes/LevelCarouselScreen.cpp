@@ -28,7 +28,6 @@
 using engine::GameObject;
 using engine::Vec3;
 using uikit::Call;
-using uikit::Place;
 
 namespace scenes {
 namespace {
@@ -133,6 +132,72 @@ void solidBody(GameObject* go, Vec3 size) {
     body->useGravity = false;
 }
 
+// One level card: its picture, title, task, lock, record frames and play badge.
+void buildCard(GameObject* root, int i, Menu& carousel, const engine::Ref<Menu>& menu,
+               std::vector<engine::Ref<engine::MeshRenderer>>& timeFrames) {
+    int task = i % 3;
+    GameObject* card = child(root, "Card" + std::to_string(i), {});
+    card->setTag("MenuItem");
+    solidBody(card, {0.9f, 1.25f, 0.06f});
+    auto* item = card->AddComponent<MenuItem>();
+    item->OnClick.push_back(Call(menu, &Menu::StartLevel));
+    card->AddComponent<LevelID>();
+    // The picture is the card's first child.
+    quad(child(card, "Picture", {0, 0.2f, -0.01f}), 0.8f, 0.5f, levelPicture(i, task));
+    quad(child(card, "Background", {0, 0, 0}), 0.9f, 1.25f, nullptr);
+    text(child(card, "Title", {0, 0.53f, -0.03f}), "LEVEL " + std::to_string(i + 1), 40, 0.035f);
+    text(child(card, "Name", {0, -0.1f, -0.03f}), kNames[i], 28, 0.03f);
+    GameObject* pack = child(card, "PACK", {0, -0.2f, -0.03f});
+    text(pack, kTasks[task], 26, 0.03f, {0.9f, 0.8f, 0.5f, 1});
+    GameObject* lock = child(card, "LOCKLEVEL", {0, 0.2f, -0.05f});
+    sprite(lock, uiIcon(false), 3, {0.95f, 0.3f, 0.25f, 1});
+    lock->SetActive(false);
+    // Best drift score and best time, each on a frame lit once there is a record.
+    auto* scoreFrame = quad(child(card, "ScoreFrame", {0, -0.33f, -0.01f}), 0.82f, 0.11f, nullptr);
+    auto* timeFrame = quad(child(card, "TimeFrame", {0, -0.47f, -0.01f}), 0.82f, 0.11f, nullptr);
+    for (auto* f : {scoreFrame, timeFrame}) f->sharedMaterial()->color = kNoRecord;
+    carousel.border.emplace_back(scoreFrame);
+    timeFrames.emplace_back(timeFrame);
+    carousel.highscore.emplace_back(
+        text(child(card, "Highscore", {0, -0.33f, -0.03f}), "No drift record", 24, 0.028f));
+    carousel.besttimes.emplace_back(
+        text(child(card, "BestTime", {0, -0.47f, -0.03f}), "No best time", 24, 0.028f));
+    // The play badge in the card's corner starts the level too, while the card is centred.
+    GameObject* badge = child(card, "PlayBadge", {0.31f, 0.03f, -0.06f});
+    sprite(badge, uiIcon(true, 0.16f), 3, {1, 1, 1, 1});
+    solidBody(badge, {0.2f, 0.2f, 0.04f});
+    auto* part = badge->AddComponent<SubMenuItem>();
+    part->OwnerMenu = item;
+    part->OnClick.push_back(Call(menu, &Menu::StartLevel));
+    carousel.menuItems.emplace_back(item);
+}
+
+// The arrows and the play button on the race window.
+void buildCarouselButtons(engine::Transform& ui, Menu& carousel, const engine::Ref<Menu>& menu) {
+    auto* prev = uikit::Button(ui, "clickPrev", "<",
+                               {.position = {40, 0}, .size = {90, 130}, .anchor = {0, 0.5f}},
+                               Call(menu, &Menu::clickPrev), uikit::kButtonDark);
+    auto* next = uikit::Button(ui, "clickNext", ">",
+                               {.position = {-40, 0}, .size = {90, 130}, .anchor = {1, 0.5f}},
+                               Call(menu, &Menu::clickNext), uikit::kButtonDark);
+    auto* play = uikit::Button(ui, "StartLevel", "PLAY",
+                               {.position = {0, 40}, .size = {300, 72}, .anchor = {0.5f, 0}},
+                               Call(menu, &Menu::StartLevel));
+    prev->gameObject().SetActive(false);
+    carousel.prevBTN = &prev->gameObject();
+    carousel.nextBTN = &next->gameObject();
+    carousel.playBTN = play->gameObject().GetComponent<engine::ui::Image>();
+    carousel.unlockedColor = uikit::kButton;
+    carousel.lockedColor = {0.4f, 0.4f, 0.45f, 1};
+    carousel.unlockImg = uiIcon(true);
+    carousel.lockImg = uiIcon(false);
+    GameObject* icon =
+        uikit::PlacedPanel(play->transform(), "PlayIcon", {0.1f, 0.1f, 0.12f, 1},
+                           {.position = {24, 0}, .size = {36, 36}, .anchor = {0, 0.5f}});
+    carousel.playImg = icon->GetComponent<engine::ui::Image>();
+    carousel.playImg->raycastTarget = false;
+}
+
 }  // namespace
 
 engine::Ref<Menu> BuildLevelCarousel(const RacePanels& races, const MenuController& c,
@@ -157,72 +222,10 @@ engine::Ref<Menu> BuildLevelCarousel(const RacePanels& races, const MenuControll
     carousel->onBkgLocked = {0.3f, 0.3f, 0.33f, 1};
 
     std::vector<engine::Ref<engine::MeshRenderer>> timeFrames;
-    for (int i = 0; i < kCards; ++i) {
-        int task = i % 3;
-        GameObject* card = child(root, "Card" + std::to_string(i), {});
-        card->setTag("MenuItem");
-        solidBody(card, {0.9f, 1.25f, 0.06f});
-        auto* item = card->AddComponent<MenuItem>();
-        item->OnClick.push_back(Call(menu, &Menu::StartLevel));
-        card->AddComponent<LevelID>();
-        // The picture is the card's first child.
-        quad(child(card, "Picture", {0, 0.2f, -0.01f}), 0.8f, 0.5f, levelPicture(i, task));
-        quad(child(card, "Background", {0, 0, 0}), 0.9f, 1.25f, nullptr);
-        text(child(card, "Title", {0, 0.53f, -0.03f}), "LEVEL " + std::to_string(i + 1), 40,
-             0.035f);
-        text(child(card, "Name", {0, -0.1f, -0.03f}), kNames[i], 28, 0.03f);
-        GameObject* pack = child(card, "PACK", {0, -0.2f, -0.03f});
-        text(pack, kTasks[task], 26, 0.03f, {0.9f, 0.8f, 0.5f, 1});
-        GameObject* lock = child(card, "LOCKLEVEL", {0, 0.2f, -0.05f});
-        sprite(lock, uiIcon(false), 3, {0.95f, 0.3f, 0.25f, 1});
-        lock->SetActive(false);
-        // Best drift score and best time, each on a frame lit once there is a record.
-        auto* scoreFrame =
-            quad(child(card, "ScoreFrame", {0, -0.33f, -0.01f}), 0.82f, 0.11f, nullptr);
-        auto* timeFrame =
-            quad(child(card, "TimeFrame", {0, -0.47f, -0.01f}), 0.82f, 0.11f, nullptr);
-        for (auto* f : {scoreFrame, timeFrame}) f->sharedMaterial()->color = kNoRecord;
-        carousel->border.emplace_back(scoreFrame);
-        timeFrames.emplace_back(timeFrame);
-        carousel->highscore.emplace_back(
-            text(child(card, "Highscore", {0, -0.33f, -0.03f}), "No drift record", 24, 0.028f));
-        carousel->besttimes.emplace_back(
-            text(child(card, "BestTime", {0, -0.47f, -0.03f}), "No best time", 24, 0.028f));
-        // The play badge in the card's corner starts the level too, while the card is centred.
-        GameObject* badge = child(card, "PlayBadge", {0.31f, 0.03f, -0.06f});
-        sprite(badge, uiIcon(true, 0.16f), 3, {1, 1, 1, 1});
-        solidBody(badge, {0.2f, 0.2f, 0.04f});
-        auto* part = badge->AddComponent<SubMenuItem>();
-        part->OwnerMenu = item;
-        part->OnClick.push_back(Call(menu, &Menu::StartLevel));
-        carousel->menuItems.emplace_back(item);
-    }
+    for (int i = 0; i < kCards; ++i) buildCard(root, i, *carousel, menu, timeFrames);
     for (auto& f : timeFrames) carousel->border.push_back(f);
 
-    // The arrows and the play button on the race window.
-    engine::Transform& ui = choose->transform();
-    auto* prev = uikit::Button(ui, "clickPrev", "<",
-                               {.position = {40, 0}, .size = {90, 130}, .anchor = {0, 0.5f}},
-                               Call(menu, &Menu::clickPrev), uikit::kButtonDark);
-    auto* next = uikit::Button(ui, "clickNext", ">",
-                               {.position = {-40, 0}, .size = {90, 130}, .anchor = {1, 0.5f}},
-                               Call(menu, &Menu::clickNext), uikit::kButtonDark);
-    auto* play = uikit::Button(ui, "StartLevel", "PLAY",
-                               {.position = {0, 40}, .size = {300, 72}, .anchor = {0.5f, 0}},
-                               Call(menu, &Menu::StartLevel));
-    prev->gameObject().SetActive(false);
-    carousel->prevBTN = &prev->gameObject();
-    carousel->nextBTN = &next->gameObject();
-    carousel->playBTN = play->gameObject().GetComponent<engine::ui::Image>();
-    carousel->unlockedColor = uikit::kButton;
-    carousel->lockedColor = {0.4f, 0.4f, 0.45f, 1};
-    carousel->unlockImg = uiIcon(true);
-    carousel->lockImg = uiIcon(false);
-    GameObject* icon =
-        uikit::PlacedPanel(play->transform(), "PlayIcon", {0.1f, 0.1f, 0.12f, 1},
-                           {.position = {24, 0}, .size = {36, 36}, .anchor = {0, 0.5f}});
-    carousel->playImg = icon->GetComponent<engine::ui::Image>();
-    carousel->playImg->raycastTarget = false;
+    buildCarouselButtons(choose->transform(), *carousel, menu);
     return carousel;
 }
 

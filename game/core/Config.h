@@ -13,7 +13,7 @@ class stoptime;
 class Config : public engine::Component {
 public:
     // Tunables of the configuration object.
-    int quality = 2;
+    int quality = 2;  // the tunable of this object; Awake copies it into Quality
     bool deletePrefs = false;
 
     void Awake() override;
@@ -30,7 +30,7 @@ public:
     static float saveVolume;
     static float saveMusic;
     static int car;
-    static int Quality;
+    static int Quality;  // the run's graphics level, read by the camera scripts
     static float fuelNow;
     static float fuelMax;
     static int stars;

@@ -35,6 +35,8 @@ public:
     float maxWait = 0.5f;
     float waitRefuelT = 1.5f;
     ObjectRef loadingScreen;
+    // allUI: the driving controls, allUI2: the whole driving screen; both shown after a water
+    // respawn.
     ObjectRef allUI, allUI2;
     ObjectRef refuel;
     bool waitRefuel = false;

@@ -33,6 +33,8 @@ public:
     ObjectRef cam1, cam2, spoilerCam, castomizationCam;
     ObjectRef selectCar, spoilerUI, castomization;
     std::vector<ObjectRef> playerCar;
+    // menuUI: the main panel as the play and story buttons hide it (menuUi below: the same
+    // panel as the car selection, driver choice and pre-game panels hide it).
     ObjectRef menuUI, LoadingUI, AdpersUI, menuCanvas, creditsCanvas;
     engine::Ref<sfxPlay> sfx;
     ClipPtr clip, startClip;

@@ -13,20 +13,14 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/core/Config.h"
+#include "game/core/GameConstants.h"
 #include "game/core/Keys.h"
 #include "game/core/Show.h"
 #include "game/core/sfxPlay.h"
 
 using engine::PlayerPrefs;
 
-namespace {
-constexpr int kLastOrdinaryCar = 15;
-
-template <class T>
-bool inRange(int n, const std::vector<T>& v) {
-    return n >= 0 && n < static_cast<int>(v.size());
-}
-}  // namespace
+using ModelEditor::inRange;
 
 std::vector<SelectDisc::ObjectRef> SelectDisc::RimsOf(int car) const {
     std::vector<ObjectRef> rims;
@@ -72,7 +66,7 @@ void SelectDisc::Start() {
     playerCarDiscsColors.resize(static_cast<std::size_t>(cars), engine::Color::white());
     if (!PlayerPrefs::HasKey(Keys::discColorR(0)) && !playerCarDiscsColors.empty())
         writeColor(0, playerCarDiscsColors[0]);
-    if (Config::car <= kLastOrdinaryCar) wheelDisks = RimsOf(Config::car);
+    if (Config::car <= Cars::kLastOrdinary) wheelDisks = RimsOf(Config::car);
 
     for (int i = 0; i < models; ++i) {
         std::string n = std::to_string(i);
@@ -84,7 +78,7 @@ void SelectDisc::Start() {
         }
     }
     // Every display car wears its saved rims, whatever the number of rim models.
-    for (int i = 0; i < cars && i <= kLastOrdinaryCar; ++i) {
+    for (int i = 0; i < cars && i <= Cars::kLastOrdinary; ++i) {
         std::string n = std::to_string(i);
         std::vector<ObjectRef> rims = RimsOf(i);
         if (PlayerPrefs::HasKey(Keys::discColorR(i))) {
@@ -108,7 +102,7 @@ void SelectDisc::Start() {
         }
     }
     currenCar = Config::car;
-    if (currenCar >= 0 && currenCar <= kLastOrdinaryCar) {
+    if (currenCar >= 0 && currenCar <= Cars::kLastOrdinary) {
         if (inRange(currenCar, playerCarDiscsColors))
             currentColor = playerCarDiscsColors[static_cast<std::size_t>(currenCar)];
         currentDisc = savedModel(currenCar);
@@ -118,7 +112,7 @@ void SelectDisc::Start() {
 
 void SelectDisc::openWheels() {
     int car = Config::car;
-    if (car < 0 || car > kLastOrdinaryCar || !inRange(car, allCars)) return;
+    if (car < 0 || car > Cars::kLastOrdinary || !inRange(car, allCars)) return;
     if (wheelsUI && wheelsUI->transform().childCount() > 0)
         wheelsUI->transform().GetChild(0)->gameObject().SetActive(true);
     Show(wheelsUI2, true);
@@ -128,50 +122,30 @@ void SelectDisc::openWheels() {
     currentDisc = savedModel(car);
     latestOpenDisc = inRange(currentDisc, openDiscs) && openDiscs[currentDisc] ? currentDisc : 0;
     putModel(wheelDisks, currentDisc);
-    if (menuCam) menuCam->gameObject().SetActive(false);
-    Show(unlockButton, false);
-    Show(price, false);
     currentColor = playerCarDiscsColors[static_cast<std::size_t>(car)];
     pickedColor = false;
     if (picker) picker->setColor(currentColor);
-    Show(menuUI, false);
-    if (menuCam) menuCam->setEnabled(false);
-    if (wleelCam) {
-        wleelCam->setEnabled(true);
-        wleelCam->gameObject().SetActive(true);
-    }
-    Show(wheelsUI, true);
-    if (sfx && unlockSfx) sfx->play(unlockSfx);
+    ModelEditor::Open(screens());
+}
+
+ModelEditorScreens SelectDisc::screens() const {
+    return ModelEditor::Screens(menuUI, wheelsUI, wheelsUI2, menuCam, wleelCam, price, unlockButton,
+                                priceText, sfx, unlockSfx);
 }
 
 void SelectDisc::showPrice(int model) {
-    if (inRange(model, openDiscs) && openDiscs[model]) {
-        latestOpenDisc = model;
-        Show(unlockButton, false);
-        Show(price, false);
-    } else {
-        Show(unlockButton, true);
-        Show(price, true);
-        if (priceText)
-            priceText->text = std::to_string(inRange(model, discsPrices) ? discsPrices[model] : 0);
-    }
+    bool owned = inRange(model, openDiscs) && openDiscs[model];
+    if (owned) latestOpenDisc = model;
+    ModelEditor::ShowPrice(screens(), owned, inRange(model, discsPrices) ? discsPrices[model] : 0);
 }
 
 void SelectDisc::page(int step) {
     int models = static_cast<int>(diskMeshs.size());
     if (models == 0) return;
-    currentDisc = ((currentDisc + step) % models + models) % models;
+    currentDisc = ModelEditor::Paged(currentDisc, step, models);
     if (sfx && changeSfx) sfx->play(changeSfx);
     putModel(wheelDisks, currentDisc);
     showPrice(currentDisc);
-}
-
-void SelectDisc::nextDisc() {
-    page(1);
-}
-
-void SelectDisc::prevDisc() {
-    page(-1);
 }
 
 void SelectDisc::inputColorPick() {
@@ -188,22 +162,16 @@ void SelectDisc::Update() {
 void SelectDisc::UnlockDisc() {
     if (!inRange(currentDisc, openDiscs) || openDiscs[currentDisc]) return;
     int cost = inRange(currentDisc, discsPrices) ? discsPrices[currentDisc] : 0;
-    int coins = PlayerPrefs::GetCount(Keys::coins, 0);
-    if (coins <= cost) return;
-    Show(unlockButton, false);
-    Show(price, false);
+    if (!ModelEditor::Buy(screens(), currentDisc, cost, Keys::discOpen(currentDisc), "DISC"))
+        return;
     openDiscs[currentDisc] = true;
-    PlayerPrefs::SetInt(Keys::discOpen(currentDisc), 1);
-    PlayerPrefs::SetInt(Keys::coins, coins - cost);
     latestOpenDisc = currentDisc;
-    engine::Debug::Log("BOUGHT DISC " + std::to_string(currentDisc) + " FOR " +
-                       std::to_string(cost));
 }
 
 void SelectDisc::saveDisc() {
     pickedColor = false;
     int car = currenCar;
-    bool editing = car >= 0 && car <= kLastOrdinaryCar && inRange(car, playerCarDiscsColors);
+    bool editing = car >= 0 && car <= Cars::kLastOrdinary && inRange(car, playerCarDiscsColors);
     if (editing) {
         if (currentDisc == latestOpenDisc) {
             writeColor(car, currentColor);
@@ -217,13 +185,5 @@ void SelectDisc::saveDisc() {
         PlayerPrefs::SetInt(Keys::playerCarDiscs(car), currentDisc);
         playerCarDiscs[static_cast<std::size_t>(car)] = currentDisc;
     }
-    if (wleelCam) wleelCam->gameObject().SetActive(false);
-    Show(wheelsUI, false);
-    if (menuCam) {
-        menuCam->gameObject().SetActive(true);
-        menuCam->setEnabled(true);
-    }
-    Show(menuUI, true);
-    if (sfx && unlockSfx) sfx->play(unlockSfx);
-    Show(wheelsUI2, false);
+    ModelEditor::Close(screens());
 }

@@ -10,19 +10,14 @@
 #include "engine/core/Math.h"
 #include "engine/core/MeshData.h"
 #include "engine/core/Ref.h"
+#include "game/menus/ModelEditor.h"
 
-namespace engine {
-class AudioClip;
-class Camera;
-class GameObject;
-namespace ui {
+// (The editor's camera, clip, text and effect player types come with ModelEditor.h.)
+namespace engine::ui {
 class ColorPicker;
 class Graphic;
-class Text;
-}  // namespace ui
-}  // namespace engine
+}  // namespace engine::ui
 class MainMenu;
-class sfxPlay;
 
 class SelectDisc : public engine::Component {
 public:
@@ -61,8 +56,8 @@ public:
 
     // Buttons and the picker's event.
     void openWheels();
-    void nextDisc();
-    void prevDisc();
+    void nextDisc() { page(1); }
+    void prevDisc() { page(-1); }
     void UnlockDisc();
     void saveDisc();
     void inputColorPick();
@@ -71,6 +66,7 @@ public:
     std::vector<ObjectRef> RimsOf(int car) const;
 
 private:
+    ModelEditorScreens screens() const;
     void page(int step);
     void putModel(const std::vector<ObjectRef>& rims, int model);
     static void tint(const std::vector<ObjectRef>& rims, engine::Color c);

@@ -10,20 +10,14 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "game/core/Config.h"
+#include "game/core/GameConstants.h"
 #include "game/core/Keys.h"
 #include "game/core/Show.h"
 #include "game/core/sfxPlay.h"
 
 using engine::PlayerPrefs;
 
-namespace {
-constexpr int kLastOrdinaryCar = 15;
-
-template <class T>
-bool inRange(int n, const std::vector<T>& v) {
-    return n >= 0 && n < static_cast<int>(v.size());
-}
-}  // namespace
+using ModelEditor::inRange;
 
 SelectSpoiler::ObjectRef SelectSpoiler::MountOf(int car) const {
     if (!inRange(car, allCars) || !allCars[car]) return nullptr;
@@ -51,28 +45,28 @@ void SelectSpoiler::Start() {
         if (PlayerPrefs::HasKey(Keys::spoilerOpen(i)))
             openSpoilers[static_cast<std::size_t>(i)] = true;
     // Every display car wears its saved spoiler, whatever the number of models.
-    for (int i = 0; i < cars && i <= kLastOrdinaryCar && models > 0; ++i) {
+    for (int i = 0; i < cars && i <= Cars::kLastOrdinary && models > 0; ++i) {
         if (!PlayerPrefs::HasKey(Keys::playerCarSpoilers(i))) continue;
         int model = PlayerPrefs::GetIntInRange(Keys::playerCarSpoilers(i), 0, models - 1, 0);
         playerCarSpoilers[static_cast<std::size_t>(i)] = model;
         putModel(MountOf(i), model);
     }
     currenCar = Config::car;
-    if (currenCar >= 0 && currenCar <= kLastOrdinaryCar) currentSpoiler = savedModel(currenCar);
+    if (currenCar >= 0 && currenCar <= Cars::kLastOrdinary) currentSpoiler = savedModel(currenCar);
     latestOpenSpoiler = currentSpoiler;
     selectedCarChanged();
 }
 
 void SelectSpoiler::selectedCarChanged() {
     int car = Config::car;
-    bool ordinary = car >= 0 && car <= kLastOrdinaryCar;
+    bool ordinary = car >= 0 && car <= Cars::kLastOrdinary;
     int model = ordinary ? savedModel(car) : -1;
     Config::currentSpoiler = inRange(model, spoilerMeshes) ? spoilerMeshes[model] : nullptr;
 }
 
 void SelectSpoiler::openSpoiler() {
     int car = Config::car;
-    if (car < 0 || car > kLastOrdinaryCar || !inRange(car, allCars)) return;
+    if (car < 0 || car > Cars::kLastOrdinary || !inRange(car, allCars)) return;
     if (spoilersUI && spoilersUI->transform().childCount() > 0)
         spoilersUI->transform().GetChild(0)->gameObject().SetActive(true);
     Show(spoilersUI2, true);
@@ -83,68 +77,43 @@ void SelectSpoiler::openSpoiler() {
     latestOpenSpoiler =
         inRange(currentSpoiler, openSpoilers) && openSpoilers[currentSpoiler] ? currentSpoiler : 0;
     putModel(spoilerTransform, currentSpoiler);
-    if (menuCam) menuCam->gameObject().SetActive(false);
-    Show(unlockButton, false);
-    Show(price, false);
-    Show(menuUI, false);
-    if (menuCam) menuCam->setEnabled(false);
-    if (spoilerCam) {
-        spoilerCam->setEnabled(true);
-        spoilerCam->gameObject().SetActive(true);
-    }
-    Show(spoilersUI, true);
-    if (sfx && unlockSfx) sfx->play(unlockSfx);
+    ModelEditor::Open(screens());
+}
+
+ModelEditorScreens SelectSpoiler::screens() const {
+    return ModelEditor::Screens(menuUI, spoilersUI, spoilersUI2, menuCam, spoilerCam, price,
+                                unlockButton, priceText, sfx, unlockSfx);
 }
 
 void SelectSpoiler::showPrice(int model) {
-    if (inRange(model, openSpoilers) && openSpoilers[model]) {
-        latestOpenSpoiler = model;
-        Show(unlockButton, false);
-        Show(price, false);
-    } else {
-        Show(unlockButton, true);
-        Show(price, true);
-        if (priceText)
-            priceText->text =
-                std::to_string(inRange(model, spoilerPrices) ? spoilerPrices[model] : 0);
-    }
+    bool owned = inRange(model, openSpoilers) && openSpoilers[model];
+    if (owned) latestOpenSpoiler = model;
+    ModelEditor::ShowPrice(screens(), owned,
+                           inRange(model, spoilerPrices) ? spoilerPrices[model] : 0);
 }
 
 void SelectSpoiler::page(int step) {
     int models = static_cast<int>(spoilerMeshes.size());
     if (models == 0) return;
-    currentSpoiler = ((currentSpoiler + step) % models + models) % models;
+    currentSpoiler = ModelEditor::Paged(currentSpoiler, step, models);
     if (sfx && changeSfx) sfx->play(changeSfx);
     putModel(spoilerTransform, currentSpoiler);
     showPrice(currentSpoiler);
 }
 
-void SelectSpoiler::nextDisc() {
-    page(1);
-}
-
-void SelectSpoiler::prevDisc() {
-    page(-1);
-}
-
 void SelectSpoiler::UnlockDisc() {
     if (!inRange(currentSpoiler, openSpoilers) || openSpoilers[currentSpoiler]) return;
     int cost = inRange(currentSpoiler, spoilerPrices) ? spoilerPrices[currentSpoiler] : 0;
-    int coins = PlayerPrefs::GetCount(Keys::coins, 0);
-    if (coins <= cost) return;
-    Show(unlockButton, false);
-    Show(price, false);
+    if (!ModelEditor::Buy(screens(), currentSpoiler, cost, Keys::spoilerOpen(currentSpoiler),
+                          "SPOILER"))
+        return;
     openSpoilers[currentSpoiler] = true;
-    PlayerPrefs::SetInt(Keys::spoilerOpen(currentSpoiler), 1);
-    PlayerPrefs::SetInt(Keys::coins, coins - cost);
     latestOpenSpoiler = currentSpoiler;
-    engine::Debug::Log("BOUGHT SPOILER " + std::to_string(currentSpoiler) + " FOR " +
-                       std::to_string(cost));
 }
 
 void SelectSpoiler::saveDisc() {
     int car = currenCar;
-    bool editing = car >= 0 && car <= kLastOrdinaryCar && inRange(car, playerCarSpoilers);
+    bool editing = car >= 0 && car <= Cars::kLastOrdinary && inRange(car, playerCarSpoilers);
     if (editing) {
         if (currentSpoiler != latestOpenSpoiler) {
             currentSpoiler = latestOpenSpoiler;
@@ -153,15 +122,7 @@ void SelectSpoiler::saveDisc() {
         PlayerPrefs::SetInt(Keys::playerCarSpoilers(car), currentSpoiler);
         playerCarSpoilers[static_cast<std::size_t>(car)] = currentSpoiler;
     }
-    if (spoilerCam) spoilerCam->gameObject().SetActive(false);
-    Show(spoilersUI, false);
-    if (menuCam) {
-        menuCam->gameObject().SetActive(true);
-        menuCam->setEnabled(true);
-    }
-    Show(menuUI, true);
-    if (sfx && unlockSfx) sfx->play(unlockSfx);
-    Show(spoilersUI2, false);
+    ModelEditor::Close(screens());
     if (editing && inRange(currentSpoiler, spoilerMeshes))
         Config::currentSpoiler = spoilerMeshes[currentSpoiler];
 }

@@ -9,18 +9,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/MeshData.h"
 #include "engine/core/Ref.h"
+#include "game/menus/ModelEditor.h"
 
+// (The editor's camera, clip, text and effect player types come with ModelEditor.h.)
 namespace engine {
-class AudioClip;
-class Camera;
-class GameObject;
 class Transform;
-namespace ui {
-class Text;
 }
-}  // namespace engine
 class MainMenu;
-class sfxPlay;
 
 class SelectSpoiler : public engine::Component {
 public:
@@ -52,8 +47,8 @@ public:
 
     // Buttons (the same names as the rim editor's).
     void openSpoiler();
-    void nextDisc();
-    void prevDisc();
+    void nextDisc() { page(1); }
+    void prevDisc() { page(-1); }
     void UnlockDisc();
     void saveDisc();
 
@@ -64,6 +59,7 @@ public:
     ObjectRef MountOf(int car) const;
 
 private:
+    ModelEditorScreens screens() const;
     void page(int step);
     void putModel(const ObjectRef& mount, int model);
     void showPrice(int model);

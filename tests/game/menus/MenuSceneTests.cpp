@@ -9,6 +9,7 @@
 #include "content/scenes/Scenes.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/store/PlayerPrefs.h"
@@ -231,4 +232,39 @@ TEST_F(MenuSceneTest, TheCoinBalanceShowsOnceThereIsOneOnBothPanels) {
     ASSERT_TRUE(Tap("openSelectCar"));
     Frame();
     EXPECT_EQ(GameObject::Find("GarageCoins")->GetComponent<engine::ui::Text>()->text, "250");
+}
+
+TEST_F(MenuSceneTest, TheRimAndSpoilerEditorsSellTheirSecondModelOnlyAboveItsPrice) {
+    struct Case {
+        const char* open;
+        const char* priceLabel;
+        const char* openKey;  // written when bought
+        int price;
+        const char* bought;  // the log line
+    } cases[] = {
+        {"openWheels", "RimPriceFigure", "discOpen1", 800, "BOUGHT DISC 1 FOR 800"},
+        {"openSpoiler", "SpoilerPriceFigure", "spoilerOpen1", 600, "BOUGHT SPOILER 1 FOR 600"}};
+    for (const Case& c : cases) {
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetInt("coins", c.price);  // the balance must be above the price
+        LoadMenu();
+        ASSERT_TRUE(Tap("openCastomization"));
+        ASSERT_TRUE(Tap(c.open));
+        ASSERT_TRUE(Tap("nextDisc"));
+        EXPECT_EQ(GameObject::Find(c.priceLabel)->GetComponent<engine::ui::Text>()->text,
+                  std::to_string(c.price))
+            << c.open;
+        engine::LogCapture log;
+        ASSERT_TRUE(Tap("UnlockDisc"));
+        EXPECT_FALSE(PlayerPrefs::HasKey(c.openKey)) << c.open << ": refused at the price";
+        EXPECT_TRUE(Shown("UnlockDisc"));
+        PlayerPrefs::SetInt("coins", c.price + 1);
+        ASSERT_TRUE(Tap("UnlockDisc"));
+        EXPECT_TRUE(PlayerPrefs::HasKey(c.openKey)) << c.open;
+        EXPECT_EQ(PlayerPrefs::GetInt("coins"), 1) << c.open;
+        EXPECT_TRUE(log.contains(c.bought)) << c.open;
+        EXPECT_FALSE(Shown("UnlockDisc")) << c.open << ": nothing left to buy on show";
+        ASSERT_TRUE(Tap("saveDisc"));
+        EXPECT_TRUE(Shown("Customization")) << c.open << ": back to the customisation panel";
+    }
 }
