@@ -12,11 +12,11 @@ std::optional<Color> NamedColor(std::string_view name) {
         Color color;
     };
     static constexpr Named kNames[] = {
-        {"white", {1, 1, 1, 1}},           {"black", {0, 0, 0, 1}},
-        {"red", {1, 0, 0, 1}},             {"green", {0, 0.5f, 0, 1}},
-        {"blue", {0, 0, 1, 1}},            {"yellow", {1, 0.92f, 0.016f, 1}},
-        {"orange", {1, 0.647f, 0, 1}},     {"purple", {0.5f, 0, 0.5f, 1}},
-        {"grey", {0.5f, 0.5f, 0.5f, 1}},   {"gray", {0.5f, 0.5f, 0.5f, 1}},
+        {"white", {1, 1, 1, 1}},         {"black", {0, 0, 0, 1}},
+        {"red", {1, 0, 0, 1}},           {"green", {0, 0.5f, 0, 1}},
+        {"blue", {0, 0, 1, 1}},          {"yellow", {1, 0.92f, 0.016f, 1}},
+        {"orange", {1, 0.647f, 0, 1}},   {"purple", {0.5f, 0, 0.5f, 1}},
+        {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}},
     };
     for (const Named& n : kNames)
         if (name == n.name) return n.color;

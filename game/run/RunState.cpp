@@ -16,6 +16,7 @@
 #include "game/menus/SelectColor.h"
 #include "game/menus/SelectDisc.h"
 #include "game/menus/spoilerCar.h"
+#include "game/menus/TexturePainter.h"
 #include "game/native/QuartoCore.h"
 
 namespace {
@@ -63,6 +64,7 @@ void RunState::Reset() {
     SelectColor::ResetStatics();
     spoilerCar::mesh = nullptr;
     SelectDisc::ResetStatics();
+    TexturePainter::ResetClassState();
     pauseMenu::isPause = false;
     stoptime::globalWork = true;
     stoptime::returnStop = false;
