@@ -9,7 +9,9 @@
 #include "content/scenes/GarageDriver.h"
 #include "content/scenes/PaintScreen.h"
 #include "content/scenes/SceneParts.h"
+#include "content/scenes/ShopScreens.h"
 #include "content/scenes/Scenes.h"
+#include "content/scenes/SoundScreens.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -160,6 +162,11 @@ void BuildMenuScene(engine::World&) {
     WireMenuScene(s);
     exitScreen->menu = s.main.mainPanel;
     BuildPrivacyOptionsButton(s.main.mainPanel->transform());
+    BuildMenuMusic();
+    BuildItemShop(canvas, s.controller, s.main);
+    BuildLobby(canvas, s.controller, s.main);
+    AddHighScoreLabel(s.main.mainPanel->transform());
+    AddLoadingPictures(s.story.loading->transform());
 }
 
 }  // namespace scenes
