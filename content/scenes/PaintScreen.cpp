@@ -300,11 +300,11 @@ PaintScreen BuildPaintScreen(ImageSaver& saver, const MenuController& c, const G
                        {"repainterMode", "REPAINT", at(30, -234, 200, 54, {0, 1}),
                         Call(tl, &GUIManager::repainterMode), uikit::kButtonDark}});
     engine::Ref<PaintCamOrbit> orbit = paintCam->GetComponent<PaintCamOrbit>();
-    uikit::Buttons(u, {{"turnLeft", "<", at(-110, 30, 80, 60, {0.5f, 0}),
+    uikit::Buttons(u, {{"turnLeft", "<", at(-210, 30, 80, 60, {0.5f, 0}),
                         Call(orbit, &PaintCamOrbit::turnLeft), uikit::kButtonDark},
-                       {"raise", "TOP", at(0, 30, 110, 60, {0.5f, 0}),
+                       {"raise", "TOP", at(-100, 30, 110, 60, {0.5f, 0}),
                         Call(orbit, &PaintCamOrbit::raise), uikit::kButtonDark},
-                       {"turnRight", ">", at(110, 30, 80, 60, {0.5f, 0}),
+                       {"turnRight", ">", at(10, 30, 80, 60, {0.5f, 0}),
                         Call(orbit, &PaintCamOrbit::turnRight), uikit::kButtonDark}});
     auto bottom = uikit::Buttons(
         u, {{"clean", "UNDO", at(-390, 30, 150, 60, {1, 0}), Call(sv, &ImageSaver::clean),

@@ -180,14 +180,27 @@ void TexturePainter::DoAction(bool hit, Vec3 at) {
     if (saving) return;
     if (hit && mode == Painter_BrushMode::PAINT) {
         lastDecal = nullptr;
-        GameObject* mark = engine::Resources::Instantiate(kBrushResource);
-        if (!mark) return;  // the resource's absence is logged
-        if (auto* sr = mark->GetComponent<engine::SpriteRenderer>()) sr->color = brushColor;
-        placeMark(*mark, at);
-        if (storePaint) mark->transform().SetParent(&storePaint->transform(), true);
+        float gap = engine::Distance(at, lastMarkAt_);
+        float step = std::max(markSpacing * brushSize, 1e-4f);
+        if (strokeHasMark_ && gap > step && gap < joinDistance * brushSize) {
+            int between = std::min(int(gap / step), 64);
+            for (int i = 1; i <= between; ++i)
+                brushMark(lastMarkAt_ + (at - lastMarkAt_) * (float(i) / float(between + 1)));
+        }
+        brushMark(at);
     } else if (!hit && paintNow) {
         EndStroke();
     }
+}
+
+void TexturePainter::brushMark(Vec3 at) {
+    GameObject* mark = engine::Resources::Instantiate(kBrushResource);
+    if (!mark) return;  // the resource's absence is logged
+    if (auto* sr = mark->GetComponent<engine::SpriteRenderer>()) sr->color = brushColor;
+    placeMark(*mark, at);
+    if (storePaint) mark->transform().SetParent(&storePaint->transform(), true);
+    strokeHasMark_ = true;
+    lastMarkAt_ = at;
 }
 
 void TexturePainter::printDecal(bool hit, Vec3 at) {
@@ -207,6 +220,7 @@ void TexturePainter::EndStroke() {
     paintGroups.push_back(storePaint);
     AddAction("paint");
     paintNow = false;
+    strokeHasMark_ = false;
 }
 
 void TexturePainter::ShowMarks(bool shown) {
@@ -249,6 +263,7 @@ void TexturePainter::Update() {
             if (brushContainer) group->setLayer(brushContainer->layer());
             storePaint = group;
             paintNow = true;
+            strokeHasMark_ = false;
         }
         if (pointer.up) {
             printDecal(hit, at);
@@ -270,7 +285,11 @@ engine::Routine TexturePainter::bake(std::function<void(engine::Texture2DPtr)> d
     co_await engine::NextFrame{};
     co_await engine::NextFrame{};
     engine::Texture2DPtr baked;
-    if (canvasTexture) {
+    if (canvasTexture && !canvasTexture->everDrawn()) {
+        // Without a renderer the marks were never drawn: a bake would store a black car.
+        engine::Debug::LogError(
+            "TexturePainter: the canvas has never been drawn; the painting is not saved");
+    } else if (canvasTexture) {
         engine::RenderTexture* previous = engine::RenderTexture::active;
         engine::RenderTexture::active = canvasTexture.get();
         baked = std::make_shared<engine::Texture2D>(canvasTexture->width(), canvasTexture->height(),

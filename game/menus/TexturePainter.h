@@ -70,6 +70,11 @@ public:
     int paintLayers = 1 << 2;
     // How far the pointer's ray reaches.
     float rayLength = 200;
+    // Marks of one stroke lie at most this far apart (canvas units at brush size 1): a
+    // quick drag draws a line, not a row of dots. Farther jumps (to another part of the
+    // texture) are not joined.
+    float markSpacing = 0.012f;
+    float joinDistance = 0.12f;
 
     void Awake() override;
     void OnEnable() override;
@@ -112,4 +117,8 @@ private:
     engine::Routine bake(std::function<void(engine::Texture2DPtr)> done);
     void writeExport(const engine::Texture2D& texture);
     bool pointerOverUi(engine::Vec2 p) const;
+    void brushMark(engine::Vec3 at);
+
+    bool strokeHasMark_ = false;
+    engine::Vec3 lastMarkAt_;
 };

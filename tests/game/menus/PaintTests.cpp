@@ -319,4 +319,27 @@ TEST_F(PaintTest, AFreshInstallClearsTheStoreOnceAndTransparentPixelsTurnWhite) 
     }
 }
 
+// A run without a renderer never draws the canvas: saving must not store a black car.
+class PaintWithoutPictureTest : public MenuSceneTest {};
+
+TEST_F(PaintWithoutPictureTest, ASaveOfACanvasNeverDrawnKeepsTheStoredPainting) {
+    auto earlier = engine::Texture2D::Create(4, 4);
+    earlier->Fill({0, 0, 1, 1});
+    const std::string stored = engine::Base64::Encode(earlier->EncodeToPNG());
+    PlayerPrefs::SetInt("update1", 1);
+    PlayerPrefs::SetString("car0", stored);
+    PlayerPrefs::SetInt("car0save", 1);
+    LoadMenu();
+    Config::car = 0;
+    ASSERT_TRUE(Tap("openCastomization"));
+    ASSERT_TRUE(Tap("goPaint"));
+    engine::LogCapture log;
+    ASSERT_TRUE(Tap("savePaint"));
+    RunFrames(4);
+    EXPECT_TRUE(
+        log.contains("TexturePainter: the canvas has never been drawn; the painting is not saved"));
+    EXPECT_EQ(PlayerPrefs::GetString("car0"), stored);
+    EXPECT_FALSE(menu->painting->isPainting());
+}
+
 }  // namespace
