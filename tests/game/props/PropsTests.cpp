@@ -9,10 +9,12 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Primitives.h"
+#include "game/props/AwakeFreeze.h"
 #include "game/props/DoorTrigger.h"
 #include "game/props/EndlessMap.h"
 #include "game/props/MeshCombiner.h"
@@ -159,6 +161,35 @@ TEST_F(PropsTest, ACombinedClusterIsOneMeshAndOneColliderInItsOldPlace) {
     engine::RaycastHit hit;
     ASSERT_TRUE(engine::Physics::Raycast({12, 5, 5}, Vec3::down(), hit, 10));
     EXPECT_NEAR(hit.point.y, 1, 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PropsTest, AKnockedLoosePropComesBackToItsPlaceAndRestsAgain) {
+    world().AddSystem<engine::PhysicsWorld>();
+    GameObject* crate = GameObject::Create("Crate");
+    crate->transform().setPosition({3, 1, 0});
+    auto* box = crate->AddComponent<engine::BoxCollider>();
+    auto* freeze =
+        crate->AddComponent<AwakeFreeze>([](AwakeFreeze& f) { f.DestorWait = f.maxWait = 1; });
+    EXPECT_TRUE(box->isTrigger);
+    EXPECT_FALSE(freeze->enabled());
+    // Knocked loose: a body of its own, solid, falling.
+    box->isTrigger = false;
+    crate->AddComponent<engine::Rigidbody>();
+    freeze->goingToDestroy = true;
+    freeze->setEnabled(true);
+    RunSeconds(0.5f);
+    EXPECT_LT(crate->transform().position().y, 1) << "it fell";
+    RunSeconds(0.6f);
+    EXPECT_EQ(crate->transform().position(), (Vec3{3, 1, 0}));
+    EXPECT_EQ(crate->GetComponent<engine::Rigidbody>(), nullptr);
+    EXPECT_TRUE(box->isTrigger);
+    EXPECT_FALSE(freeze->goingToDestroy);
+    EXPECT_FLOAT_EQ(freeze->DestorWait, 1);
+    EXPECT_FALSE(freeze->enabled());
 }
 
 }  // namespace
