@@ -51,19 +51,23 @@ struct CityTraffic {
         for (int i = 0; i < 150; ++i) Drive();        // up to speed
     }
 
-    // Two cars a lane on each road segment, both ways, until there are enough.
+    // Two cars a lane on each straight street, both ways, until there are enough.
     void placeCars(const city::LevelData& level, int count) {
         int made = 0;
         for (const city::RoadSurface& road : level.roads) {
-            if (road.length > 200) continue;  // the test strip, away from the city
-            float a = road.yaw * kDeg2Rad;
-            Vec3 along{std::sin(a), 0, std::cos(a)}, right{std::cos(a), 0, -std::sin(a)};
+            if (road.points.size() != 2 || road.kind != "street" || road.bridge) continue;
+            Vec3 a = road.points[0], b = road.points[1];
+            float length = Distance(a, b);
+            if (length < 40) continue;
+            Vec3 along = (b - a) / length, right{along.z, 0, -along.x};
+            float yaw0 = std::atan2(along.x, along.z) * kRad2Deg;
+            Vec3 centre = (a + b) * 0.5f;
             for (float s : {-0.25f, 0.25f})
                 for (int way : {1, -1}) {
                     if (made >= count) return;
-                    Vec3 at = road.center + along * (s * road.length) +
-                              right * (way * level.laneOffset) + Vec3{0, 0.6f, 0};
-                    float yaw = road.yaw + (way > 0 ? 0.0f : 180.0f);
+                    Vec3 at = centre + along * (s * length) +
+                              right * (float(way) * level.laneOffset) + Vec3{0, 0.6f, 0};
+                    float yaw = yaw0 + (way > 0 ? 0.0f : 180.0f);
                     GameObject* car = world->Instantiate("car" + std::to_string(made % 16), at,
                                                          Quat::Euler(0, yaw, 0));
                     cars.push_back({car->GetComponent<RCC_CarControllerV3>(), yaw, at});

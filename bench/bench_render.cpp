@@ -1,15 +1,26 @@
 // Frame cost of the open world as the renderer sees it, drawn at 1280 x 720
-// headless with the HUD on top:
-//  - BM_OpenWorldFrame: the generated city (content/city) and 200 real car
-//    resources (content/cars) parked along the roads in front of the camera;
+// headless on the machine's GL (Mesa llvmpipe here) with the HUD on top:
+//  - BM_OpenWorldDrive: the open world as scene 2 builds it (the city's chunks
+//    with their levels of detail, loose street lights and signs, the level's
+//    parked cars as real car models, physics, the lane traffic with its cars and
+//    junction lights) seen from a chase camera driving round downtown's race
+//    loop at about 110 km/h, with the player's car in front;
+//  - BM_OpenWorldDistricts: the same city from each district's spawn point in turn;
+//  - BM_OpenWorldCrowded: downtown's spawn with 200 real cars parked in view, a stress case;
 //  - BM_PrimitiveGridFrame: a grid of thousands of separate primitive objects
 //    with 200 box-and-cylinder cars, the worst case for per-object cost.
-// The time is the CPU time of a whole world frame (build and submit; the cars'
-// scripts run too, without physics); the GPU's own work is kept out by waiting
-// for it (glFinish) outside the timed part. render_median_ms is the renderer's
-// share of it, build_median_ms the engine's own gathering, culling and sorting.
-// On a software GL (Mesa llvmpipe) the vertex and triangle work runs on the
-// calling thread inside each draw, so it counts too: "triangles" says how much.
+// Figures, each the median over the frames:
+//  - frame_ms: one whole frame until the picture is finished (glFinish inside the
+//    timing: llvmpipe rasterises on its own threads);
+//  - engine_cpu_ms: the engine's own work in the frame's rendering: gathering,
+//    choosing levels of detail, culling and sorting (no GL calls);
+//  - render_ms: the renderer's CPU time on the calling thread, GL calls included
+//    (llvmpipe shades vertices and sets triangles up there, inside each draw);
+//  - thread_cpu_ms, all_threads_cpu_ms: CPU time of the calling thread, and of
+//    every thread (rasteriser threads included): steadier than the wall clock
+//    when other work loads the machine;
+//  - rss_MB: resident memory once the scene is built.
+// The cars' scripts and the physics run too.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -23,10 +34,13 @@
 #include "content/cars/CarSpec.h"
 #include "content/city/CityLevel.h"
 #include "content/city/OpenWorldScene.h"
+#include "content/traffic/TrafficScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MeshFilter.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -38,6 +52,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/traffic/TrafficLaneManager.h"
 
 using namespace engine;
 
@@ -46,6 +61,12 @@ namespace {
 double ThreadCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
@@ -109,23 +130,27 @@ void BuildCars(int count) {
         Box("body", {0, 0.6f, 0}, {1.8f, 0.7f, 4.2f}, paint, &chassis->transform());
         Box("cabin", {0, 1.2f, -0.2f}, {1.6f, 0.6f, 2.2f}, glass, &chassis->transform());
         for (int w = 0; w < 4; ++w) {
-            GameObject* wheel = CreatePrimitive(PrimitiveType::Cylinder, "wheel", tyre,
-                                                &car->transform());
-            wheel->transform().setLocalPosition({w % 2 ? 0.9f : -0.9f, 0.35f, w / 2 ? 1.4f : -1.4f});
+            GameObject* wheel =
+                CreatePrimitive(PrimitiveType::Cylinder, "wheel", tyre, &car->transform());
+            wheel->transform().setLocalPosition(
+                {w % 2 ? 0.9f : -0.9f, 0.35f, w / 2 ? 1.4f : -1.4f});
             wheel->transform().setLocalRotation(Quat::Euler(0, 0, 90));
             wheel->transform().setLocalScale({0.7f, 0.15f, 0.7f});
         }
     }
 }
 
-// Cars two abreast along the roads nearest the camera, from every car resource in turn.
+// Cars two abreast along the straight roads nearest the camera, from every car resource in turn.
 void ParkRealCars(engine::World& world, Vec3 camera, int count) {
     const city::LevelData& level = city::CityLevel();
     std::vector<const city::RoadSurface*> roads;
     for (const city::RoadSurface& r : level.roads)
-        if (r.length > r.width) roads.push_back(&r);
+        if (r.points.size() == 2 && r.kind != "junction" && r.kind != "arena" && !r.bridge &&
+            Distance(r.points[0], r.points[1]) > 30)
+            roads.push_back(&r);
+    auto mid = [](const city::RoadSurface* r) { return (r->points[0] + r->points[1]) * 0.5f; };
     std::sort(roads.begin(), roads.end(), [&](auto* a, auto* b) {
-        return (a->center - camera).sqrLength() < (b->center - camera).sqrLength();
+        return (mid(a) - camera).sqrLength() < (mid(b) - camera).sqrLength();
     });
     content::RegisterCarResources(world);
     std::vector<std::string> names;
@@ -136,13 +161,14 @@ void ParkRealCars(engine::World& world, Vec3 camera, int count) {
         names.push_back("parked" + std::to_string(i));
     int placed = 0;
     for (const city::RoadSurface* r : roads) {
-        float yaw = r->yaw * kDeg2Rad;
-        Vec3 dir{std::sin(yaw), 0, std::cos(yaw)}, side{std::cos(yaw), 0, -std::sin(yaw)};
-        for (float t = -r->length / 2 + 5; t < r->length / 2 - 5 && placed < count; t += 9)
-            for (float lane : {-2.0f, 2.0f}) {
+        Vec3 a = r->points[0], b = r->points[1];
+        Vec3 dir = (b - a).normalized(), side{dir.z, 0, -dir.x};
+        float length = Distance(a, b), yaw = std::atan2(dir.x, dir.z) * kRad2Deg;
+        for (float t = 5; t < length - 5 && placed < count; t += 9)
+            for (float lane : {-1.75f, 1.75f}) {
                 if (placed == count) break;
-                Vec3 p = r->center + dir * t + side * lane + Vec3{0, 0.5f, 0};
-                world.Instantiate(names[placed % names.size()], p, Quat::Euler(0, r->yaw, 0));
+                Vec3 p = a + dir * t + side * lane + Vec3{0, 0.5f, 0};
+                world.Instantiate(names[placed % names.size()], p, Quat::Euler(0, yaw, 0));
                 ++placed;
             }
         if (placed == count) return;
@@ -177,93 +203,165 @@ void BuildHud() {
     }
 }
 
+enum class View { Drive, Districts, Crowded, Grid };
+
+constexpr int kTrafficCars = 240;  // as the drive scene starts them
+
+// The level's parked cars as the drive scene shows them: a real car model on each spot.
+void ParkLevelCars(engine::World& world) {
+    content::RegisterCarResources(world);
+    for (const city::ParkedCarData& car : city::CityLevel().parkedCars)
+        world.Instantiate("parked" + std::to_string(car.carID),
+                          car.pose.position + Vec3{0, 0.3f, 0}, car.pose.rotation);
+}
+
 struct OpenWorld {
     World world;
     RenderSystem* render = nullptr;
-    explicit OpenWorld(bool realCity) {
-        world.setFixedFrameTime(0.02f);
+    GameObject* camera = nullptr;
+    GameObject* player = nullptr;
+    std::vector<Vec3> route;  // where the drive goes, a metre apart
+    explicit OpenWorld(View view) {
+        world.setFixedFrameTime(1.0f / 60);
         WindowOptions options;
         options.headless = true;
         render = &world.AddSystem<RenderSystem>(options);
         world.AddSystem<ui::EventSystem>();
         Random::InitState(7);
-        RenderSettingsData& rs = RenderSettings::current();
-        rs.fog = true;
-        rs.fogStartDistance = 150;
-        rs.fogEndDistance = 700;
-        rs.fogColor = rs.skyHorizonColor;
         BuildScope scope;
+        // The drive scene's daylight: fog from 140 m to 900 m.
+        RenderSettingsData& rs = RenderSettings::current();
+        rs = {};
+        rs.fog = true;
+        rs.fogStartDistance = 140;
+        rs.fogEndDistance = 900;
+        rs.fogColor = {0.74f, 0.82f, 0.92f, 1};
+        rs.skyHorizonColor = rs.fogColor;
         GameObject* sun = GameObject::Create("Sun");
-        sun->AddComponent<Light>();
-        sun->transform().setEulerAngles({50, -30, 0});
-        GameObject* cam = GameObject::Create("Main Camera");
-        cam->setTag("MainCamera");
-        cam->AddComponent<Camera>()->farClipPlane = 900;
-        if (realCity) {
-            const city::Pose& spawn = city::CityLevel().SPAWNPOS;
-            Vec3 forward = spawn.rotation * Vec3::forward();
-            cam->transform().setPosition(spawn.position - forward * 12 + Vec3{0, 6, 0});
-            cam->transform().setRotation(spawn.rotation * Quat::Euler(12, 0, 0));
-            city::BuildCity(world, city::CityLevel());
-            ParkRealCars(world, spawn.position, 200);
-        } else {
-            cam->transform().setPosition({-15, 30, -380});
-            cam->transform().setEulerAngles({8, 10, 0});
+        sun->AddComponent<Light>()->intensity = 1.05f;
+        sun->transform().setRotation(Quat::Euler(50, -30, 0));
+        camera = GameObject::Create("Main Camera");
+        camera->setTag("MainCamera");
+        auto* cam = camera->AddComponent<Camera>();
+        cam->farClipPlane = 1500;
+        cam->fieldOfView = 62;
+        if (view == View::Grid) {
+            camera->transform().setPosition({-15, 30, -380});
+            camera->transform().setEulerAngles({8, 10, 0});
             BuildCity();
             BuildCars(200);
+        } else {
+            // As the drive scene has it: colliders, physics, the lane traffic and its lights.
+            world.AddSystem<PhysicsWorld>();
+            city::AddCityColliders(city::BuildCity(world, city::CityLevel()));
+            ParkLevelCars(world);
+            player = world.Instantiate("car0", {}, Quat{});
+            if (auto* body = player->GetComponent<Rigidbody>()) body->isKinematic = true;
+            if (view != View::Crowded) {
+                TrafficLaneManager* lanes = traffic::BuildLaneTraffic(world, city::CityLevel());
+                lanes->SetActiveMap(0);
+                lanes->AddMonitoredTransform(player->transform());
+                for (int i = 0; i < kTrafficCars; ++i) lanes->SpawnRandomTrafficVehicle();
+            }
+            if (view == View::Crowded)
+                ParkRealCars(world, city::CityLevel().spawnPoses[0].position, 200);
+            const auto& race = city::CityLevel().waypointChains[0].waypoints;
+            for (std::size_t i = 0; i < race.size(); ++i) {
+                Vec3 a = race[i].position, b = race[(i + 1) % race.size()].position;
+                for (float t = 0; t < Distance(a, b); t += 1)
+                    route.push_back(Lerp(a, b, t / Distance(a, b)));
+            }
+            Place(view, 0);
         }
         BuildHud();
     }
+    // Frame n of a view: a chase camera behind the car.
+    void Place(View view, int n) {
+        if (!player) return;
+        Vec3 at, fwd;
+        if (view == View::Drive) {
+            std::size_t k = std::size_t(n * 2) % route.size();  // 2 m a frame at 60 frames a second
+            at = route[k];
+            fwd = (route[(k + 8) % route.size()] - at).normalized();
+        } else {
+            const auto& spawns = city::CityLevel().spawnPoses;
+            const city::Pose& spawn =
+                view == View::Crowded ? spawns[0] : spawns[std::size_t(n / 40) % spawns.size()];
+            at = spawn.position;
+            fwd = spawn.rotation * Vec3::forward();
+        }
+        if (auto* body = player->GetComponent<Rigidbody>())
+            body->MovePosition(at + Vec3{0, 0.5f, 0}), body->MoveRotation(Quat::LookRotation(fwd));
+        player->transform().SetPositionAndRotation(at + Vec3{0, 0.5f, 0}, Quat::LookRotation(fwd));
+        camera->transform().setPosition(at - fwd * 9 + Vec3{0, 3.2f, 0});
+        camera->transform().LookAt(at + fwd * 25 + Vec3{0, 1.2f, 0});
+    }
 };
 
-void MeasureFrames(benchmark::State& state, bool realCity) {
-    OpenWorld ow(realCity);
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void MeasureFrames(benchmark::State& state, View view) {
+    OpenWorld ow(view);
     if (!ow.render->ready()) {
         state.SkipWithError("no GL context");
         return;
     }
+    const double rss = ResidentKb() / 1024.0;
     ow.world.RunFrames(3);
     glFinish();
-    std::vector<double> samples, builds, renders, cpu;
+    std::vector<double> frames, engine, renders, cpu, all;
+    int n = 0;
+    long triangles = 0, draws = 0;
     for (auto _ : state) {
-        double c0 = ThreadCpuSeconds();
+        ow.Place(view, n++);
+        double c0 = ThreadCpuSeconds(), p0 = ProcessCpuSeconds();
         auto t0 = std::chrono::steady_clock::now();
         ow.world.Frame();
-        auto t1 = std::chrono::steady_clock::now();
-        cpu.push_back(ThreadCpuSeconds() - c0);
         glFinish();
-        double s = std::chrono::duration<double>(t1 - t0).count();
-        samples.push_back(s);
-        builds.push_back(ow.render->lastFrameStats().buildSeconds);
-        renders.push_back(ow.render->lastFrameStats().renderSeconds);
+        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        cpu.push_back(ThreadCpuSeconds() - c0);
+        all.push_back(ProcessCpuSeconds() - p0);
+        frames.push_back(s);
+        const FrameStats& st = ow.render->lastFrameStats();
+        engine.push_back(st.buildSeconds);
+        renders.push_back(st.renderSeconds);
+        triangles += st.triangles;
+        draws += st.drawCalls;
         state.SetIterationTime(s);
     }
-    std::sort(samples.begin(), samples.end());
-    std::sort(builds.begin(), builds.end());
-    std::sort(renders.begin(), renders.end());
-    std::sort(cpu.begin(), cpu.end());
-    // The calling thread's own CPU time: steadier than the wall clock on a busy machine.
-    state.counters["thread_cpu_median_ms"] = cpu[cpu.size() / 2] * 1000;
-    state.counters["triangles"] = double(ow.render->lastFrameStats().triangles);
-    state.counters["render_median_ms"] = renders[renders.size() / 2] * 1000;
-    state.counters["build_median_ms"] = builds[builds.size() / 2] * 1000;
-    state.counters["median_ms"] = samples[samples.size() / 2] * 1000;
-    state.counters["draw_calls"] = ow.render->lastFrameStats().drawCalls;
+    state.counters["frame_ms"] = Median(frames) * 1000;
+    state.counters["engine_cpu_ms"] = Median(engine) * 1000;
+    state.counters["render_ms"] = Median(renders) * 1000;
+    state.counters["thread_cpu_ms"] = Median(cpu) * 1000;
+    state.counters["all_threads_cpu_ms"] = Median(all) * 1000;
+    state.counters["triangles"] = double(triangles) / std::max(1, n);
+    state.counters["draw_calls"] = double(draws) / std::max(1, n);
     state.counters["objects"] = double(ow.world.objectCount());
-    state.counters["rss_MB"] = ResidentKb() / 1024.0;
-    const char* shot =
-        std::getenv(realCity ? "CITYDRIVE_BENCH_SCREENSHOT" : "CITYDRIVE_BENCH_GRID_SCREENSHOT");
+    state.counters["rss_MB"] = rss;
+    const char* shot = std::getenv(view == View::Grid ? "CITYDRIVE_BENCH_GRID_SCREENSHOT"
+                                                      : "CITYDRIVE_BENCH_SCREENSHOT");
     if (shot) ow.render->SaveScreenshot(shot);
 }
 
-void BM_OpenWorldFrame(benchmark::State& state) {
-    MeasureFrames(state, true);
+void BM_OpenWorldDrive(benchmark::State& state) {
+    MeasureFrames(state, View::Drive);
+}
+void BM_OpenWorldDistricts(benchmark::State& state) {
+    MeasureFrames(state, View::Districts);
+}
+void BM_OpenWorldCrowded(benchmark::State& state) {
+    MeasureFrames(state, View::Crowded);
 }
 void BM_PrimitiveGridFrame(benchmark::State& state) {
-    MeasureFrames(state, false);
+    MeasureFrames(state, View::Grid);
 }
 // The real scene first, so its resident memory figure is its own.
-BENCHMARK(BM_OpenWorldFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_OpenWorldDrive)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_OpenWorldDistricts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(240);
+BENCHMARK(BM_OpenWorldCrowded)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_PrimitiveGridFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace

@@ -31,13 +31,16 @@ int Report(const LevelData& level, const std::string& source) {
     }
     std::size_t roads = 0;
     for (auto& map : level.TrafficData) roads += map.RoadData.size();
+    engine::Vec2 extent = LevelExtent(level);
     std::printf(
-        "level %s OK: %zu districts, %zu spawn points, %zu traffic roads, %zu lanes, %zu "
-        "waypoint chains (%zu waypoints), %zu barriers, %zu ramps, %zu water volumes, %zu "
-        "parked cars, %zu buildings\n",
-        source.c_str(), level.districts.size(), level.spawnPoses.size(), roads, LaneCount(level),
-        level.waypointChains.size(), WaypointCount(level), level.barriers.size(),
-        level.ramps.size(), level.water.size(), level.parkedCars.size(), level.buildings.size());
+        "level %s OK: extent %.0f x %.0f m, %zu districts, %zu spawn points, %zu road surfaces, "
+        "%zu traffic roads, %zu lanes, %zu waypoint chains (%zu waypoints), %zu barriers, %zu "
+        "ramps, %zu water volumes, %zu parked cars, %zu buildings, %zu props, %zu landmarks\n",
+        source.c_str(), extent.x, extent.y, level.districts.size(), level.spawnPoses.size(),
+        level.roads.size(), roads, LaneCount(level), level.waypointChains.size(),
+        WaypointCount(level), level.barriers.size(), level.ramps.size(), level.water.size(),
+        level.parkedCars.size(), level.buildings.size(), level.props.size(),
+        level.landmarks.size());
     return 0;
 }
 

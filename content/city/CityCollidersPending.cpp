@@ -5,9 +5,10 @@
 namespace city {
 
 void AddCityColliders(const CityObjects& objects) {
-    engine::Debug::Log("City: " + std::to_string(objects.meshColliders.size()) + " mesh and " +
-                       std::to_string(objects.boxColliders.size()) +
-                       " box colliders wait for the physics module");
+    engine::Debug::Log(
+        "City: " + std::to_string(objects.meshColliders.size() + objects.looseProps.size()) +
+        " mesh and " + std::to_string(objects.boxColliders.size()) +
+        " box colliders wait for the physics module");
 }
 
 }  // namespace city

@@ -1,6 +1,8 @@
 #pragma once
-// The city's static geometry as CPU meshes, shared by the renderer, the mesh
-// colliders and the navigation-mesh bake.
+// The city's static geometry as CPU meshes, cut into square chunks so the
+// renderer can leave out what is out of view, with a plainer second level
+// of detail for far away. Shared by the renderer, the mesh colliders and the
+// navigation-mesh bake.
 #include <string>
 #include <vector>
 
@@ -9,21 +11,27 @@
 
 namespace city {
 
-// A mesh in world space (its object sits at the origin).
+constexpr float kChunkSize = 200;  // m, side of a render chunk
+
+// Everything static in one chunk, in world space (its object sits at the origin).
 struct CityMesh {
-    std::string name;
-    engine::MeshDataPtr mesh;
-    bool walkable = true;  // part of the navigation-mesh bake
-    bool solid = true;     // gets a mesh collider
+    std::string name;  // "Chunk_<x>_<z>"
+    int chunkX = 0, chunkZ = 0;
+    engine::MeshDataPtr mesh;       // full detail: window bands, roofs, markings, furniture
+    engine::MeshDataPtr far;        // plain boxes, no markings or furniture; null: the same mesh
+    engine::MeshDataPtr collision;  // what a car runs into (buildings as boxes); may be null
+    engine::MeshDataPtr roads;  // the drivable surfaces, for the navigation-mesh bake; may be null
 };
 
-// Roads, lane markings, ground, buildings per district, water basins.
 std::vector<CityMesh> BuildCityMeshes(const LevelData& level);
 
 // Meshes in the local space of their object.
-engine::MeshDataPtr BuildRampMesh(
-    const RampData& ramp);  // rises along +z, origin at the foot's centre
+engine::MeshDataPtr BuildRampMesh(const RampData& ramp);  // rises along +z, origin at its middle
 engine::MeshDataPtr BuildBoxMesh(engine::Vec3 size, engine::Color color);  // centred
 engine::MeshDataPtr BuildWaterSurfaceMesh(const WaterData& water);  // about the volume's centre
+// A loose prop ("streetlight", "sign") standing on its origin, facing +z.
+engine::MeshDataPtr BuildPropMesh(const std::string& kind);
+// A barrier block: red and white stripes.
+engine::MeshDataPtr BuildBarrierMesh(engine::Vec3 size);
 
 }  // namespace city

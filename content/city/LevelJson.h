@@ -7,7 +7,8 @@
 
 namespace city {
 
-std::string WriteLevelJson(const LevelData& level);
+// Compact by default; indented (one space a level) for a person to read.
+std::string WriteLevelJson(const LevelData& level, bool indented = false);
 // False with a message in error when the text is not level JSON; level is then untouched.
 bool ReadLevelJson(const std::string& text, LevelData& level, std::string& error);
 

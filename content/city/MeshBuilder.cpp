@@ -59,3 +59,88 @@ void MeshBuilder::Box(Vec3 center, Vec3 size, float yaw, Color color, bool withB
 }
 
 }  // namespace city
+
+namespace city {
+
+using engine::Vec2;
+
+Color Darker(Color c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
+
+void MeshBuilder::Prism(Vec3 base, const std::vector<Vec2>& outline, float height, Color side,
+                        Color top, float taper) {
+    const std::size_t n = outline.size();
+    if (n < 3) return;
+    Vec2 mid{0, 0};
+    for (Vec2 p : outline) mid = mid + p;
+    mid = mid / float(n);
+    auto at = [&](std::size_t i, bool upper) {
+        Vec2 p = outline[i % n];
+        if (upper) p = mid + (p - mid) * taper;
+        return Vec3{base.x + p.x, base.y + (upper ? height : 0), base.z + p.y};
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        Vec3 a = at(i, false), b = at(i + 1, false), c = at(i + 1, true), d = at(i, true);
+        Vec3 out = (a + b) * 0.5f - Vec3{base.x + mid.x, a.y, base.z + mid.y};
+        out.y = 0;
+        if (taper <= 0.001f)
+            Triangle(a, b, c, out, side);
+        else
+            Quad(a, b, c, d, out, side);
+    }
+    if (taper > 0.001f) {
+        Vec3 centre{base.x + mid.x, base.y + height, base.z + mid.y};
+        for (std::size_t i = 0; i < n; ++i)
+            Triangle(centre, at(i, true), at(i + 1, true), Vec3::up(), top);
+    }
+}
+
+void MeshBuilder::Cylinder(Vec3 base, float radius, float height, int sides, Color side, Color top,
+                           float taper) {
+    std::vector<Vec2> outline;
+    for (int i = 0; i < sides; ++i) {
+        float a = 2 * engine::kPi * float(i) / float(sides);
+        outline.push_back({std::cos(a) * radius, std::sin(a) * radius});
+    }
+    Prism(base, outline, height, side, top, taper);
+}
+
+void MeshBuilder::Gable(Vec3 base, float width, float depth, float rise, float yaw, Color roof,
+                        Color gable) {
+    const float r = yaw * engine::kDeg2Rad;
+    const Vec3 fwd{std::sin(r), 0, std::cos(r)}, right{std::cos(r), 0, -std::sin(r)};
+    const float hw = width / 2 + 0.4f, hd = depth / 2 + 0.4f;
+    Vec3 ridgeA = base + fwd * hd + Vec3{0, rise, 0}, ridgeB = base - fwd * hd + Vec3{0, rise, 0};
+    for (float s : {-1.0f, 1.0f}) {
+        Vec3 eaveA = base + fwd * hd + right * (s * hw), eaveB = base - fwd * hd + right * (s * hw);
+        Quad(eaveA, ridgeA, ridgeB, eaveB, right * s + Vec3{0, 1, 0}, roof);
+        Vec3 e = fwd * s;
+        Vec3 g0 = base + e * (hd - 0.4f) - right * (hw - 0.4f),
+             g1 = base + e * (hd - 0.4f) + right * (hw - 0.4f);
+        Triangle(g0, g1, base + e * (hd - 0.4f) + Vec3{0, rise, 0}, e, gable);
+    }
+}
+
+void MeshBuilder::Disc(Vec3 centre, float radius, int sides, Color color) {
+    for (int i = 0; i < sides; ++i) {
+        float a0 = 2 * engine::kPi * float(i) / float(sides),
+              a1 = 2 * engine::kPi * float(i + 1) / float(sides);
+        Triangle(centre, centre + Vec3{std::cos(a0) * radius, 0, std::sin(a0) * radius},
+                 centre + Vec3{std::cos(a1) * radius, 0, std::sin(a1) * radius}, Vec3::up(), color);
+    }
+}
+
+std::uint32_t MeshBuilder::SharedVertex(Vec3 p, Vec3 n, Color c) {
+    Vertex(p, n, c);
+    return std::uint32_t(mesh_->positions.size() - 1);
+}
+
+void MeshBuilder::SharedTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    // Wound to face up (the terrain's outside).
+    const Vec3 pa = mesh_->positions[a], pb = mesh_->positions[b], pc = mesh_->positions[c];
+    if (Cross(pb - pa, pc - pa).y < 0) std::swap(b, c);
+    mesh_->submeshes[0].insert(mesh_->submeshes[0].end(), {a, b, c});
+}
+
+}  // namespace city

@@ -95,6 +95,8 @@ void wireSpawner(const DriveScene& s) {
     spawner.drift = s.services.drift;
     spawner.doorToCarMove = s.driving.doorToCarMove;
     spawner.refuel = s.refuel.panel;
+    // Traffic cars made at the start: enough to meet some in a city this size.
+    spawner.AiCount = 240;
     CheckCarDrive& door = *s.cameras.doorTrigger;
     door.DoorBtn = s.driving.door;
     door.moveon = s.controllers.spawner;
@@ -113,20 +115,17 @@ void wireWater(engine::World& world, const DriveScene& s) {
     }
 }
 
-// The city's ground is the districts' union; past it (and a little slack for a
-// jump off the edge) a car is off the world.
+// Walls close the city all round; past them (and a little slack for a jump
+// over one) a car is off the world, as it is below the level's kill height.
 void keepInsideTheCity(WorldEdge& edge) {
     constexpr float kSlack = 20;
-    const auto& districts = city::CityLevel().districts;
-    if (districts.empty()) return;
-    edge.minX = edge.minZ = 1e9f;
-    edge.maxX = edge.maxZ = -1e9f;
-    for (const city::DistrictData& d : districts) {
-        edge.minX = std::min(edge.minX, d.minX - kSlack);
-        edge.maxX = std::max(edge.maxX, d.maxX + kSlack);
-        edge.minZ = std::min(edge.minZ, d.minZ - kSlack);
-        edge.maxZ = std::max(edge.maxZ, d.maxZ + kSlack);
-    }
+    const city::WorldEdgeData& walls = city::CityLevel().edge;
+    if (walls.maxX <= walls.minX) return;
+    edge.minX = walls.minX - kSlack;
+    edge.maxX = walls.maxX + kSlack;
+    edge.minZ = walls.minZ - kSlack;
+    edge.maxZ = walls.maxZ + kSlack;
+    edge.killHeight = walls.killHeight;
 }
 
 }  // namespace

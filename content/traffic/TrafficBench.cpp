@@ -22,24 +22,11 @@ using engine::Vec3;
 namespace {
 
 constexpr float kProbeSpeed = 15.0f;
-
-// Ordinary lanes of a grid: two per road between neighbouring junctions.
-int LaneCount(const city::CitySettings& s) {
-    return 2 * (s.columns * (s.rows - 1) + s.rows * (s.columns - 1));
-}
-
 }  // namespace
 
-city::CitySettings CitySettingsFor(int vehicles) {
-    city::CitySettings s;
-    // About 1.5 vehicles a lane leaves each one the free stretch a spawn needs.
-    while (float(LaneCount(s)) * 1.5f < float(vehicles)) {
-        ++s.columns;
-        if (s.rows < s.columns) ++s.rows;
-    }
-    s.districtsAcross = std::min(s.districtsAcross, s.columns);
-    s.districtsDown = std::min(s.districtsDown, s.rows);
-    return s;
+city::CitySettings CitySettingsFor(int) {
+    // The generated city's 4000 lanes hold thousands of vehicles: its plan does not grow.
+    return city::CitySettings{};
 }
 
 TrafficBenchCity BuildTrafficBenchCity(engine::World& world, int vehicles,
@@ -52,20 +39,19 @@ TrafficBenchCity BuildTrafficBenchCity(engine::World& world, int vehicles,
         city::CityObjects objects;
         objects.root = GameObject::Create("City");
         for (const city::CityMesh& m : city::BuildCityMeshes(level)) {
-            if (!m.solid) continue;
+            if (!m.collision) continue;
             GameObject* go = GameObject::Create(m.name, &objects.root->transform());
-            go->AddComponent<engine::MeshFilter>()->mesh = m.mesh;
-            objects.meshColliders.emplace_back(go);
+            go->AddComponent<engine::MeshFilter>()->mesh = m.collision;
+            objects.meshColliders.push_back({go, m.collision});
         }
         city::AddCityColliders(objects);
         out.manager = BuildLaneTraffic(world, level);
         out.probe = GameObject::Create("TrafficProbe");
     }
-    // The probe drives east along the middle row of junctions, on its lane.
-    const float z = float(settings.rows / 2) * settings.spacing - settings.laneOffset;
-    out.routeStart = {settings.spacing * 0.5f, 0.5f, z};
-    out.routeEnd = {float(settings.columns - 1) * settings.spacing - settings.spacing * 0.5f, 0.5f,
-                    z};
+    // The probe drives downtown's ring road from the district's spawn point, on its lane.
+    const city::Pose& spawn = level.spawnPoses.at(0);
+    out.routeStart = spawn.position + engine::Vec3{0, 0.5f, 0};
+    out.routeEnd = out.routeStart + spawn.rotation * engine::Vec3::forward() * 700;
     MoveProbe(out, 0);
     out.manager->SetActiveMap(0);
     out.manager->AddMonitoredTransform(out.probe->transform());

@@ -3,6 +3,7 @@
 // `citydrive --traffic-bench N` and the traffic benchmarks: the generated city
 // (grown until its lanes hold N vehicles), its road and building colliders,
 // the lane manager with N vehicles, and a probe that drives along a road.
+// (The generated city's lanes hold thousands: it no longer needs to grow.)
 #include <string>
 
 #include "content/city/CityGenerator.h"
@@ -19,7 +20,7 @@ struct TrafficBenchCity {
     engine::Vec3 routeStart, routeEnd;  // the probe drives this stretch to and fro
 };
 
-// The default city, or a larger grid when its lanes could not hold that many vehicles.
+// The city to build for that many vehicles: the default one.
 city::CitySettings CitySettingsFor(int vehicles);
 
 // Builds into `world` (which needs a PhysicsWorld); spawns up to `vehicles`, retrying

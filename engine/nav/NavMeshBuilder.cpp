@@ -1,11 +1,14 @@
 // Recast bake: the level triangles are voxelised tile by tile, so a whole
-// city fits without running into Detour's per-tile vertex limit.
+// city fits without running into Detour's per-tile vertex limit, and the
+// tiles are built on all cores.
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshImpl.h"
@@ -229,29 +232,50 @@ DetourMeshPtr BakeDetourMesh(const std::vector<NavMeshSource>& sources,
             for (int x = x0; x <= x1; ++x) picks[std::size_t(z * cols + x)].push_back(int(t));
     }
 
-    rcContext ctx(false);
+    // Tiles are independent until they join the mesh: build them on every core,
+    // then add them in a fixed order so the mesh is the same on any machine.
+    struct Job {
+        int tx, ty;
+        unsigned char* data = nullptr;
+        int size = 0, polys = 0;
+    };
+    std::vector<Job> jobs;
     for (int ty = 0; ty < rows; ++ty)
-        for (int tx = 0; tx < cols; ++tx) {
-            auto& tilePicks = picks[std::size_t(ty * cols + tx)];
-            if (tilePicks.empty()) continue;
+        for (int tx = 0; tx < cols; ++tx)
+            if (!picks[std::size_t(ty * cols + tx)].empty()) jobs.push_back({tx, ty});
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        rcContext ctx(false);
+        for (std::size_t j = next++; j < jobs.size(); j = next++) {
+            Job& job = jobs[j];
             rcConfig cfg = base;
-            cfg.bmin[0] = soup.bmin[0] + tx * tileWidth - border;
-            cfg.bmin[2] = soup.bmin[2] + ty * tileWidth - border;
-            cfg.bmax[0] = soup.bmin[0] + (tx + 1) * tileWidth + border;
-            cfg.bmax[2] = soup.bmin[2] + (ty + 1) * tileWidth + border;
-            TileWork work;
-            if (!Voxelise(ctx, cfg, soup, tilePicks, work) || !BuildPolygons(ctx, cfg, work))
+            cfg.bmin[0] = soup.bmin[0] + job.tx * tileWidth - border;
+            cfg.bmin[2] = soup.bmin[2] + job.ty * tileWidth - border;
+            cfg.bmax[0] = soup.bmin[0] + (job.tx + 1) * tileWidth + border;
+            cfg.bmax[2] = soup.bmin[2] + (job.ty + 1) * tileWidth + border;
+            TileWork tile;
+            if (!Voxelise(ctx, cfg, soup, picks[std::size_t(job.ty * cols + job.tx)], tile) ||
+                !BuildPolygons(ctx, cfg, tile))
                 continue;
-            int size = 0;
-            unsigned char* data = BuildTileData(cfg, s, tx, ty, work, size);
-            if (!data) continue;
-            if (dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
-                dtFree(data);
-                continue;
-            }
-            ++tiles;
-            polygons += work.pmesh->npolys;
+            job.data = BuildTileData(cfg, s, job.tx, job.ty, tile, job.size);
+            job.polys = tile.pmesh->npolys;
         }
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t helpers = std::min<std::size_t>(cores, jobs.size()) - (jobs.empty() ? 0 : 1);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+    for (Job& job : jobs) {
+        if (!job.data) continue;
+        if (dtStatusFailed(mesh->addTile(job.data, job.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(job.data);
+            continue;
+        }
+        ++tiles;
+        polygons += job.polys;
+    }
     if (tiles == 0) return nullptr;
     return mesh;
 }

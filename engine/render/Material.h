@@ -27,6 +27,9 @@ public:
     RenderMode renderMode = RenderMode::Opaque;
     // Unlit surfaces ignore the light (sprites, glowing signs, the sky dome).
     bool lit = true;
+    // Leave out the faces turned away from the camera (meshes wound clockwise
+    // seen from their front); for closed shapes, it halves what the rasteriser sets up.
+    bool cullBackFaces = false;
     // Lower queues draw first among surfaces of the same kind.
     int renderQueue = 0;
     Vec2 mainTextureScale{1, 1};

@@ -21,6 +21,10 @@ public:
     // The material drawn for a submesh, or null when there is none.
     Material* materialFor(std::size_t submesh) const;
 
+    // Set by the renderer for each camera from the object's LODGroup: this
+    // renderer belongs to a level of detail the camera does not show.
+    bool hiddenByLod = false;
+
 private:
     bool ownsFirst_ = false;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// The scene's look: fog, ambient light and the sky gradient drawn behind
-// cameras that clear to the skybox. Scene builders set these.
+// The scene's look: fog, ambient light, the sky gradient drawn behind cameras
+// that clear to the skybox, and the level-of-detail bias. Scene builders set these.
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -18,6 +18,9 @@ struct RenderSettingsData {
     Color skyTopColor{0.25f, 0.48f, 0.85f, 1.0f};
     Color skyHorizonColor{0.72f, 0.83f, 0.95f, 1.0f};
     Color skyGroundColor{0.36f, 0.38f, 0.36f, 1.0f};
+    // Scales how tall objects count as on screen for their level of detail:
+    // above 1 keeps detail (and whatever a LODGroup leaves out) further away.
+    float lodBias = 1.0f;
 };
 
 // The running world's settings: each world starts with the defaults above.

@@ -55,6 +55,7 @@ void RenderSystem::OnComponentAdded(Component& c) {
     else if (auto* t = dynamic_cast<TextMesh*>(&c)) lists_.texts.push_back(t);
     else if (auto* p = dynamic_cast<ParticleSystem*>(&c)) lists_.particles.push_back(p);
     else if (auto* l = dynamic_cast<Light*>(&c)) lists_.lights.push_back(l);
+    else if (auto* g = dynamic_cast<LODGroup*>(&c)) lists_.lodGroups.push_back(g);
     else if (dynamic_cast<ColorGrading*>(&c)) gradings_.push_back(&c);
 }
 

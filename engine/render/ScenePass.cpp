@@ -55,9 +55,7 @@ bool SphereVisible(const Vec4 planes[6], Vec3 c, float r) {
 }
 
 float MaxScale(const Mat4& m) {
-    auto col = [&](int c) {
-        return Vec3{m.at(0, c), m.at(1, c), m.at(2, c)}.sqrLength();
-    };
+    auto col = [&](int c) { return Vec3{m.at(0, c), m.at(1, c), m.at(2, c)}.sqrLength(); };
     return std::sqrt(std::max({col(0), col(1), col(2)}));
 }
 
@@ -74,6 +72,7 @@ void SceneLists::Compact() {
     CompactList(texts);
     CompactList(particles);
     CompactList(lights);
+    CompactList(lodGroups);
 }
 
 ScenePass::~ScenePass() {
@@ -114,27 +113,36 @@ void ScenePass::clear(const Camera& camera) {
             glClearColor(bg.r, bg.g, bg.b, bg.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
-        case CameraClearFlags::Skybox: {
+        case CameraClearFlags::Skybox:
+            // The sky is drawn after the opaque surfaces, only where they left the far depth.
             glClear(GL_DEPTH_BUFFER_BIT);
-            const RenderSettingsData& rs = RenderSettings::current();
-            sky_.Use();
-            Mat4 inv = camera.viewProjection().inverse();
-            glUniformMatrix4fv(skyU_.inverseViewProj, 1, GL_FALSE, inv.m);
-            glUniform3f(skyU_.top, rs.skyTopColor.r, rs.skyTopColor.g, rs.skyTopColor.b);
-            glUniform3f(skyU_.horizon, rs.skyHorizonColor.r, rs.skyHorizonColor.g,
-                        rs.skyHorizonColor.b);
-            glUniform3f(skyU_.ground, rs.skyGroundColor.r, rs.skyGroundColor.g,
-                        rs.skyGroundColor.b);
-            glDisable(GL_DEPTH_TEST);
-            glDepthMask(GL_FALSE);
-            glBindVertexArray(emptyVao_);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            glDepthMask(GL_TRUE);
             break;
-        }
-        case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
-        case CameraClearFlags::Nothing: break;
+        case CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
     }
+}
+
+// Where no opaque surface left a nearer depth (the sky sits at the far plane).
+void ScenePass::drawSky(const Camera& camera) {
+    const RenderSettingsData& rs = RenderSettings::current();
+    sky_.Use();
+    Mat4 inv = camera.viewProjection().inverse();
+    glUniformMatrix4fv(skyU_.inverseViewProj, 1, GL_FALSE, inv.m);
+    glUniform3f(skyU_.top, rs.skyTopColor.r, rs.skyTopColor.g, rs.skyTopColor.b);
+    glUniform3f(skyU_.horizon, rs.skyHorizonColor.r, rs.skyHorizonColor.g, rs.skyHorizonColor.b);
+    glUniform3f(skyU_.ground, rs.skyGroundColor.r, rs.skyGroundColor.g, rs.skyGroundColor.b);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    cullingBack_ = false;
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    lit_.Use();
+    boundMaterial_ = nullptr;
 }
 
 void ScenePass::setFrameUniforms(const Camera& camera, SceneLists& lists) {
@@ -163,11 +171,37 @@ void ScenePass::setFrameUniforms(const Camera& camera, SceneLists& lists) {
     glUniform4f(u_.fog, mode, rs.fogDensity, rs.fogStartDistance, rs.fogEndDistance);
 }
 
-void ScenePass::gather(const Camera& camera, SceneLists& lists) {
+// Picks each group's level, and hides a whole group that is out of view.
+void ScenePass::applyLods(const Camera& camera, SceneLists& lists, const Vec4 planes[6]) {
+    // A bias makes every object count as taller: the view's height at 1 m shrinks by it.
+    const float bias = std::max(1e-3f, RenderSettings::current().lodBias);
+    const float tanHalf = std::tan(camera.fieldOfView * 0.5f * kDeg2Rad) / bias;
+    for (auto& ref : lists.lodGroups) {
+        LODGroup* group = ref.get();
+        if (!group) continue;
+        // A group switched off shows every level, as if it had none.
+        int level = -2;
+        if (group->isActiveAndEnabled()) {
+            Vec3 at = group->WorldReferencePoint();
+            float radius = group->size * 0.87f;
+            bool seen = SphereVisible(planes, at, radius);
+            level = seen ? group->LevelFor(cameraPos_, tanHalf, camera.orthographic,
+                                           camera.orthographicSize / bias)
+                         : -1;
+        }
+        const std::vector<LOD>& lods = group->GetLODs();
+        for (std::size_t i = 0; i < lods.size(); ++i)
+            for (const Ref<MeshRenderer>& r : lods[i].renderers)
+                if (r) r->hiddenByLod = level != -2 && int(i) != level;
+    }
+}
+
+void ScenePass::gather(const Camera& camera, SceneLists& lists, FrameStats& stats) {
     opaque_.clear();
     blended_.clear();
     Vec4 planes[6];
     FrustumPlanes(viewProj_, planes);
+    applyLods(camera, lists, planes);
     for (auto& entry : lists.meshes) {
         MeshFilter* filter = entry.filter.get();
         if (!filter || !filter->isActiveAndEnabled() || !filter->mesh) continue;
@@ -178,14 +212,26 @@ void ScenePass::gather(const Camera& camera, SceneLists& lists) {
             renderer = go.GetComponent<MeshRenderer>();
             entry.renderer = renderer;
         }
-        if (renderer && !renderer->isActiveAndEnabled()) continue;
+        if (renderer && (!renderer->isActiveAndEnabled() || renderer->hiddenByLod)) {
+            ++stats.culled;
+            continue;
+        }
         const GpuMesh* gpu = meshes_.Get(filter->mesh);
         if (!gpu) continue;
-        Mat4 model = go.transform().localToWorldMatrix();
-        if (!SphereVisible(planes, model.MultiplyPoint(gpu->boundsCentre),
-                           gpu->boundsRadius * MaxScale(model)))
+        // Static scenery keeps its matrix and bounds from frame to frame.
+        const unsigned version = go.transform().version();
+        if (entry.gpu != gpu || entry.version != version) {
+            entry.gpu = gpu;
+            entry.version = version;
+            entry.model = go.transform().localToWorldMatrix();
+            entry.centre = entry.model.MultiplyPoint(gpu->boundsCentre);
+            entry.radius = gpu->boundsRadius * MaxScale(entry.model);
+        }
+        if (!SphereVisible(planes, entry.centre, entry.radius)) {
+            ++stats.culled;
             continue;
-        gatherMesh(*gpu, renderer, model);
+        }
+        gatherMesh(*gpu, renderer, entry.model, entry.centre, entry.radius);
     }
     for (auto& ref : lists.skinned) {
         SkinnedMeshRenderer* smr = ref.get();
@@ -196,19 +242,28 @@ void ScenePass::gather(const Camera& camera, SceneLists& lists) {
         for (std::uint32_t s = 0; s < gpu->submeshes.size(); ++s) {
             const GpuMesh::Range& r = gpu->submeshes[s];
             if (!r.count) continue;
-            const Material* m = smr->materials.empty()
-                                    ? &defaultMaterial_
-                                    : smr->materials[std::min<std::size_t>(s, smr->materials.size() - 1)].get();
+            const Material* m =
+                smr->materials.empty()
+                    ? &defaultMaterial_
+                    : smr->materials[std::min<std::size_t>(s, smr->materials.size() - 1)].get();
             if (!m) m = &defaultMaterial_;
             (m->transparent() ? blended_ : opaque_)
-                .push_back({gpu, r.first, r.count, m, Mat4{}, 0});
+                .push_back({gpu, r.first, r.count, m, Mat4{}, 0, 0});
         }
     }
-    // Equal draws end up side by side, so they go out as one instanced draw.
+    // Equal draws end up side by side, so they go out as one instanced draw; meshes
+    // of one material go nearest first, so hidden pixels fail the depth test early.
+    nearest_.clear();
+    for (const DrawItem& item : opaque_) {
+        auto [it, fresh] = nearest_.try_emplace(item.mesh, item.distance);
+        if (!fresh) it->second = std::min(it->second, item.distance);
+    }
+    for (DrawItem& item : opaque_) item.order = nearest_[item.mesh];
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.material->renderQueue != b.material->renderQueue)
             return a.material->renderQueue < b.material->renderQueue;
         if (a.material != b.material) return a.material < b.material;
+        if (a.order != b.order) return a.order < b.order;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         return a.firstIndex < b.firstIndex;
     });
@@ -219,7 +274,9 @@ void ScenePass::gather(const Camera& camera, SceneLists& lists) {
     });
 }
 
-void ScenePass::gatherMesh(const GpuMesh& gpu, const MeshRenderer* renderer, const Mat4& model) {
+void ScenePass::gatherMesh(const GpuMesh& gpu, const MeshRenderer* renderer, const Mat4& model,
+                           Vec3 centre, float radius) {
+    const float near = std::max(0.0f, Distance(centre, cameraPos_) - radius);
     std::vector<DrawItem>* last = nullptr;  // where this mesh's previous range went
     for (std::uint32_t s = 0; s < gpu.submeshes.size(); ++s) {
         const GpuMesh::Range& r = gpu.submeshes[s];
@@ -233,11 +290,8 @@ void ScenePass::gatherMesh(const GpuMesh& gpu, const MeshRenderer* renderer, con
             list.back().indexCount += r.count;
             continue;
         }
-        DrawItem item{&gpu, r.first, r.count, m, model, 0};
-        if (&list == &blended_) {
-            Vec3 p{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
-            item.distance = (p - cameraPos_).sqrLength();
-        }
+        DrawItem item{&gpu, r.first, r.count, m, model, near * near, 0};
+        if (&list == &blended_) item.distance = (centre - cameraPos_).sqrLength();
         list.push_back(item);
         last = &list;
     }
@@ -246,6 +300,13 @@ void ScenePass::gatherMesh(const GpuMesh& gpu, const MeshRenderer* renderer, con
 void ScenePass::bindMaterial(const Material& m) {
     if (boundMaterial_ == &m) return;
     boundMaterial_ = &m;
+    if (m.cullBackFaces != cullingBack_) {
+        cullingBack_ = m.cullBackFaces;
+        if (cullingBack_)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
+    }
     glUniform4f(u_.color, m.color.r, m.color.g, m.color.b, m.color.a);
     glUniform1f(u_.lit, m.lit ? 1.0f : 0.0f);
     glUniform4f(u_.uvTransform, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
@@ -309,16 +370,22 @@ void ScenePass::Draw(const Camera& camera, SceneLists& lists, int vx, int vy, in
     glDepthFunc(GL_LEQUAL);
     setFrameUniforms(camera, lists);
     auto t0 = std::chrono::steady_clock::now();
-    gather(camera, lists);
-    stats.buildSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    gather(camera, lists, stats);
+    stats.buildSeconds +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     boundMaterial_ = nullptr;
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    cullingBack_ = false;
     drawItems(opaque_, stats);
+    if (camera.clearFlags == CameraClearFlags::Skybox) drawSky(camera);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     drawItems(blended_, stats);
+    glDisable(GL_CULL_FACE);
     drawBlended2D(camera, lists, stats);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
@@ -339,8 +406,7 @@ void ScenePass::drawBlended2D(const Camera& camera, SceneLists& lists, FrameStat
         float d = (sr->transform().position() - cameraPos_).sqrLength();
         order.push_back({float(sr->sortingOrder) * 1e12f - d, sr});
     }
-    std::sort(order.begin(), order.end(),
-              [](auto& a, auto& b) { return a.first < b.first; });
+    std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
     for (auto& [key, sr] : order) {
         const Sprite& s = *sr->sprite;
         float w = s.rect.width / s.pixelsPerUnit, h = s.rect.height / s.pixelsPerUnit;
@@ -359,7 +425,8 @@ void ScenePass::drawBlended2D(const Camera& camera, SceneLists& lists, FrameStat
     FontAtlas& atlas = FontAtlas::Shared();
     for (auto& ref : lists.texts) {
         TextMesh* tm = ref.get();
-        if (!tm || !tm->isActiveAndEnabled() || tm->text.empty() || !InMask(camera, tm->gameObject()))
+        if (!tm || !tm->isActiveAndEnabled() || tm->text.empty() ||
+            !InMask(camera, tm->gameObject()))
             continue;
         TextStyle style;
         style.font = tm->fontStyle;

@@ -2,6 +2,7 @@
 // Draws what one camera sees into the bound target: sky or clear, opaque
 // meshes batched by material, skinned meshes, then blended surfaces back to
 // front, sprites, world text and particles.
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/MeshFilter.h"
@@ -9,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DynamicBatch.h"
 #include "engine/render/GpuMeshCache.h"
+#include "engine/render/LODGroup.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -26,6 +28,12 @@ struct SceneLists {
     struct MeshEntry {
         Ref<MeshFilter> filter;
         Ref<MeshRenderer> renderer;
+        // Where it was last drawn from, kept while its transforms and mesh stay the same.
+        unsigned version = 0;
+        const GpuMesh* gpu = nullptr;
+        Mat4 model;
+        Vec3 centre;
+        float radius = 0;
     };
     std::vector<MeshEntry> meshes;
     std::vector<Ref<SkinnedMeshRenderer>> skinned;
@@ -33,6 +41,7 @@ struct SceneLists {
     std::vector<Ref<TextMesh>> texts;
     std::vector<Ref<ParticleSystem>> particles;
     std::vector<Ref<Light>> lights;
+    std::vector<Ref<LODGroup>> lodGroups;
     void Compact();
 };
 
@@ -40,6 +49,7 @@ struct FrameStats {
     int drawCalls = 0;
     long triangles = 0;  // submitted, before the GPU's clipping
     int cameras = 0;
+    int culled = 0;            // meshes left out: out of view or below their level of detail
     double buildSeconds = 0;   // gathering, culling and sorting, without GL calls
     double renderSeconds = 0;  // the whole frame's CPU time in the renderer, GL calls included
 };
@@ -66,7 +76,8 @@ private:
         std::uint32_t firstIndex, indexCount;
         const Material* material;
         Mat4 model;
-        float distance;
+        float distance;  // squared, from the camera
+        float order;     // opaque: nearest item of its mesh, so meshes go out front to back
         bool SameDraw(const DrawItem& o) const {
             return mesh == o.mesh && material == o.material && firstIndex == o.firstIndex &&
                    indexCount == o.indexCount;
@@ -74,9 +85,12 @@ private:
     };
 
     void clear(const Camera& camera);
+    void drawSky(const Camera& camera);
     void setFrameUniforms(const Camera& camera, SceneLists& lists);
-    void gather(const Camera& camera, SceneLists& lists);
-    void gatherMesh(const GpuMesh& gpu, const MeshRenderer* renderer, const Mat4& model);
+    void gather(const Camera& camera, SceneLists& lists, FrameStats& stats);
+    void applyLods(const Camera& camera, SceneLists& lists, const Vec4 planes[6]);
+    void gatherMesh(const GpuMesh& gpu, const MeshRenderer* renderer, const Mat4& model,
+                    Vec3 centre, float radius);
     void drawRun(const DrawItem* items, std::size_t count, FrameStats& stats);
     void drawItems(const std::vector<DrawItem>& items, FrameStats& stats);
     void bindMaterial(const Material& m);
@@ -100,7 +114,9 @@ private:
     DynamicBatch batch_;
     unsigned white_ = 0, emptyVao_ = 0;
     std::vector<DrawItem> opaque_, blended_;
+    std::unordered_map<const GpuMesh*, float> nearest_;
     const Material* boundMaterial_ = nullptr;
+    bool cullingBack_ = false;
     Material defaultMaterial_;
     Mat4 viewProj_;
     Vec3 cameraPos_;

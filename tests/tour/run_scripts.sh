@@ -45,8 +45,8 @@ PY
 echo "reload volumes ok"
 
 for basin in 1 2; do
-    district=$([[ $basin == 1 ]] && echo 5 || echo 3)
-    play "water_basin$basin" 900 --scene 2 --district "$district"
+    district=$([[ $basin == 1 ]] && echo 2 || echo 1)
+    play "water_basin$basin" 1260 --scene 2 --district "$district"
     python3 - "$work/water_basin$basin.json" "$work/water_basin$basin.log" <<'PY'
 import json, re, sys
 state = json.load(open(sys.argv[1]))
@@ -55,9 +55,11 @@ assert len(lines) == 2, f"not two water respawns: {lines}"
 assert all(car.startswith("parked") for car, _ in lines), f"not the parked car: {lines}"
 car = state["car"]
 assert car and car["driverInCar"], "the driver is not in the car"
-# The exit points of the two basins, as the city lays them out.
+# The exit points of the sea and the canal, as the city lays them out.
 exits = {f"WaterPoint{i}": p for i, p in enumerate(
-    [(525, 276), (556, 245), (525, 214), (494, 245), (35, 346), (66, 315), (35, 284), (4, 315)])}
+    [(2479.75, 1320), (2479.75, 1620), (2479.75, 1950), (2479.75, 2250),
+     (2000, 1151.75), (2180, 1151.75), (2380, 1151.75),
+     (1950, 1258.25), (2150, 1258.25), (2380, 1258.25)])}
 x, _, z = car["position"]
 ex, ez = exits[lines[-1][1]]
 assert abs(x - ex) < 0.5 and abs(z - ez) < 0.5, f"the car is at {x}, {z}, not at {lines[-1][1]}"

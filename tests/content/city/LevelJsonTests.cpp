@@ -48,11 +48,17 @@ TEST(LevelJson, BrokenTextIsRefusedAndLeavesTheLevelAlone) {
 TEST(LevelJson, FilesSaveAndLoad) {
     testing_support::TempDir dir;
     std::string path = dir.path() + "/generated/level.json";
+    city::LevelData level;
+    level.seed = 5;
+    level.buildings.resize(3);
+    level.terrain = {1, 2, 5, 2, 2, {0.25f, 0.5f, 0.75f, 1}};
     std::string error;
-    ASSERT_TRUE(city::SaveLevelFile(city::CityLevel(), path, error)) << error;
+    ASSERT_TRUE(city::SaveLevelFile(level, path, error)) << error;
     city::LevelData back;
     ASSERT_TRUE(city::LoadLevelFile(path, back, error)) << error;
-    EXPECT_EQ(back.buildings.size(), city::CityLevel().buildings.size());
+    EXPECT_EQ(back.buildings.size(), 3u);
+    EXPECT_EQ(back.terrain.heights, level.terrain.heights);
+    EXPECT_EQ(city::WriteLevelJson(back), city::WriteLevelJson(level));
     EXPECT_FALSE(city::LoadLevelFile(dir.path() + "/missing.json", back, error));
     EXPECT_NE(error.find("missing.json"), std::string::npos);
 }

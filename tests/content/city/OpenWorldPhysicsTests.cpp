@@ -26,12 +26,32 @@ protected:
         world().LoadScene(2);
         Frame();
     }
+    const city::LevelData& level() const { return city::CityLevel(); }
+
+    GameObject* Ball(Vec3 at, float radius = 0.5f, float mass = 1) {
+        auto* ball = GameObject::Create("ball");
+        ball->transform().setPosition(at);
+        ball->AddComponent<engine::SphereCollider>()->radius = radius;
+        ball->AddComponent<engine::Rigidbody>()->mass = mass;
+        return ball;
+    }
+    GameObject* NearestStreetLight(Vec3 to) {
+        GameObject* best = nullptr;
+        for (GameObject* go : world().AllObjects())
+            if (go->name().rfind("StreetLight", 0) == 0 &&
+                (!best || Distance(go->transform().position(), to) <
+                              Distance(best->transform().position(), to)))
+                best = go;
+        return best;
+    }
 };
 
 TEST_F(OpenWorldPhysicsTest, RoadsRampsBarriersAndWaterCollide) {
-    const city::LevelData& level = city::CityLevel();
-    for (const char* name : {"Roads", "Ground", "Buildings0", "TestRamp"})
-        EXPECT_NE(GameObject::Find(name)->GetComponent<engine::MeshCollider>(), nullptr) << name;
+    const engine::Transform& chunks = GameObject::Find("City/Chunks")->transform();
+    int solid = 0;
+    for (int i = 0; i < chunks.childCount(); ++i)
+        solid += chunks.GetChild(i)->gameObject().GetComponent<engine::MeshCollider>() != nullptr;
+    EXPECT_GT(solid, 100);
     for (GameObject* water : GameObject::FindGameObjectsWithTag("Water")) {
         auto* box = water->GetComponent<engine::BoxCollider>();
         ASSERT_NE(box, nullptr);
@@ -40,25 +60,44 @@ TEST_F(OpenWorldPhysicsTest, RoadsRampsBarriersAndWaterCollide) {
     EXPECT_NE(GameObject::Find("map1_0")->GetComponent<engine::BoxCollider>(), nullptr);
 
     engine::RaycastHit hit;
-    Vec3 spawn = level.spawnPoses[0].position;
-    ASSERT_TRUE(engine::Physics::Raycast(spawn + Vec3{0, 10, 0}, Vec3::down(), hit, 50));
-    EXPECT_NEAR(hit.point.y, spawn.y, 0.05f);
-    // The test ramp lifts what drives up it.
-    const city::RampData& ramp = level.ramps.back();
-    ASSERT_EQ(ramp.name, "TestRamp");
-    ASSERT_TRUE(
-        engine::Physics::Raycast(ramp.pose.position + Vec3{0, 10, 0}, Vec3::down(), hit, 50));
-    EXPECT_NEAR(hit.point.y, ramp.height / 2, 0.1f);
+    for (const city::Pose& spawn : level().spawnPoses) {
+        ASSERT_TRUE(
+            engine::Physics::Raycast(spawn.position + Vec3{0, 10, 0}, Vec3::down(), hit, 50));
+        EXPECT_NEAR(hit.point.y, spawn.position.y, 0.05f);
+    }
+    // Ramps lift what drives up them, and their landings are solid ground.
+    for (const city::RampData& ramp : level().ramps) {
+        ASSERT_TRUE(
+            engine::Physics::Raycast(ramp.pose.position + Vec3{0, 10, 0}, Vec3::down(), hit, 50))
+            << ramp.name;
+        EXPECT_NEAR(hit.point.y, ramp.pose.position.y + ramp.height / 2, 0.1f) << ramp.name;
+        ASSERT_TRUE(
+            engine::Physics::Raycast(ramp.landing.center + Vec3{0, 10, 0}, Vec3::down(), hit, 50))
+            << ramp.name;
+        EXPECT_NEAR(hit.point.y, ramp.pose.position.y, 0.3f) << ramp.name;
+    }
 }
 
 TEST_F(OpenWorldPhysicsTest, ABallDroppedAtASpawnPointRestsOnTheRoad) {
-    Vec3 spawn = city::CityLevel().spawnPoses[2].position;
-    auto* ball = GameObject::Create("ball");
-    ball->transform().setPosition(spawn + Vec3{0, 3, 0});
-    ball->AddComponent<engine::SphereCollider>();
-    ball->AddComponent<engine::Rigidbody>();
+    Vec3 spawn = level().spawnPoses[2].position;  // on the waterfront road
+    GameObject* ball = Ball(spawn + Vec3{0, 3, 0});
     RunFrames(150);
     EXPECT_NEAR(ball->transform().position().y, spawn.y + 0.5f, 0.1f);
+}
+
+TEST_F(OpenWorldPhysicsTest, StreetLightsStandStillUntilSomethingKnocksThemOver) {
+    GameObject* light = NearestStreetLight(level().spawnPoses[0].position);
+    ASSERT_NE(light, nullptr);
+    const Vec3 standing = light->transform().position();
+    RunFrames(60);
+    EXPECT_LT(Distance(light->transform().position(), standing), 0.01f);
+    EXPECT_GT(Dot(light->transform().up(), Vec3::up()), 0.999f);
+    // A heavy ball thrown at it from the road (the light faces the road), a metre up.
+    Vec3 road = light->transform().forward();
+    GameObject* ball = Ball(standing + road * 6 + Vec3{0, 1.2f, 0}, 0.6f, 900);
+    ball->GetComponent<engine::Rigidbody>()->setVelocity(road * -15);
+    RunFrames(90);
+    EXPECT_LT(Dot(light->transform().up(), Vec3::up()), 0.8f) << "the light still stands";
 }
 
 }  // namespace

@@ -43,11 +43,13 @@ protected:
         Vec3 best{};
         float bestD = -1;
         for (const city::WaterData& w : city::CityLevel().water)
-            for (Vec3 e : w.exitPoints)
+            for (const city::Pose& exit : w.exitPoints) {
+                Vec3 e = exit.position;
                 if (bestD < 0 || engine::Distance(e, p) < bestD) {
                     best = e;
                     bestD = engine::Distance(e, p);
                 }
+            }
         return best;
     }
 };
@@ -57,8 +59,8 @@ protected:
 TEST_F(OpenWorldDriveTest, AParkedCarDrivenIntoEitherBasinComesOutTwiceInARow) {
     const auto& basins = city::CityLevel().water;
     ASSERT_EQ(basins.size(), 2u);
-    // District 5 starts beside the first basin, district 3 is the one with the second.
-    int districtOf[] = {5, 3};
+    // The harbour (district 2) starts on the sea's quay, a short way from the canal.
+    int districtOf[] = {2, 2};
     for (std::size_t b = 0; b < basins.size(); ++b) {
         Load(districtOf[b]);
         Vec3 centre = basins[b].volume.center;
@@ -103,7 +105,7 @@ TEST_F(OpenWorldDriveTest, TheCityHasAnEdgeAndEveryDistrictIsInsideIt) {
         for (Vec3 corner : {Vec3{d.minX, 0, d.minZ}, Vec3{d.maxX, 0, d.maxZ}})
             EXPECT_FALSE(edge->IsOff(corner)) << "district " << d.id;
     GameObject& car = *spawner->firstCar;
-    car.transform().setPosition({900, 5, 100});
+    car.transform().setPosition({-200, 5, 100});  // past the west wall
     Frame();
     Vec3 spawn = city::CityLevel().spawnPoses[0].position;
     EXPECT_LT(engine::Distance(car.transform().position(), spawn + Vec3{0, 1.1f, 0}), 0.2f);

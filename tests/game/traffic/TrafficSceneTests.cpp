@@ -99,13 +99,13 @@ protected:
 
 TEST_F(OpenWorldTrafficTest, TheSpawnerStartsVariedTrafficAroundThePlayersCar) {
     ASSERT_NE(manager, nullptr);
-    EXPECT_EQ(spawner->AiCount, 60);
+    EXPECT_EQ(spawner->AiCount, 240);
     EXPECT_EQ(manager->CachedActiveMap, 0);
     ASSERT_EQ(manager->TrafficMonitoredTransforms.size(), 1u);
     EXPECT_EQ(manager->TrafficMonitoredTransforms[0].get(), &spawner->car->gameObject());
     // Junction roads and spots near the car refuse their draws, and no draw is retried.
     EXPECT_GT(manager->TotalAIVehicles, 10);
-    EXPECT_LT(manager->TotalAIVehicles, 60);
+    EXPECT_LT(manager->TotalAIVehicles, spawner->AiCount);
     std::set<std::string> looks;
     for (const VehicleTrafficData& car : manager->CarObjects) looks.insert(car.VehicleObj->name());
     EXPECT_GE(looks.size(), 3u);
@@ -122,9 +122,20 @@ TEST_F(OpenWorldTrafficTest, LeavingTheCarAndTakingATrafficCarMoveWhatTrafficWat
     ASSERT_NE(walker, nullptr);
     EXPECT_EQ(manager->TrafficMonitoredTransforms[0].get(), walker);
 
-    // Walk up to a traffic car and get in.
-    VehicleTrafficData& taken = manager->CarObjects[0];
-    GameObject* world0 = taken.VehicleObj.get();
+    // Walk up to the traffic car nearest the driver (a far one is switched off) and get in.
+    int takenId = -1;
+    for (std::size_t i = 0; i < manager->CarObjects.size(); ++i) {
+        GameObject* car = manager->CarObjects[i].VehicleObj.get();
+        if (!car || !car->activeSelf()) continue;
+        if (takenId < 0 ||
+            engine::Distance(car->transform().position(), walker->transform().position()) <
+                engine::Distance(
+                    manager->CarObjects[std::size_t(takenId)].VehicleObj->transform().position(),
+                    walker->transform().position()))
+            takenId = int(i);
+    }
+    ASSERT_GE(takenId, 0) << "no traffic car near the driver";
+    GameObject* world0 = manager->CarObjects[std::size_t(takenId)].VehicleObj.get();
     CheckCarDrive* check = spawner->checkCarDrive.get();
     check->AddCar(*world0);
     spawner->GoInCar();
@@ -137,7 +148,7 @@ TEST_F(OpenWorldTrafficTest, LeavingTheCarAndTakingATrafficCarMoveWhatTrafficWat
     int onLanes = 0;
     for (const auto& road : manager->ActiveMapTrafficData->RoadData)
         for (const auto& lane : road.Lanes)
-            for (const auto& e : lane.ActiveAIVehicles) onLanes += e.VehicleID == 0;
+            for (const auto& e : lane.ActiveAIVehicles) onLanes += e.VehicleID == takenId;
     EXPECT_EQ(onLanes, 0) << "the taken car left the lanes";
     spawner->ExitCar();
     RunFrames(2);
