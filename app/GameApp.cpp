@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "app/AutoplayTour.h"
+#include "app/ShowcaseShot.h"
 #include "app/InputScript.h"
 #include "app/InputScriptPlayer.h"
 #include "app/QuitSignals.h"
@@ -70,6 +71,7 @@ struct GameApp::Impl {
     engine::ui::EventSystem* ui = nullptr;
     std::unique_ptr<engine::SdlInputAdapter> sdlInput;
     std::unique_ptr<AutoplayTour> tour;
+    std::unique_ptr<ShowcaseShot> shot;
     std::unique_ptr<InputScriptPlayer> script;
 
     bool addSystems();
@@ -227,6 +229,14 @@ int GameApp::Run() {
     }
 
     if (o.autoplay) impl_->tour = std::make_unique<AutoplayTour>(world, *impl_->input, *impl_->ui);
+    if (!o.shot.empty()) {
+        const auto& names = ShowcaseShot::Names();
+        if (std::find(names.begin(), names.end(), o.shot) == names.end()) {
+            PrintError("--shot " + engine::PrintableText(o.shot) + ": there is no such shot");
+            return 2;
+        }
+        impl_->shot = std::make_unique<ShowcaseShot>(o.shot, world, *impl_->input, *impl_->ui);
+    }
     if (!o.inputFile.empty()) {
         std::string error;
         auto events = InputScript::Load(o.inputFile, error);
@@ -253,6 +263,10 @@ int GameApp::Run() {
         if (impl_->tour) {
             impl_->tour->Advance();
             if (impl_->tour->finished()) break;
+        }
+        if (impl_->shot) {
+            impl_->shot->Advance();
+            if (impl_->shot->finished()) break;
         }
         const int sceneBefore = world.activeScene().handle;
         auto t0 = clock::now();
@@ -305,5 +319,6 @@ int GameApp::Run() {
         if (!impl_->tour->finished()) std::printf("autoplay: tour FAILED: it did not finish\n");
         return 1;
     }
+    if (impl_->shot && (impl_->shot->failed() || !impl_->shot->finished())) return 1;
     return status;
 }

@@ -67,6 +67,8 @@ const char* UsageText() {
            "  --promo-ca FILE        trust this certificate for the cross-promotion server\n"
            "  --prefs-set KEY=int:N|float:X|string:S\n"
            "                         set a saved value before the run (repeatable)\n"
+           "  --shot NAME            set up a README picture in the open world and end the run\n"
+           "                         (lineup, drive, jump, crash, hud; with --screenshot)\n"
            "  --quiet                do not echo the log to stderr\n"
            "  --events               print the stored analytics events and exit\n"
            "  --apng-frames IN DIR   write every frame of the animated PNG IN into DIR and exit\n"
@@ -136,6 +138,11 @@ ParseResult ParseOptions(int argc, char** argv) {
         } else if (a == "--prefs-set") {
             if ((v = need(i, "--prefs-set")))
                 if (auto setting = ParsePrefSetting(v, r.error)) o.prefsSet.push_back(*setting);
+        } else if (a == "--shot") {
+            if ((v = need(i, "--shot"))) {
+                o.shot = v;
+                if (o.scene < 0) o.scene = 2;
+            }
         } else if (a == "--quiet") {
             o.quiet = true;
         } else if (a == "--events") {

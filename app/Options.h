@@ -30,6 +30,7 @@ struct Options {
     std::string promoServer;
     std::string promoCertificate;
     std::vector<PrefSetting> prefsSet;  // in the order given; a later one wins
+    std::string shot;  // a README picture to set up (app/ShowcaseShot.h); starts the open world
 
     // One-shot commands that run instead of the game.
     bool help = false;

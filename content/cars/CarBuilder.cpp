@@ -3,7 +3,10 @@
 #include <map>
 #include <vector>
 
+#include "content/cars/CarDetail.h"
+#include "content/cars/CarLamps.h"
 #include "content/cars/CarMeshes.h"
+#include "content/cars/CarPaint.h"
 #include "content/cars/CarParts.h"
 #include "engine/core/MeshFilter.h"
 #include "engine/physics/BoxCollider.h"
@@ -12,6 +15,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/vehicle/CarImpacts.h"
 #include "engine/vehicle/CarSounds.h"
 #include "engine/vehicle/RCC_CarControllerV3.h"
 #include "engine/vehicle/RCC_WheelCollider.h"
@@ -52,34 +56,37 @@ void AddColliders(GameObject* root, const CarSpec& s) {
     });
 }
 
-// Rims and spoilers of every car start on one material; the garage gives a car
-// its own copy when it tints the rims.
+// The tyres, and the rims and spoilers of every car, start on one material;
+// the garage gives a car its own copy when it tints the rims.
 engine::MaterialPtr SharedPartMaterial() {
     static auto material = engine::Material::Create();
     return material;
 }
 
-// The rim sits on the wheel's outer face (the left wheels' face -X), turning with the wheel.
-void AddRim(GameObject* model, bool left, const CarSpec& s) {
+// The rim sits on the wheel's outer face (the left wheels' face -X), turning
+// with the wheel; the models are built for a wheel of radius 1.
+GameObject* AddRim(GameObject* model, bool left, const CarSpec& s) {
     GameObject* rim =
         Child(model, "Rim", {(left ? -1.0f : 1.0f) * (s.wheelWidth * 0.5f + 0.004f), 0, 0});
     rim->transform().setLocalRotation(engine::Quat::Euler(0, left ? 180.0f : 0.0f, 0));
     rim->transform().setLocalScale({s.wheelRadius, s.wheelRadius, s.wheelRadius});
     rim->AddComponent<engine::MeshFilter>()->mesh = RimMesh(0);
     rim->AddComponent<engine::MeshRenderer>()->materials = {SharedPartMaterial()};
+    return rim;
 }
 
-// The spoiler mount at the top of the tail, its models stretched to the car's width.
-void AddSpoilerMount(GameObject* root, const CarSpec& s) {
-    float top = s.bodyLift - s.wheelRadius + s.bodySize.y;
-    GameObject* mount = Child(root, "SPOILER", {0, top, -s.bodySize.z * 0.5f + 0.2f});
+// The spoiler mount on the boot lid (or the roof's trailing edge), its models
+// stretched to the car's width; model 0 is none.
+GameObject* AddSpoilerMount(GameObject* root, const CarSpec& s) {
+    GameObject* mount = Child(root, "SPOILER", SpoilerMountOf(s));
     mount->transform().setLocalScale({s.bodySize.x / kSpoilerModelWidth, 1, 1});
     mount->AddComponent<engine::MeshFilter>()->mesh = SpoilerMesh(0);
     mount->AddComponent<engine::MeshRenderer>()->materials = {SharedPartMaterial()};
+    return mount;
 }
 
 void AddWheel(GameObject* holder, GameObject* models, const char* name, Vec3 pos, bool front,
-              const CarSpec& s) {
+              const CarSpec& s, CarDetail& detail) {
     // The mount sits at the top of the suspension travel, so the wheel hangs
     // suspensionDistance below it with the spring slack.
     GameObject* go = Child(holder, name, pos + Vec3{0, s.suspensionDistance * 0.6f, 0});
@@ -97,9 +104,19 @@ void AddWheel(GameObject* holder, GameObject* models, const char* name, Vec3 pos
         w.nominalLoad = s.mass * kGravity / 4;
         w.forceAppPointDistance = 0;  // at the contact patch: the car rolls and pitches for real
     });
+    // The tyre turns and steers; the rim rides on it, its face outwards on either side.
     GameObject* model = Child(models, name, pos);
-    model->AddComponent<engine::MeshFilter>()->mesh = SharedWheelMesh(s.wheelRadius, s.wheelWidth);
-    AddRim(model, pos.x < 0, s);
+    auto* tyre = model->AddComponent<engine::MeshFilter>();
+    tyre->mesh = SharedTyreMesh(s.wheelRadius, s.wheelWidth);
+    auto* tyreRenderer = model->AddComponent<engine::MeshRenderer>();
+    tyreRenderer->materials = {SharedPartMaterial()};
+    GameObject* rimObject = AddRim(model, pos.x < 0, s);
+    auto* rim = rimObject->GetComponent<engine::MeshFilter>();
+    detail.parts.push_back(
+        {tyre, tyre->mesh, SharedTyreMesh(s.wheelRadius, s.wheelWidth, BodyDetail::Coarse)});
+    detail.parts.push_back({rim, rim->mesh, nullptr});
+    detail.renderers.emplace_back(tyreRenderer);
+    detail.renderers.emplace_back(rimObject->GetComponent<engine::MeshRenderer>());
     go->AddComponent<engine::RCC_WheelCollider>([&](engine::RCC_WheelCollider& r) {
         r.wheelCollider = wheel;
         r.wheelModel = model;
@@ -108,22 +125,22 @@ void AddWheel(GameObject* holder, GameObject* models, const char* name, Vec3 pos
     });
 }
 
+// Slot 0 is the paintable body ("_MainTex", the factory texture until it is
+// painted), then trim and glass, headlamps and tail lamps. Cars of one look
+// share the materials until one is painted (the painter takes its own copy).
 std::vector<engine::MaterialPtr> SharedBodyMaterials(const CarSpec& s) {
-    static std::map<const CarSpec*, std::vector<engine::MaterialPtr>> cache;
-    static auto white = [] {
-        auto t = engine::Texture2D::Create(4, 4);
-        t->Fill(engine::Color::white());
-        t->Apply();
-        return t;
-    }();
-    auto& slots = cache[&s];
-    if (slots.empty()) {
-        auto paint = engine::Material::Create();
-        paint->setMainTexture(white);
-        slots = {paint, engine::Material::Create()};
+    static std::map<engine::Texture2D*, engine::MaterialPtr> paints;
+    engine::Texture2DPtr texture = FactoryBodyTexture(s);
+    auto& paint = paints[texture.get()];
+    if (!paint) {
+        paint = engine::Material::Create();
+        paint->name = "body";
+        paint->setMainTexture(texture);
     }
-    return slots;
+    return {paint, SharedPartMaterial(), CarLamps::HeadlampMaterial(),
+            CarLamps::TailLampMaterial()};
 }
+
 
 }  // namespace
 
@@ -142,28 +159,37 @@ GameObject* BuildCar(const CarSpec& s, std::string name) {
     });
     AddColliders(root, s);
 
+    auto* detail = root->AddComponent<CarDetail>();
     GameObject* chassis = Child(root, "Chassis");
     GameObject* body = Child(chassis, "body");
-    body->AddComponent<engine::MeshFilter>()->mesh = SharedBodyMesh(s);
-    // Slot 0 is the paintable body ("_MainTex"); cars of one look share the
-    // materials until one is painted (the painter takes its own copy).
-    body->AddComponent<engine::MeshRenderer>()->materials = SharedBodyMaterials(s);
+    auto* bodyMesh = body->AddComponent<engine::MeshFilter>();
+    bodyMesh->mesh = SharedBodyMesh(s);
+    auto* bodyRenderer = body->AddComponent<engine::MeshRenderer>();
+    bodyRenderer->materials = SharedBodyMaterials(s);
+    detail->parts.push_back({bodyMesh, bodyMesh->mesh, SharedBodyMesh(s, BodyDetail::Coarse)});
+    detail->renderers.emplace_back(bodyRenderer);
+    root->AddComponent<CarLamps>([&](CarLamps& l) {
+        l.body = bodyRenderer;
+        l.tailLampSlot = kTailLampSubmesh;
+    });
     GameObject* nitro =
         Child(chassis, "Nitro", {0, s.bodyLift - s.wheelRadius + 0.15f, -s.bodySize.z * 0.5f});
     Child(nitro, "nitro1", {-0.4f, 0, 0});
     Child(nitro, "nitro2", {0.4f, 0, 0});
 
     GameObject* holder = Child(root, "Wheel Colliders");
-    // The wheel models in the same order for every car; each one's first child is its rim.
+    // The four wheels in the order the garage counts them, each with its rim as first child.
     GameObject* models = Child(root, "CAR_WHEELS");
     float x = s.bodySize.x * 0.5f - s.trackInset - s.wheelWidth * 0.5f;
     float z = s.bodySize.z * s.wheelBaseShare * 0.5f;
-    AddWheel(holder, models, "FrontLeft", {-x, 0, z}, true, s);
-    AddWheel(holder, models, "FrontRight", {x, 0, z}, true, s);
-    AddWheel(holder, models, "RearLeft", {-x, 0, -z}, false, s);
-    AddWheel(holder, models, "RearRight", {x, 0, -z}, false, s);
+    AddWheel(holder, models, "FrontLeft", {-x, 0, z}, true, s, *detail);
+    AddWheel(holder, models, "FrontRight", {x, 0, z}, true, s, *detail);
+    AddWheel(holder, models, "RearLeft", {-x, 0, -z}, false, s, *detail);
+    AddWheel(holder, models, "RearRight", {x, 0, -z}, false, s, *detail);
 
-    AddSpoilerMount(root, s);
+    // The garage and the spawner put the chosen spoiler's mesh on the mount.
+    GameObject* spoiler = AddSpoilerMount(root, s);
+    detail->renderers.emplace_back(spoiler->GetComponent<engine::MeshRenderer>());
 
     GameObject* com = Child(root, "COM", {0, s.comHeight, s.comForward});
     Child(root, "HoodCamera", {0, s.bodyLift - s.wheelRadius + s.bodySize.y + 0.35f, 0.3f});
@@ -188,6 +214,9 @@ GameObject* BuildCar(const CarSpec& s, std::string name) {
         c.antiRollRearHorizontal = s.antiRollRear;
     });
     root->AddComponent<engine::CarSounds>();
+    root->AddComponent<engine::CarImpacts>();
+    if (auto* lamps = root->GetComponent<CarLamps>())
+        lamps->car = root->GetComponent<engine::RCC_CarControllerV3>();
     return root;
 }
 

@@ -1,6 +1,5 @@
 #include "content/cars/CarMeshes.h"
 
-#include <algorithm>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -14,20 +13,6 @@ using engine::Vec3;
 
 namespace {
 
-void AddQuad(MeshData& m, const Vec3 (&corners)[4], Vec3 normal, Color color, int submesh) {
-    auto base = static_cast<std::uint32_t>(m.positions.size());
-    const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (int i = 0; i < 4; ++i) {
-        m.positions.push_back(corners[i]);
-        m.normals.push_back(normal);
-        m.uvs.push_back(uv[i]);
-        m.colors.push_back(color);
-    }
-    while (static_cast<int>(m.submeshes.size()) <= submesh) m.submeshes.emplace_back();
-    auto& idx = m.submeshes[submesh];
-    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(base + i);
-}
-
 using MeshKey = std::vector<float>;
 
 template <class Build>
@@ -38,21 +23,79 @@ engine::MeshDataPtr Shared(std::map<MeshKey, engine::MeshDataPtr>& cache, MeshKe
     return it->second;
 }
 
-}  // namespace
-
-engine::MeshDataPtr SharedBodyMesh(const CarSpec& s) {
-    static std::map<MeshKey, engine::MeshDataPtr> cache;
-    // Everything BuildBodyMesh reads.
-    MeshKey key{s.bodySize.x,  s.bodySize.y,  s.bodySize.z,     s.bodyLift,       s.wheelRadius,
-                s.cabinLength, s.cabinHeight, s.cabinShift,     s.cabinNarrowing, s.paint.r,
-                s.paint.g,     s.paint.b,     s.paint.a,        s.trim.r,         s.trim.g,
-                s.trim.b,      s.trim.a,      s.wheelBaseShare, s.trackInset,     s.wheelWidth};
-    return Shared(cache, std::move(key), [&] { return BuildBodyMesh(s); });
+std::uint32_t Vertex(MeshData& m, Vec3 p, Vec3 n, Color c, Vec2 uv = {0.5f, 0.5f}) {
+    m.positions.push_back(p);
+    m.normals.push_back(n);
+    m.uvs.push_back(uv);
+    m.colors.push_back(c);
+    return static_cast<std::uint32_t>(m.positions.size() - 1);
 }
 
-engine::MeshDataPtr SharedWheelMesh(float radius, float width) {
-    static std::map<MeshKey, engine::MeshDataPtr> cache;
-    return Shared(cache, {radius, width}, [&] { return BuildWheelMesh(radius, width); });
+// A quad with its own flat normal; corners wound clockwise seen from outside.
+void Quad(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n, Color color) {
+    std::uint32_t i0 = Vertex(m, a, n, color), i1 = Vertex(m, b, n, color),
+                  i2 = Vertex(m, c, n, color), i3 = Vertex(m, d, n, color);
+    m.submeshes[0].insert(m.submeshes[0].end(), {i0, i1, i2, i0, i2, i3});
+}
+
+Vec3 Around(float angle, float r, float x) {
+    return {x, std::sin(angle) * r, std::cos(angle) * r};
+}
+
+// A flat ring at x between two radii, facing along +x or -x.
+void Ring(MeshData& m, int sides, float x, float r0, float r1, float facing, Color color,
+          float a0 = 0, float a1 = 2 * engine::kPi) {
+    for (int i = 0; i < sides; ++i) {
+        float s0 = a0 + (a1 - a0) * i / sides, s1 = a0 + (a1 - a0) * (i + 1) / sides;
+        Vec3 p0 = Around(s0, r0, x), p1 = Around(s1, r0, x), q0 = Around(s0, r1, x),
+             q1 = Around(s1, r1, x);
+        if (r0 <= 0) {  // a disc: one triangle a side, round the centre
+            Vec3 n{facing > 0 ? 1.0f : -1.0f, 0, 0};
+            std::uint32_t c = Vertex(m, p0, n, color), a = Vertex(m, q0, n, color),
+                          b = Vertex(m, q1, n, color);
+            if (facing > 0)
+                m.submeshes[0].insert(m.submeshes[0].end(), {c, a, b});
+            else
+                m.submeshes[0].insert(m.submeshes[0].end(), {c, b, a});
+            continue;
+        }
+        if (facing > 0)
+            Quad(m, p0, q0, q1, p1, {1, 0, 0}, color);
+        else
+            Quad(m, p1, q1, q0, p0, {-1, 0, 0}, color);
+    }
+}
+
+}  // namespace
+
+engine::MeshDataPtr BuildTyreMesh(float radius, float width, BodyDetail detail) {
+    auto mesh = std::make_shared<MeshData>();
+    const int sides = detail == BodyDetail::Coarse ? 8 : 16;
+    const Color tread{0.07f, 0.07f, 0.075f}, wall{0.11f, 0.11f, 0.115f};
+    const float hw = width * 0.5f, seat = radius * 0.68f, shoulder = radius * 0.93f;
+    for (int i = 0; i < sides; ++i) {
+        float a0 = 2 * engine::kPi * i / sides, a1 = 2 * engine::kPi * (i + 1) / sides;
+        Vec3 n{0, std::sin((a0 + a1) / 2), std::cos((a0 + a1) / 2)};
+        // The tread, and the rounded shoulders down to each sidewall.
+        float inner = hw * 0.82f;
+        Quad(*mesh, Around(a0, radius, -inner), Around(a1, radius, -inner),
+             Around(a1, radius, inner), Around(a0, radius, inner), n, tread);
+        for (float side : {-1.0f, 1.0f}) {
+            Vec3 sn = (n + Vec3{side, 0, 0}).normalized();
+            Vec3 p0 = Around(a0, radius, side * inner), p1 = Around(a1, radius, side * inner);
+            Vec3 q0 = Around(a0, shoulder, side * hw), q1 = Around(a1, shoulder, side * hw);
+            if (side > 0)
+                Quad(*mesh, p0, p1, q1, q0, sn, tread);
+            else
+                Quad(*mesh, q0, q1, p1, p0, sn, tread);
+        }
+    }
+    Ring(*mesh, sides, hw, seat, shoulder, 1, wall);
+    Ring(*mesh, sides, -hw, seat, shoulder, -1, wall);
+    // The inner side is closed: no looking through a wheel at the road.
+    Ring(*mesh, sides, -hw * 0.6f, 0, seat, -1, wall);
+    ++mesh->version;
+    return mesh;
 }
 
 void AddBox(MeshData& m, Vec3 c, Vec3 s, Color color, int submesh) {
@@ -60,102 +103,42 @@ void AddBox(MeshData& m, Vec3 c, Vec3 s, Color color, int submesh) {
     auto P = [&](float x, float y, float z) {
         return Vec3{c.x + x * h.x, c.y + y * h.y, c.z + z * h.z};
     };
+    while (static_cast<int>(m.submeshes.size()) <= submesh) m.submeshes.emplace_back();
+    auto face = [&](Vec3 a, Vec3 b, Vec3 cc, Vec3 d, Vec3 n) {
+        auto base = static_cast<std::uint32_t>(m.positions.size());
+        const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        Vec3 corners[4] = {a, b, cc, d};
+        for (int i = 0; i < 4; ++i) {
+            m.positions.push_back(corners[i]);
+            m.normals.push_back(n);
+            m.uvs.push_back(uv[i]);
+            m.colors.push_back(color);
+        }
+        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.submeshes[submesh].push_back(base + i);
+    };
     // Each face wound clockwise seen from outside (the engine is left-handed).
-    AddQuad(m, {P(-1, -1, 1), P(-1, 1, 1), P(1, 1, 1), P(1, -1, 1)}, {0, 0, 1}, color, submesh);
-    AddQuad(m, {P(1, -1, -1), P(1, 1, -1), P(-1, 1, -1), P(-1, -1, -1)}, {0, 0, -1}, color,
-            submesh);
-    AddQuad(m, {P(1, -1, 1), P(1, 1, 1), P(1, 1, -1), P(1, -1, -1)}, {1, 0, 0}, color, submesh);
-    AddQuad(m, {P(-1, -1, -1), P(-1, 1, -1), P(-1, 1, 1), P(-1, -1, 1)}, {-1, 0, 0}, color,
-            submesh);
-    AddQuad(m, {P(-1, 1, -1), P(1, 1, -1), P(1, 1, 1), P(-1, 1, 1)}, {0, 1, 0}, color, submesh);
-    AddQuad(m, {P(-1, -1, 1), P(1, -1, 1), P(1, -1, -1), P(-1, -1, -1)}, {0, -1, 0}, color,
-            submesh);
+    face(P(-1, -1, 1), P(-1, 1, 1), P(1, 1, 1), P(1, -1, 1), {0, 0, 1});
+    face(P(1, -1, -1), P(1, 1, -1), P(-1, 1, -1), P(-1, -1, -1), {0, 0, -1});
+    face(P(1, -1, 1), P(1, 1, 1), P(1, 1, -1), P(1, -1, -1), {1, 0, 0});
+    face(P(-1, -1, -1), P(-1, 1, -1), P(-1, 1, 1), P(-1, -1, 1), {-1, 0, 0});
+    face(P(-1, 1, -1), P(1, 1, -1), P(1, 1, 1), P(-1, 1, 1), {0, 1, 0});
+    face(P(-1, -1, 1), P(1, -1, 1), P(1, -1, -1), P(-1, -1, -1), {0, -1, 0});
     ++m.version;
 }
 
-// The lower body with an arch over each wheel, so the wheels and their rims
-// show from the side; dark liners close the arches inside. A body that rides
-// above its wheels is one plain box.
-static void AddLowerBody(MeshData& mesh, const CarSpec& s, float bottom) {
-    Vec3 b = s.bodySize;
-    float top = bottom + b.y;
-    float axle = b.z * s.wheelBaseShare * 0.5f;
-    float arch = s.wheelRadius * 1.18f;
-    float archTop = std::min(s.wheelRadius + 0.07f, bottom + b.y * 0.85f);
-    if (archTop <= bottom + 0.02f || axle + arch >= b.z * 0.5f || axle - arch <= 0) {
-        AddBox(mesh, {0, bottom + b.y * 0.5f, 0}, b, s.paint, 0);
-        return;
-    }
-    AddBox(mesh, {0, (archTop + top) * 0.5f, 0}, {b.x, top - archTop, b.z}, s.paint, 0);
-    float lowY = (bottom + archTop) * 0.5f, lowH = archTop - bottom;
-    auto lower = [&](float from, float to) {
-        AddBox(mesh, {0, lowY, (from + to) * 0.5f}, {b.x, lowH, to - from}, s.paint, 0);
-    };
-    lower(axle + arch, b.z * 0.5f);
-    lower(-(axle - arch), axle - arch);
-    lower(-b.z * 0.5f, -(axle + arch));
-    float innerFace = b.x * 0.5f - s.trackInset - s.wheelWidth - 0.02f;
-    for (float z : {axle, -axle})
-        AddBox(mesh, {0, lowY, z}, {2 * innerFace, lowH, 2 * arch}, s.trim, 1);
+engine::MeshDataPtr SharedBodyMesh(const CarSpec& s, BodyDetail detail) {
+    static std::map<MeshKey, engine::MeshDataPtr> cache;
+    // Everything BuildBodyMesh reads; the paint is in the body texture.
+    MeshKey key{float(s.style),  float(detail), s.bodySize.x, s.bodySize.y,    s.bodySize.z,
+                s.bodyLift,      s.wheelRadius, s.cabinHeight, s.wheelBaseShare, s.trim.r,
+                s.trim.g,        s.trim.b};
+    return Shared(cache, std::move(key), [&] { return BuildBodyMesh(s, detail); });
 }
 
-engine::MeshDataPtr BuildBodyMesh(const CarSpec& s) {
-    auto mesh = std::make_shared<MeshData>();
-    mesh->submeshes.resize(2);
-    Vec3 b = s.bodySize;
-    float bottom = s.bodyLift - s.wheelRadius;  // the origin sits at wheel-centre height
-    AddLowerBody(*mesh, s, bottom);
-    Vec3 cabin{b.x - 2 * s.cabinNarrowing, s.cabinHeight, s.cabinLength};
-    float cabinY = bottom + b.y + s.cabinHeight * 0.5f;
-    AddBox(*mesh, {0, cabinY, s.cabinShift}, cabin, s.paint, 0);
-    // Glass bands just proud of the cabin, so the paint keeps its own faces.
-    AddBox(*mesh, {0, cabinY + 0.05f, s.cabinShift},
-           {cabin.x + 0.02f, cabin.y * 0.55f, cabin.z * 0.9f}, {0.15f, 0.2f, 0.28f}, 1);
-    AddBox(*mesh, {0, bottom + 0.12f, b.z * 0.5f}, {b.x * 0.95f, 0.2f, 0.08f}, s.trim, 1);
-    AddBox(*mesh, {0, bottom + 0.12f, -b.z * 0.5f}, {b.x * 0.95f, 0.2f, 0.08f}, s.trim, 1);
-    float lampY = bottom + b.y * 0.65f;
-    for (float side : {-1.0f, 1.0f}) {
-        AddBox(*mesh, {side * b.x * 0.35f, lampY, b.z * 0.5f + 0.02f}, {0.35f, 0.12f, 0.04f},
-               {1.0f, 0.95f, 0.8f}, 1);
-        AddBox(*mesh, {side * b.x * 0.35f, lampY, -b.z * 0.5f - 0.02f}, {0.35f, 0.1f, 0.04f},
-               {0.8f, 0.05f, 0.05f}, 1);
-    }
-    return mesh;
-}
-
-engine::MeshDataPtr BuildWheelMesh(float radius, float width) {
-    auto mesh = std::make_shared<MeshData>();
-    mesh->submeshes.resize(1);
-    constexpr int kSides = 12;
-    const Color tyre{0.08f, 0.08f, 0.08f}, rim{0.7f, 0.7f, 0.72f};
-    float hw = width * 0.5f;
-    // Each rim face is a fan round one hub vertex: every car on screen shades
-    // these vertices, so the hub is not repeated per segment.
-    auto vertex = [&](Vec3 p, Vec3 n, Vec2 uv, Color c) {
-        mesh->positions.push_back(p);
-        mesh->normals.push_back(n);
-        mesh->uvs.push_back(uv);
-        mesh->colors.push_back(c);
-        return static_cast<std::uint32_t>(mesh->positions.size() - 1);
-    };
-    const std::uint32_t hubRight = vertex({hw, 0, 0}, {1, 0, 0}, {0, 0}, rim);
-    const std::uint32_t hubLeft = vertex({-hw, 0, 0}, {-1, 0, 0}, {0, 0}, rim);
-    auto rimTriangle = [&](std::uint32_t hub, Vec3 a, Vec3 b, Vec3 n) {
-        std::uint32_t ia = vertex(a, n, {1, 0}, rim), ib = vertex(b, n, {1, 1}, rim);
-        mesh->submeshes[0].insert(mesh->submeshes[0].end(), {hub, ia, ib});
-    };
-    for (int i = 0; i < kSides; ++i) {
-        float a0 = 2 * engine::kPi * i / kSides, a1 = 2 * engine::kPi * (i + 1) / kSides;
-        Vec3 p0{0, std::sin(a0) * radius, std::cos(a0) * radius};
-        Vec3 p1{0, std::sin(a1) * radius, std::cos(a1) * radius};
-        Vec3 n{0, std::sin((a0 + a1) / 2), std::cos((a0 + a1) / 2)};
-        Vec3 l{-hw, 0, 0}, r{hw, 0, 0};
-        AddQuad(*mesh, {p0 + l, p1 + l, p1 + r, p0 + r}, n, tyre, 0);
-        rimTriangle(hubRight, p0 * 0.7f + r, p1 * 0.7f + r, {1, 0, 0});
-        rimTriangle(hubLeft, p1 * 0.7f + l, p0 * 0.7f + l, {-1, 0, 0});
-    }
-    ++mesh->version;
-    return mesh;
+engine::MeshDataPtr SharedTyreMesh(float radius, float width, BodyDetail detail) {
+    static std::map<MeshKey, engine::MeshDataPtr> cache;
+    return Shared(cache, {radius, width, float(detail)},
+                  [&] { return BuildTyreMesh(radius, width, detail); });
 }
 
 }  // namespace content

@@ -1,23 +1,23 @@
 #pragma once
-// Low-poly car meshes built in code, with vertex colours.
+// The meshes of a car besides its body (content/cars/CarBodyMesh.h) and the
+// garage's parts (content/cars/CarParts.h): tyres,
+// and the shared copies every car of one look
+// draws with, so the renderer draws all bodies (and all wheels) of a kind in
+// one instanced draw. Nothing writes into a shared mesh after it is built.
+#include "content/cars/CarBodyMesh.h"
 #include "content/cars/CarSpec.h"
 #include "engine/core/MeshData.h"
 
 namespace content {
 
-// The painted body (submesh 0, the material slot that takes the body texture)
-// and the glass and trim (submesh 1), around the car's origin at wheel-centre height.
-engine::MeshDataPtr BuildBodyMesh(const CarSpec& spec);
-// A wheel: a tyre cylinder along X with a lighter rim face on each side.
-engine::MeshDataPtr BuildWheelMesh(float radius, float width);
+// A tyre: tread and sidewalls round the X axis, the rim's seat left open.
+engine::MeshDataPtr BuildTyreMesh(float radius, float width, BodyDetail detail);
 
-// The same meshes, built once per look and shared by every car that has it, so
-// the renderer draws all wheels (and all bodies) of a kind in one instanced
-// draw. Nothing writes into them after they are built.
-engine::MeshDataPtr SharedBodyMesh(const CarSpec& spec);
-engine::MeshDataPtr SharedWheelMesh(float radius, float width);
+engine::MeshDataPtr SharedBodyMesh(const CarSpec& spec, BodyDetail detail = BodyDetail::Full);
+engine::MeshDataPtr SharedTyreMesh(float radius, float width,
+                                   BodyDetail detail = BodyDetail::Full);
 
-// Appends an axis-aligned box to a submesh of `mesh`.
+// Appends an axis-aligned box to a submesh of `mesh` (for the parts' models).
 void AddBox(engine::MeshData& mesh, engine::Vec3 center, engine::Vec3 size, engine::Color color,
             int submesh);
 

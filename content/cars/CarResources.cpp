@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/cars/CarBuilder.h"
+#include "content/cars/CarPaint.h"
 #include "content/cars/CarSpec.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureResources.h"
@@ -11,14 +12,12 @@
 namespace content {
 
 void RegisterCarResources(engine::World& world) {
-    // The factory body textures the spawner falls back to when a car has no painting:
-    // plain white, so the body shows its own colours until it is painted.
-    for (int i = 0; i < kPlayerCarCount && !Cars::IsUnique(i); ++i) {
-        auto texture = engine::Texture2D::Create(64, 64);
-        texture->Fill(engine::Color::white());
-        texture->Apply();
-        engine::TextureResources::Register("scar" + std::to_string(i), texture);
-    }
+    // The factory body textures (the paint the car leaves the factory in) the
+    // spawner falls back to when a car has no painting, and the restore button
+    // of the painter goes back to.
+    for (int i = 0; i < kPlayerCarCount && !Cars::IsUnique(i); ++i)
+        engine::TextureResources::Register("scar" + std::to_string(i),
+                                           FactoryBodyTexture(PlayerCarSpec(i)));
     for (int i = 0; i < kPlayerCarCount; ++i) {
         std::string name = "car" + std::to_string(i);
         world.RegisterResource(name, [i, name] { return BuildCar(PlayerCarSpec(i), name); });

@@ -18,6 +18,7 @@ using Diff = engine::RCC_CarControllerV3::DifferentialType;
 std::vector<CarSpec> BuildPlayerCars() {
     return {
         {.label = "hatch",
+         .style = BodyStyle::Hatchback,
          .bodySize = {1.7f, 0.6f, 3.8f},
          .paint = {0.85f, 0.15f, 0.1f},
          .mass = 1100,
@@ -31,6 +32,7 @@ std::vector<CarSpec> BuildPlayerCars() {
          .tyreGrip = 1.1f,
          .maxspeed = 188},
         {.label = "sedan",
+         .style = BodyStyle::Saloon,
          .bodySize = {1.8f, 0.6f, 4.4f},
          .paint = {0.15f, 0.3f, 0.75f},
          .mass = 1350,
@@ -42,6 +44,7 @@ std::vector<CarSpec> BuildPlayerCars() {
          .dragArea = 1.56f,
          .maxspeed = 200},
         {.label = "coupe",
+         .style = BodyStyle::Coupe,
          .bodySize = {1.8f, 0.55f, 4.2f},
          .paint = {0.95f, 0.75f, 0.1f},
          .mass = 1250,
@@ -53,6 +56,7 @@ std::vector<CarSpec> BuildPlayerCars() {
          .dragArea = 1.30f,
          .maxspeed = 215},
         {.label = "wagon",
+         .style = BodyStyle::Van,
          .bodySize = {1.8f, 0.65f, 4.6f},
          .cabinLength = 2.8f,
          .cabinShift = -0.6f,
@@ -66,8 +70,10 @@ std::vector<CarSpec> BuildPlayerCars() {
          .dragArea = 1.81f,
          .maxspeed = 195},
         {.label = "pony",
+         .style = BodyStyle::Muscle,
          .bodySize = {1.9f, 0.6f, 4.6f},
          .paint = {0.9f, 0.45f, 0.1f},
+         .stripe = {0.1f, 0.1f, 0.1f},
          .mass = 1500,
          .drive = Drive::RWD,
          .peakTorque = 465,
@@ -78,6 +84,7 @@ std::vector<CarSpec> BuildPlayerCars() {
          .dragArea = 1.44f,
          .maxspeed = 225},
         {.label = "roadster",
+         .style = BodyStyle::Roadster,
          .bodySize = {1.7f, 0.5f, 3.9f},
          .cabinHeight = 0.35f,
          .paint = {0.7f, 0.1f, 0.5f},
@@ -90,8 +97,10 @@ std::vector<CarSpec> BuildPlayerCars() {
          .dragArea = 1.19f,
          .maxspeed = 210},
         {.label = "rally",
+         .style = BodyStyle::Hatchback,
          .bodySize = {1.8f, 0.6f, 4.1f},
          .paint = {0.95f, 0.95f, 0.95f},
+         .stripe = {0.1f, 0.2f, 0.7f},
          .mass = 1250,
          .drive = Drive::AWD,
          .peakTorque = 390,
@@ -103,8 +112,10 @@ std::vector<CarSpec> BuildPlayerCars() {
          .tyreGrip = 1.1f,
          .maxspeed = 205},
         {.label = "muscle",
+         .style = BodyStyle::Muscle,
          .bodySize = {1.95f, 0.65f, 4.8f},
          .paint = {0.1f, 0.1f, 0.1f},
+         .stripe = {0.95f, 0.95f, 0.95f},
          .mass = 1650,
          .drive = Drive::RWD,
          .peakTorque = 590,
@@ -116,8 +127,10 @@ std::vector<CarSpec> BuildPlayerCars() {
          .tyreGrip = 1.0f,
          .maxspeed = 235},
         {.label = "gt",
+         .style = BodyStyle::Coupe,
          .bodySize = {1.9f, 0.5f, 4.5f},
          .paint = {0.1f, 0.6f, 0.85f},
+         .stripe = {0.95f, 0.95f, 0.95f},
          .mass = 1400,
          .drive = Drive::RWD,
          .peakTorque = 420,
@@ -129,6 +142,7 @@ std::vector<CarSpec> BuildPlayerCars() {
          .tyreGrip = 1.1f,
          .maxspeed = 245},
         {.label = "drifter",
+         .style = BodyStyle::Hatchback,
          .bodySize = {1.8f, 0.55f, 4.3f},
          .paint = {0.5f, 0.9f, 0.2f},
          .mass = 1250,
@@ -142,6 +156,7 @@ std::vector<CarSpec> BuildPlayerCars() {
          .rearGrip = 0.85f,
          .maxspeed = 220},
         {.label = "suv",
+         .style = BodyStyle::Suv,
          .bodySize = {2.0f, 0.8f, 4.6f},
          .cabinHeight = 0.7f,
          .paint = {0.4f, 0.35f, 0.3f},
@@ -154,6 +169,7 @@ std::vector<CarSpec> BuildPlayerCars() {
          .dragArea = 2.32f,
          .maxspeed = 190},
         {.label = "luxury",
+         .style = BodyStyle::Saloon,
          .bodySize = {1.9f, 0.6f, 5.0f},
          .paint = {0.55f, 0.55f, 0.6f},
          .mass = 1750,
@@ -165,6 +181,7 @@ std::vector<CarSpec> BuildPlayerCars() {
          .dragArea = 1.48f,
          .maxspeed = 232},
         {.label = "super",
+         .style = BodyStyle::Sports,
          .bodySize = {2.0f, 0.45f, 4.5f},
          .cabinHeight = 0.38f,
          .paint = {0.95f, 0.2f, 0.05f},
@@ -181,6 +198,7 @@ std::vector<CarSpec> BuildPlayerCars() {
          .tyreGrip = 1.12f,
          .maxspeed = 252},
         {.label = "hyper",
+         .style = BodyStyle::Hypercar,
          .bodySize = {2.0f, 0.42f, 4.6f},
          .cabinHeight = 0.38f,
          .paint = {0.9f, 0.9f, 0.1f},
@@ -197,8 +215,10 @@ std::vector<CarSpec> BuildPlayerCars() {
          .tyreGrip = 1.15f,
          .maxspeed = 254},
         {.label = "tuner",
+         .style = BodyStyle::Saloon,
          .bodySize = {1.75f, 0.55f, 4.2f},
          .paint = {0.3f, 0.1f, 0.8f},
+         .stripe = {0.95f, 0.85f, 0.1f},
          .mass = 1200,
          .comForward = 0.35f,
          .drive = Drive::FWD,
@@ -211,6 +231,7 @@ std::vector<CarSpec> BuildPlayerCars() {
          .tyreGrip = 1.08f,
          .maxspeed = 222},
         {.label = "classic",
+         .style = BodyStyle::Saloon,
          .bodySize = {1.8f, 0.65f, 4.4f},
          .paint = {0.6f, 0.1f, 0.1f},
          .mass = 1400,
@@ -223,6 +244,7 @@ std::vector<CarSpec> BuildPlayerCars() {
          .dragArea = 2.20f,
          .maxspeed = 185},
         {.label = "monster",
+         .style = BodyStyle::Pickup,
          .bodySize = {2.2f, 0.9f, 4.4f},
          .bodyLift = 0.9f,
          .paint = {0.1f, 0.5f, 0.1f},
@@ -246,15 +268,20 @@ std::vector<CarSpec> BuildPlayerCars() {
     };
 }
 
-std::vector<CarSpec> BuildTrafficCars() {
+// The city's everyday cars: what drives the lanes and what stands parked.
+std::vector<CarSpec> BuildStreetCars() {
     const Color paints[kTrafficCarCount] = {
         {0.9f, 0.85f, 0.2f}, {0.8f, 0.8f, 0.82f}, {0.2f, 0.25f, 0.6f}, {0.6f, 0.2f, 0.2f},
         {0.2f, 0.5f, 0.5f},  {0.9f, 0.9f, 0.9f},  {0.3f, 0.3f, 0.3f},  {0.5f, 0.6f, 0.2f}};
+    const BodyStyle styles[kTrafficCarCount] = {
+        BodyStyle::Hatchback, BodyStyle::Saloon, BodyStyle::Estate, BodyStyle::Van,
+        BodyStyle::Pickup,    BodyStyle::Saloon, BodyStyle::Hatchback, BodyStyle::Van};
     std::vector<CarSpec> cars;
     for (int i = 0; i < kTrafficCarCount; ++i) {
         bool van = i % 4 == 3;
         cars.push_back(CarSpec{
             .label = "traffic",
+            .style = styles[i],
             .bodySize = {1.8f, van ? 0.9f : 0.6f, van ? 4.8f : 4.2f},
             .cabinLength = van ? 3.6f : 2.0f,
             .cabinShift = van ? -0.5f : -0.2f,
@@ -273,6 +300,53 @@ std::vector<CarSpec> BuildTrafficCars() {
     return cars;
 }
 
+// Traffic has a bus and a lorry among its cars; they are big, heavy and slow.
+std::vector<CarSpec> BuildTrafficCars() {
+    std::vector<CarSpec> cars = BuildStreetCars();
+    CarSpec bus{.label = "bus",
+                .style = BodyStyle::Bus,
+                .bodySize = {2.5f, 1.2f, 10.5f},
+                .bodyLift = 0.45f,
+                .cabinLength = 10.2f,
+                .cabinHeight = 1.55f,
+                .cabinShift = 0,
+                .cabinNarrowing = 0.04f,
+                .paint = {0.85f, 0.3f, 0.1f},
+                .wheelRadius = 0.5f,
+                .wheelWidth = 0.32f,
+                .wheelBaseShare = 0.6f,
+                .trackInset = 0.15f,
+                .suspensionDistance = 0.25f,
+                .spring = 160000,
+                .damper = 20000,
+                .mass = 11000,
+                .comHeight = 0.5f,
+                .comForward = 0,
+                .peakTorque = 1600,
+                .peakTorqueRpm = 1400,
+                .redlineRpm = 2600,
+                .gearRatios = {6.0f, 3.6f, 2.2f, 1.4f, 1.0f},
+                .finalDrive = 5.0f,
+                .dragArea = 6.5f,
+                .downforce = 0,
+                .brakeTorque = 14000,
+                .steerAngle = 34,
+                .maxspeed = 95};
+    CarSpec lorry = bus;
+    lorry.label = "lorry";
+    lorry.style = BodyStyle::Lorry;
+    lorry.bodySize = {2.45f, 1.0f, 8.2f};
+    lorry.cabinLength = 2.0f;
+    lorry.cabinHeight = 1.25f;
+    lorry.cabinShift = 2.9f;
+    lorry.paint = {0.2f, 0.35f, 0.7f};
+    lorry.wheelBaseShare = 0.62f;
+    lorry.mass = 9000;
+    cars[6] = bus;
+    cars[7] = lorry;
+    return cars;
+}
+
 }  // namespace
 
 const CarSpec& PlayerCarSpec(int index) {
@@ -286,8 +360,9 @@ const CarSpec& TrafficCarSpec(int index) {
 }
 
 CarSpec ParkedCarSpec(int index) {
-    // Parked cars are the traffic models in quieter paint.
-    CarSpec s = TrafficCarSpec(index);
+    // Parked cars are the street cars in quieter paint (no parked buses).
+    static const std::vector<CarSpec> cars = BuildStreetCars();
+    CarSpec s = cars[std::clamp(index, 0, kParkedCarCount - 1)];
     s.label = "parked";
     s.paint = {s.paint.r * 0.7f + 0.1f, s.paint.g * 0.7f + 0.1f, s.paint.b * 0.7f + 0.1f};
     return s;

@@ -9,14 +9,35 @@
 
 namespace content {
 
+// The silhouette a body is shaped to (content/cars/CarBodyMesh.cpp).
+enum class BodyStyle {
+    Hatchback,
+    Saloon,
+    Coupe,
+    Estate,
+    Muscle,
+    Roadster,
+    Sports,
+    Hypercar,
+    Van,
+    Suv,
+    Pickup,
+    Bus,
+    Lorry,
+};
+
 struct CarSpec {
     std::string label;
-    // Looks: the lower body box, the cabin on top of it, and the paint.
+    // Looks: the lower body box, the cabin on top of it, and the paint. The
+    // boxes are also the collision shapes; the drawn body is shaped inside them
+    // after the style.
+    BodyStyle style = BodyStyle::Saloon;
     engine::Vec3 bodySize{1.8f, 0.6f, 4.2f};  // width, height, length (m)
     float bodyLift = 0.4f;                    // gap between ground and the body's underside at rest
     float cabinLength = 2.0f, cabinHeight = 0.5f, cabinShift = -0.2f, cabinNarrowing = 0.15f;
     engine::Color paint{0.8f, 0.1f, 0.1f};
     engine::Color trim{0.12f, 0.12f, 0.14f};
+    engine::Color stripe{0, 0, 0, 0};  // twin stripes over bonnet, roof and boot; alpha 0: none
     // Running gear.
     float wheelRadius = 0.34f, wheelWidth = 0.25f;
     float wheelBaseShare = 0.62f;  // axle distance as a share of the body length

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "content/cars/ParkedCar.h"
 #include "content/city/CityLevel.h"
 #include "content/city/OpenWorldScene.h"
 #include "content/city/ParkedCarSpot.h"
@@ -157,9 +158,7 @@ void MakeParkedCarsDrivable(engine::World& world) {
             car->transform().setLocalPosition({});
             car->transform().setLocalRotation({});
             car->setTag("Untagged");
-            if (auto* body = car->GetComponent<engine::Rigidbody>()) body->isKinematic = true;
-            if (auto* controller = car->GetComponent<engine::RCC_CarControllerV3>())
-                controller->setEnabled(false);
+            content::ParkCar(*car, &root->transform());
         }
         engine::DestroyImmediate(spot);
     }

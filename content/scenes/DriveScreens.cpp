@@ -75,6 +75,9 @@ DrivingScreen BuildDrivingScreen(const DriveControllers& c,
     hud->coinsText = uikit::Label(canvas, "Coins", "0",
                                   {.position = {-40, -30}, .size = {260, 50}, .anchor = {1, 1}}, 34,
                                   {1, 0.85f, 0.3f, 1}, engine::TextAnchor::MiddleRight);
+    // Over the road, the sky and white lane lines alike: an outline keeps them readable.
+    hud->speedText->outlineWidth = 2;
+    hud->coinsText->outlineWidth = 2;
 
     uikit::Buttons(carUI->transform(),
                    {{"ExitCar",
@@ -106,6 +109,7 @@ DrivingScreen BuildDrivingScreen(const DriveControllers& c,
     auto* far = uikit::Label(playerUI->transform(), "DoorToCarMove", "YOUR CAR IS FAR AWAY",
                              {.position = {0, -100}, .size = {700, 50}, .anchor = {0.5f, 1}}, 30,
                              {1, 0.8f, 0.3f, 1});
+    far->outlineWidth = 2;
     far->gameObject().SetActive(false);
     out.doorToCarMove = &far->gameObject();
     return out;

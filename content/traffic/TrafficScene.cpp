@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "content/cars/CarBodyMesh.h"
 #include "content/cars/CarBuilder.h"
 #include "content/cars/CarSpec.h"
 #include "content/city/CityGeometry.h"
@@ -99,15 +100,19 @@ GameObject* Particles(const char* name, Color color, float rate, float speed, fl
 
 // --- the vehicle templates ---
 
+// The indicator lamps at the body's four corners, beside its head and tail lamps.
 GameObject* HazardLights(GameObject* root, const char* name, const content::CarSpec& s, Color c) {
     GameObject* lights = Child(root, name);
-    const float x = s.bodySize.x * 0.5f - 0.15f, z = s.bodySize.z * 0.5f + 0.01f;
-    const float y = s.bodyLift - s.wheelRadius + s.bodySize.y * 0.6f;
+    const content::LampPlacement lamps = content::LampsOf(s);
     int n = 0;
-    for (float sx : {-x, x})
-        for (float sz : {-z, z})
-            Show(Child(lights, std::string(name) + std::to_string(n++), {sx, y, sz}),
-                 SharedBox({0.25f, 0.12f, 0.05f}, c));
+    for (bool nose : {false, true})
+        for (float side : {-1.0f, 1.0f}) {
+            float x = side * ((nose ? lamps.noseHalfWidth : lamps.tailHalfWidth) - 0.05f);
+            float y = nose ? lamps.headlampY : lamps.tailLampY;
+            float z = (nose ? lamps.noseZ + 0.03f : lamps.tailZ - 0.03f);
+            Show(Child(lights, std::string(name) + std::to_string(n++), {x, y, z}),
+                 SharedBox({0.08f, 0.09f, 0.05f}, c));
+        }
     return lights;
 }
 

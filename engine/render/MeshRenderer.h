@@ -25,6 +25,9 @@ public:
     // renderer belongs to a level of detail the camera does not show.
     bool hiddenByLod = false;
 
+    // Drawn into the sun's shadow map (opaque submeshes only).
+    bool castShadows = true;
+
 private:
     bool ownsFirst_ = false;
 };

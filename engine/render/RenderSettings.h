@@ -21,6 +21,12 @@ struct RenderSettingsData {
     // Scales how tall objects count as on screen for their level of detail:
     // above 1 keeps detail (and whatever a LODGroup leaves out) further away.
     float lodBias = 1.0f;
+    // The sun's disc and glow in the sky, where the scene's sun shines from.
+    bool skySun = true;
+    // The sun's shadows over the nearest part of the view (engine/render/ShadowPass.h).
+    bool shadows = true;
+    float shadowDistance = 70.0f;  // m from the camera
+    int shadowResolution = 2048;   // texels across the map
 };
 
 // The running world's settings: each world starts with the defaults above.

@@ -6,8 +6,10 @@
 #include <chrono>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/FontAtlas.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/GpuResources.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
@@ -33,30 +35,6 @@ void NormalMatrix(const Mat4& m, float out[9]) {
     out[0] = (e * i - f * h) * s, out[1] = (c * h - b * i) * s, out[2] = (b * f - c * e) * s;
     out[3] = (f * g - d * i) * s, out[4] = (a * i - c * g) * s, out[5] = (c * d - a * f) * s;
     out[6] = (d * h - e * g) * s, out[7] = (b * g - a * h) * s, out[8] = (a * e - b * d) * s;
-}
-
-// The six planes of a view-projection (Gribb and Hartmann), as (normal, d) with inside >= 0.
-void FrustumPlanes(const Mat4& m, Vec4 out[6]) {
-    for (int i = 0; i < 3; ++i)
-        for (int sign = -1; sign <= 1; sign += 2) {
-            Vec4 p{m.at(3, 0) + sign * m.at(i, 0), m.at(3, 1) + sign * m.at(i, 1),
-                   m.at(3, 2) + sign * m.at(i, 2), m.at(3, 3) + sign * m.at(i, 3)};
-            float len = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
-            if (len > 0) p = {p.x / len, p.y / len, p.z / len, p.w / len};
-            out[i * 2 + (sign > 0)] = p;
-        }
-}
-
-bool SphereVisible(const Vec4 planes[6], Vec3 c, float r) {
-    for (int i = 0; i < 6; ++i)
-        if (planes[i].x * c.x + planes[i].y * c.y + planes[i].z * c.z + planes[i].w < -r)
-            return false;
-    return true;
-}
-
-float MaxScale(const Mat4& m) {
-    auto col = [&](int c) { return Vec3{m.at(0, c), m.at(1, c), m.at(2, c)}.sqrLength(); };
-    return std::sqrt(std::max({col(0), col(1), col(2)}));
 }
 
 bool InMask(const Camera& cam, const GameObject& go) {
@@ -90,10 +68,14 @@ bool ScenePass::Init() {
     u_ = {lit_.uniform("uViewProj"),   lit_.uniform("uInstances"), lit_.uniform("uUvTransform"),
           lit_.uniform("uColor"),      lit_.uniform("uLit"),       lit_.uniform("uLightDirection"),
           lit_.uniform("uLightColor"), lit_.uniform("uAmbient"),   lit_.uniform("uCameraPosition"),
-          lit_.uniform("uFogColor"),   lit_.uniform("uFog"),       lit_.uniform("uTexture")};
+          lit_.uniform("uFogColor"),   lit_.uniform("uFog"),       lit_.uniform("uTexture"),
+          lit_.uniform("uShadowMatrix"), lit_.uniform("uShadowMap"), lit_.uniform("uShadow"),
+          lit_.uniform("uShadowNormalOffset")};
     spriteU_ = {sprite_.uniform("uViewProj"), sprite_.uniform("uTexture")};
-    skyU_ = {sky_.uniform("uInverseViewProj"), sky_.uniform("uTop"), sky_.uniform("uHorizon"),
-             sky_.uniform("uGround")};
+    skyU_ = {sky_.uniform("uInverseViewProj"), sky_.uniform("uTop"),
+             sky_.uniform("uHorizon"),         sky_.uniform("uGround"),
+             sky_.uniform("uSunDirection"),    sky_.uniform("uSunColor")};
+    if (!shadows_.Init()) Debug::LogError("Renderer: no shadow map; drawing without shadows");
     gradeU_ = {grade_.uniform("uTexture"), grade_.uniform("uSaturation")};
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
@@ -125,6 +107,19 @@ void ScenePass::clear(const Camera& camera) {
     }
 }
 
+// The scene's sun: the first enabled light (a default direction without one, but no light).
+void ScenePass::findSun(SceneLists& lists) {
+    sunDirection_ = Vec3{0.3f, -0.8f, 0.5f}.normalized();
+    sunColor_ = {0, 0, 0, 1};
+    for (auto& light : lists.lights) {
+        if (!light || !light->isActiveAndEnabled()) continue;
+        sunDirection_ = light->transform().forward().normalized();
+        Color c = light->color;
+        sunColor_ = {c.r * light->intensity, c.g * light->intensity, c.b * light->intensity, 1};
+        break;
+    }
+}
+
 // Where no opaque surface left a nearer depth (the sky sits at the far plane).
 void ScenePass::drawSky(const Camera& camera) {
     const RenderSettingsData& rs = RenderSettings::current();
@@ -134,6 +129,10 @@ void ScenePass::drawSky(const Camera& camera) {
     glUniform3f(skyU_.top, rs.skyTopColor.r, rs.skyTopColor.g, rs.skyTopColor.b);
     glUniform3f(skyU_.horizon, rs.skyHorizonColor.r, rs.skyHorizonColor.g, rs.skyHorizonColor.b);
     glUniform3f(skyU_.ground, rs.skyGroundColor.r, rs.skyGroundColor.g, rs.skyGroundColor.b);
+    Vec3 sun = rs.skySun ? sunDirection_ : Vec3{};
+    glUniform3f(skyU_.sunDirection, sun.x, sun.y, sun.z);
+    glUniform3f(skyU_.sunColor, std::min(sunColor_.r * 1.1f, 1.0f),
+                std::min(sunColor_.g * 1.1f, 1.0f), std::min(sunColor_.b * 1.05f, 1.0f));
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -152,18 +151,25 @@ void ScenePass::setFrameUniforms(const Camera& camera, SceneLists& lists) {
     cameraPos_ = camera.transform().position();
     glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, viewProj_.m);
     glUniform1i(u_.texture, 0);
-    Vec3 dir{0.3f, -0.8f, 0.5f};
-    Color lc{0, 0, 0, 1};
-    for (auto& light : lists.lights) {
-        if (!light || !light->isActiveAndEnabled()) continue;
-        dir = light->transform().forward();
-        lc = light->color;
-        lc = {lc.r * light->intensity, lc.g * light->intensity, lc.b * light->intensity, 1};
-        break;
-    }
-    dir = dir.normalized();
+    Vec3 dir = sunDirection_;
+    Color lc = sunColor_;
     glUniform3f(u_.lightDir, dir.x, dir.y, dir.z);
     glUniform3f(u_.lightColor, lc.r, lc.g, lc.b);
+    glUniform1i(u_.shadowMap, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows_.depthTexture());
+    glActiveTexture(GL_TEXTURE0);
+    if (shadowed_) {
+        glUniformMatrix4fv(u_.shadowMatrix, 1, GL_FALSE, shadows_.shadowMatrix().m);
+        float texel = 1.0f / float(std::max(shadows_.resolution(), 1));
+        float far = shadows_.distance();
+        glUniform4f(u_.shadow, 1, texel, far * 0.8f, far);
+        // About a texel of the map in metres: the map covers roughly twice the distance.
+        glUniform1f(u_.shadowNormalOffset, 2.5f * far * texel);
+    } else {
+        glUniform4f(u_.shadow, 0, 0, 0, 0);
+        glUniform1f(u_.shadowNormalOffset, 0);
+    }
     glUniform3f(u_.ambient, rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
     glUniform3f(u_.cameraPos, cameraPos_.x, cameraPos_.y, cameraPos_.z);
     glUniform4f(u_.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b, 1);
@@ -360,6 +366,15 @@ void ScenePass::drawItems(const std::vector<DrawItem>& items, FrameStats& stats)
 
 void ScenePass::Draw(const Camera& camera, SceneLists& lists, int vx, int vy, int vw, int vh,
                      FrameStats& stats) {
+    findSun(lists);
+    // The sun's shadows for views of the screen (not for render textures).
+    shadowed_ = false;
+    if (!camera.targetTexture && sunColor_.r + sunColor_.g + sunColor_.b > 0) {
+        GLint target = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+        shadowed_ = shadows_.Render(camera, lists, meshes_, sunDirection_, stats);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+    }
     glViewport(vx, vy, vw, vh);
     glScissor(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);

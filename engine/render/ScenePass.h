@@ -15,6 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/ShadowPass.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -52,6 +53,7 @@ struct FrameStats {
     int culled = 0;            // meshes left out: out of view or below their level of detail
     double buildSeconds = 0;   // gathering, culling and sorting, without GL calls
     double renderSeconds = 0;  // the whole frame's CPU time in the renderer, GL calls included
+    double shadowSeconds = 0;  // of it, the sun's shadow map (gathering and drawing)
 };
 
 class ScenePass {
@@ -84,6 +86,7 @@ private:
         }
     };
 
+    void findSun(SceneLists& lists);
     void clear(const Camera& camera);
     void drawSky(const Camera& camera);
     void setFrameUniforms(const Camera& camera, SceneLists& lists);
@@ -99,18 +102,22 @@ private:
     ShaderProgram lit_, sprite_, sky_, grade_;
     struct {
         int viewProj, instances, uvTransform, color, lit, lightDir, lightColor, ambient, cameraPos,
-            fogColor, fog, texture;
+            fogColor, fog, texture, shadowMatrix, shadowMap, shadow, shadowNormalOffset;
     } u_{};
     struct {
         int viewProj, texture;
     } spriteU_{};
     struct {
-        int inverseViewProj, top, horizon, ground;
+        int inverseViewProj, top, horizon, ground, sunDirection, sunColor;
     } skyU_{};
     struct {
         int texture, saturation;
     } gradeU_{};
     GpuMeshCache meshes_;
+    ShadowPass shadows_;
+    bool shadowed_ = false;  // this camera's view has a shadow map
+    Vec3 sunDirection_;
+    Color sunColor_;
     DynamicBatch batch_;
     unsigned white_ = 0, emptyVao_ = 0;
     std::vector<DrawItem> opaque_, blended_;

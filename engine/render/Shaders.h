@@ -18,10 +18,13 @@ layout(location = 3) in vec4 aColor;
 uniform vec4 uInstances[32 * 7];
 uniform mat4 uViewProj;
 uniform vec4 uUvTransform;
+uniform mat4 uShadowMatrix;
+uniform float uShadowNormalOffset;  // m along the normal, against shadow acne
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vWorld;
+out highp vec4 vShadow;
 void main() {
     int i = gl_InstanceID * 7;
     mat4 model = mat4(uInstances[i], uInstances[i + 1], uInstances[i + 2], uInstances[i + 3]);
@@ -30,6 +33,8 @@ void main() {
     vNormal = mat3(uInstances[i + 4].xyz, uInstances[i + 5].xyz, uInstances[i + 6].xyz) * aNormal;
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
     vColor = aColor;
+    vec3 n = length(vNormal) > 0.0 ? normalize(vNormal) : vec3(0.0);
+    vShadow = uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0);
     gl_Position = uViewProj * world;
 }
 )";
@@ -48,12 +53,30 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec4 uFogColor;
 uniform vec4 uFog;  // x: mode (0 off, 1 linear, 2 exp, 3 exp2), y: density, z: start, w: end
+uniform highp sampler2DShadow uShadowMap;
+uniform vec4 uShadow;  // x: on, y: a texel of the map, z and w: fade from and to (m)
+in highp vec4 vShadow;
 out vec4 fragColor;
+// How much of the sun reaches this point: four filtered looks round it.
+float sunVisibility() {
+    if (uShadow.x < 0.5) return 1.0;
+    highp vec3 p = vShadow.xyz / vShadow.w;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float t = uShadow.y * 0.75;
+    float s = texture(uShadowMap, vec3(p.xy + vec2(-t, -t), p.z)) +
+              texture(uShadowMap, vec3(p.xy + vec2(t, -t), p.z)) +
+              texture(uShadowMap, vec3(p.xy + vec2(-t, t), p.z)) +
+              texture(uShadowMap, vec3(p.xy + vec2(t, t), p.z));
+    float d = length(vWorld - uCameraPosition);
+    float fade = clamp((d - uShadow.z) / max(uShadow.w - uShadow.z, 0.001), 0.0, 1.0);
+    return mix(s * 0.25, 1.0, fade);
+}
 void main() {
     vec4 c = texture(uTexture, vUv) * uColor * vColor;
     if (uLit > 0.5) {
         vec3 n = normalize(vNormal);
         float diffuse = max(dot(n, -uLightDirection), 0.0);
+        if (diffuse > 0.0) diffuse *= sunVisibility();
         c.rgb *= uAmbient + uLightColor * diffuse;
     }
     if (uFog.x > 0.5) {
@@ -108,6 +131,8 @@ uniform mat4 uInverseViewProj;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
+uniform vec3 uSunDirection;  // where the sunlight travels; zero: no sun
+uniform vec3 uSunColor;
 out vec4 fragColor;
 void main() {
     vec4 nearP = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
@@ -115,6 +140,11 @@ void main() {
     vec3 dir = normalize(farP.xyz / farP.w - nearP.xyz / nearP.w);
     vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, pow(dir.y, 0.6))
                           : mix(uHorizon, uGround, pow(-dir.y, 0.4));
+    // The sun: a bright disc, a tight halo and a wide glow warming the sky round it.
+    float toSun = max(dot(dir, -uSunDirection), 0.0);
+    float disc = smoothstep(0.99955, 0.99975, toSun);
+    float glow = pow(toSun, 600.0) * 0.8 + pow(toSun, 12.0) * 0.18;
+    c = mix(c, uSunColor, clamp(disc + glow, 0.0, 1.0));
     fragColor = vec4(c, 1.0);
 }
 )";

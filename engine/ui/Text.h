@@ -18,6 +18,10 @@ public:
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool wrap = true;
     float lineSpacing = 1.0f;
+    // A dark rim round every letter, so the label reads over bright and dark
+    // ground alike (canvas units; 0: none).
+    float outlineWidth = 0;
+    Color outlineColor{0, 0, 0, 0.85f};
 
     void Paint(DynamicBatch& batch, const UiRect& rect, float scale, float alpha) override;
     // The text's size in canvas units (its preferred size).

@@ -163,3 +163,48 @@ TEST_F(UiRenderTest, WhatASceneBuildsHiddenShowsWithoutAnUpload) {
     for (int x = 100; x < 540 && !labelDrawn; ++x) labelDrawn = frame->GetPixel(x, 180).r > 0.5f;
     EXPECT_TRUE(labelDrawn);
 }
+
+// White letters on a white plate: only their outline makes them readable, and
+// it rims the letters without covering them.
+TEST_F(UiRenderTest, AnOutlinedLabelReadsOverABrightBackground) {
+    GameObject* plate = GameObject::Create("plate", &canvas_->transform());
+    Place(plate, {640, 360}, {600, 200});
+    plate->AddComponent<Image>()->color = Color(1, 1, 1, 1);
+    GameObject* label = GameObject::Create("label", &canvas_->transform());
+    Place(label, {640, 360}, {400, 100});
+    auto* text = label->AddComponent<Text>();
+    text->text = "88 KM/H";
+    text->fontSize = 60;
+    for (float width : {0.0f, 2.0f}) {
+        text->outlineWidth = width;
+        Frame();
+        Texture2DPtr frame = render_->CaptureFrame();
+        int dark = 0, white = 0;
+        for (int y = 140; y < 220; ++y)
+            for (int x = 170; x < 470; ++x) {
+                float v = frame->GetPixel(x, y).r;
+                dark += v < 0.3f;
+                white += v > 0.95f;
+            }
+        if (width == 0) {
+            EXPECT_EQ(dark, 0) << "white on white shows nothing";
+        } else {
+            EXPECT_GT(dark, 150) << "no outline round the letters";
+        }
+        EXPECT_GT(white, 1000);
+    }
+    // Over black, the rim lies under the letters: they keep all their white.
+    plate->GetComponent<Image>()->color = Color(0, 0, 0, 1);
+    auto letters = [&](float width) {
+        text->outlineWidth = width;
+        Frame();
+        Texture2DPtr frame = render_->CaptureFrame();
+        int white = 0;
+        for (int y = 140; y < 220; ++y)
+            for (int x = 170; x < 470; ++x) white += frame->GetPixel(x, y).r > 0.8f;
+        return white;
+    };
+    int plain = letters(0);
+    EXPECT_GT(plain, 300);
+    EXPECT_GT(letters(2), plain * 0.95f) << "the outline covers the letters";
+}

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/cars/CarPaint.h"
 #include "content/city/LaneCurve.h"
 #include "content/traffic/TrafficScene.h"
 #include "engine/render/MeshRenderer.h"
@@ -290,7 +291,7 @@ TEST_F(SpawnerTest, TheSavedPaintingGoesOnTheBodyAndABrokenOneIsAnEmptyTexture) 
         int width;  // of the texture the body ends up with
         bool error;
     } cases[] = {
-        {"no painting: the factory texture", [] {}, 64, false},
+        {"no painting: the factory texture", [] {}, content::kFactoryTextureSize, false},
         {"a painting",
          [] {
              auto t = engine::Texture2D::Create(8, 4);

@@ -1,0 +1,67 @@
+#pragma once
+// The sun's shadows: a depth map drawn from the sun over the part of a
+// camera's view nearest to it (up to RenderSettings' shadowDistance), fitted
+// to that slice of the view and moved in whole texels so the edges do not
+// crawl as the camera moves. The lit shader reads it with a small filter and
+// fades the shadows out towards the far edge of the slice.
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/GpuMeshCache.h"
+#include "engine/render/ShaderProgram.h"
+
+namespace engine {
+
+class Camera;
+struct SceneLists;
+struct FrameStats;
+
+class ShadowPass {
+public:
+    ShadowPass() = default;
+    ~ShadowPass();
+    ShadowPass(const ShadowPass&) = delete;
+    ShadowPass& operator=(const ShadowPass&) = delete;
+
+    bool Init();
+    // Draws the depth map for this camera and sun (a unit vector the light
+    // travels along); leaves the GL target and viewport to the caller.
+    // False when nothing was drawn (shadows off, no sun).
+    bool Render(const Camera& camera, SceneLists& lists, GpuMeshCache& meshes, Vec3 sunDirection,
+                FrameStats& stats);
+
+    // World to shadow-map coordinates (0..1 in x, y and depth).
+    const Mat4& shadowMatrix() const { return shadowMatrix_; }
+    unsigned depthTexture() const { return depth_; }
+    int resolution() const { return size_; }
+    // Where the shadows end: the slice's far distance from the camera.
+    float distance() const { return distance_; }
+
+    // The light's view-projection fitted to the camera's view slice, snapped
+    // to texels of a map of `resolution` pixels (for tests of the fit).
+    static Mat4 FitToView(const Camera& camera, Vec3 sunDirection, float distance,
+                          int resolution, float casterReach);
+
+private:
+    struct Caster {
+        const GpuMesh* mesh;
+        std::uint32_t firstIndex, indexCount;
+        Mat4 model;
+        bool SameDraw(const Caster& o) const {
+            return mesh == o.mesh && firstIndex == o.firstIndex && indexCount == o.indexCount;
+        }
+    };
+    void resize(int size);
+    void gather(SceneLists& lists, GpuMeshCache& meshes, const Mat4& lightViewProj);
+    void draw(FrameStats& stats);
+
+    ShaderProgram depthOnly_;
+    int viewProjU_ = -1, instancesU_ = -1;
+    unsigned fbo_ = 0, depth_ = 0;
+    int size_ = 0;
+    float distance_ = 0;
+    Mat4 shadowMatrix_;
+    std::vector<Caster> casters_;
+};
+
+}  // namespace engine
