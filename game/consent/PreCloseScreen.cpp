@@ -24,7 +24,7 @@ bool Shown(const engine::Ref<engine::GameObject>& object) {
 
 }  // namespace
 
-void PreCloseScreen::ResetStatics() {
+void PreCloseScreen::ResetClassState() {
     isPreclose = false;
     isWaitAd = false;
 }

@@ -13,7 +13,7 @@ void SelectColor::Update() {
     if (cubio) col = cubio->color;
 }
 
-void SelectColor::ResetStatics() {
+void SelectColor::ResetClassState() {
     cubio = nullptr;
     col = engine::Color::white();
 }

@@ -12,7 +12,10 @@
 #include "game/drive/pauseMenu.h"
 #include "game/drive/stoptime.h"
 #include "game/menus/MainMenu.h"
+#include "game/menus/SelectColor.h"
+#include "game/menus/spoilerCar.h"
 #include "game/native/QuartoCore.h"
+#include "game/promo/IAS_Manager.h"
 
 namespace {
 
@@ -65,5 +68,8 @@ void RunState::Reset() {
     PersonalisationManager::ResetClassState();
     CrossPlatformManager::ResetClassState();
     QuartoCore::ResetClassState();
-    PreCloseScreen::ResetStatics();
+    PreCloseScreen::ResetClassState();
+    promo::IAS_Manager::ResetClassState();
+    SelectColor::ResetClassState();
+    spoilerCar::mesh = nullptr;
 }

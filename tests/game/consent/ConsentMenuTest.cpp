@@ -21,12 +21,12 @@
 #include "game/core/Config.h"
 #include "game/core/GameSettings.h"
 #include "game/menus/MainMenu.h"
+#include "game/run/RunState.h"
 #include "services/ads/BannerView.h"
 #include "services/ads/MobileAds.h"
 #include "tests/game/ads/AdsTestSupport.h"
 #include "tests/game/consent/ConsentSdkTesting.h"
 #include "tests/support/TestWorld.h"
-#include "game/run/RunState.h"
 
 using engine::GameObject;
 namespace ads = services::ads;
@@ -39,7 +39,6 @@ protected:
         TestWorld::SetUp();
         ads_testing::ResetAdServices(dataDir().path());
         RunState::Reset();
-        PreCloseScreen::ResetStatics();
         world().AddSystem<engine::PhysicsWorld>();
         input = &world().AddSystem<engine::InputSystem>(world());
         world().AddSystem<engine::AudioSystem>(true);
