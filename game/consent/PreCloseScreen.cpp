@@ -24,7 +24,7 @@ bool Shown(const engine::Ref<engine::GameObject>& object) {
 
 }  // namespace
 
-void PreCloseScreen::ResetClassState() {
+void PreCloseScreen::ResetStatics() {
     isPreclose = false;
     isWaitAd = false;
 }

@@ -33,7 +33,7 @@ public:
     void Quito();
 
     // The class-level flags of a fresh run (tests start several runs).
-    static void ResetClassState();
+    static void ResetStatics();
 
 private:
     void Open();

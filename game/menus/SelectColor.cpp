@@ -13,7 +13,7 @@ void SelectColor::Update() {
     if (cubio) col = cubio->color;
 }
 
-void SelectColor::ResetClassState() {
+void SelectColor::ResetStatics() {
     cubio = nullptr;
     col = engine::Color::white();
 }

@@ -17,6 +17,6 @@ public:
 
     void Awake() override;
     void Update() override;
-    // A new app run (RunState::Reset).
-    static void ResetClassState();
+    // A new app run (tests).
+    static void ResetStatics();
 };

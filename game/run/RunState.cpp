@@ -12,7 +12,9 @@
 #include "game/drive/pauseMenu.h"
 #include "game/drive/stoptime.h"
 #include "game/menus/MainMenu.h"
+#include "game/menus/Menu.h"
 #include "game/menus/SelectColor.h"
+#include "game/menus/SelectDisc.h"
 #include "game/menus/spoilerCar.h"
 #include "game/native/QuartoCore.h"
 #include "game/promo/IAS_Manager.h"
@@ -58,6 +60,10 @@ void RunState::Reset() {
     MainMenu::Instance = nullptr;
     MainMenu::goLoad = false;
     MainMenu::MenuOnce = false;
+    Menu::_instance = nullptr;
+    SelectColor::ResetStatics();
+    spoilerCar::mesh = nullptr;
+    SelectDisc::ResetStatics();
     pauseMenu::isPause = false;
     stoptime::globalWork = true;
     stoptime::returnStop = false;
@@ -68,8 +74,6 @@ void RunState::Reset() {
     PersonalisationManager::ResetClassState();
     CrossPlatformManager::ResetClassState();
     QuartoCore::ResetClassState();
-    PreCloseScreen::ResetClassState();
+    PreCloseScreen::ResetStatics();
     promo::IAS_Manager::ResetClassState();
-    SelectColor::ResetClassState();
-    spoilerCar::mesh = nullptr;
 }

@@ -26,6 +26,7 @@
 #include "services/ads/MobileAds.h"
 #include "tests/game/ads/AdsTestSupport.h"
 #include "tests/game/consent/ConsentSdkTesting.h"
+#include "tests/game/menus/MenuWorld.h"
 #include "tests/support/TestWorld.h"
 
 using engine::GameObject;
@@ -39,18 +40,10 @@ protected:
         TestWorld::SetUp();
         ads_testing::ResetAdServices(dataDir().path());
         RunState::Reset();
-        world().AddSystem<engine::PhysicsWorld>();
-        input = &world().AddSystem<engine::InputSystem>(world());
-        world().AddSystem<engine::AudioSystem>(true);
-        ui = &world().AddSystem<engine::ui::EventSystem>();
-        for (const char* clip : {"click", "jingle"})
-            if (!engine::AudioClips::Has(clip))
-                engine::AudioClips::Register(clip, std::string(clip) == "click"
-                                                       ? engine::AudioClip::GenerateClick()
-                                                       : engine::AudioClip::GenerateJingle());
-        content::RegisterCarResources(world());
+        MenuWorld systems = AddMenuWorld(world());
+        input = systems.input;
+        ui = systems.ui;
         world().RegisterScene(1, "Loading", [](engine::World&) {});
-        world().RegisterScene(4, "Garages", scenes::BuildMenuScene);
     }
     void TearDown() override {
         engine::Screen::setSize(1280, 720);

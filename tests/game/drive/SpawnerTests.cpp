@@ -52,10 +52,10 @@ TEST_F(SpawnerTest, ACarouselLevelSpawnsNoCarAndNothingReadsOne) {
         << "the driver sits in the level's car and is not moved";
     // The level's own car (handed over by its start) comes out where the level starts:
     // the ground has no water exit points.
-    if (spawner->car)
-        EXPECT_LT(engine::Distance(spawner->car->transform().position(),
-                                   spawnPoint->transform().position()),
-                  0.01f);
+    ASSERT_TRUE(spawner->car) << "the level's start hands its car to the spawner";
+    EXPECT_LT(
+        engine::Distance(spawner->car->transform().position(), spawnPoint->transform().position()),
+        0.01f);
     EXPECT_FALSE(Shown("UnWater"));
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.25f);
 }
