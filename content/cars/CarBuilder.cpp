@@ -1,5 +1,7 @@
 #include "content/cars/CarBuilder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture2D.h"
 #include "engine/vehicle/CarImpacts.h"
 #include "engine/vehicle/CarSounds.h"
@@ -141,6 +144,37 @@ std::vector<engine::MaterialPtr> SharedBodyMaterials(const CarSpec& s) {
             CarLamps::TailLampMaterial()};
 }
 
+// A soft round puff, brightest at its centre; shared by every flame.
+engine::TexturePtr FlamePuff() {
+    static engine::TexturePtr puff = [] {
+        constexpr int kSize = 32;
+        auto t = engine::Texture2D::Create(kSize, kSize);
+        float c = (kSize - 1) * 0.5f;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                float r = std::min(1.0f, std::hypot(x - c, y - c) / c);
+                t->SetPixel(x, y, {1, 1, 1, (1 - r) * (1 - r)});
+            }
+        t->Apply();
+        return engine::TexturePtr(t);
+    }();
+    return puff;
+}
+
+// An exhaust flame pointing backwards, off until the nitro fires it.
+void AddNitroFlame(GameObject* exhaust) {
+    exhaust->transform().setLocalRotation(engine::Quat::Euler(0, 180, 0));
+    exhaust->AddComponent<engine::ParticleSystem>([](engine::ParticleSystem& p) {
+        p.main.playOnAwake = false;
+        p.main.startSpeed = 5;
+        p.main.startLifetime = 0.22f;
+        p.main.startSize = 0.35f;
+        p.main.maxParticles = 40;
+        p.emission.rateOverTime = 120;
+        p.coneAngle = 8;
+        p.texture = FlamePuff();
+    });
+}
 
 }  // namespace
 
@@ -174,8 +208,8 @@ GameObject* BuildCar(const CarSpec& s, std::string name) {
     });
     GameObject* nitro =
         Child(chassis, "Nitro", {0, s.bodyLift - s.wheelRadius + 0.15f, -s.bodySize.z * 0.5f});
-    Child(nitro, "nitro1", {-0.4f, 0, 0});
-    Child(nitro, "nitro2", {0.4f, 0, 0});
+    AddNitroFlame(Child(nitro, "nitro1", {-0.4f, 0, 0}));
+    AddNitroFlame(Child(nitro, "nitro2", {0.4f, 0, 0}));
 
     GameObject* holder = Child(root, "Wheel Colliders");
     // The four wheels in the order the garage counts them, each with its rim as first child.

@@ -167,10 +167,9 @@ void MakeParkedCarsDrivable(engine::World& world) {
 DriveServices BuildDriveServices() {
     DriveServices out;
     out.drift = GameObject::Create("Drifting")->AddComponent<DriftAmount>();
-    GameObject::Create("StopTime")->AddComponent<stoptime>();
-    out.rewind = GameObject::Create("TimeRewindManager")
-                     ->AddComponent<engine::TimeRewindManager>(
-                         [](engine::TimeRewindManager& m) { m.Time_Scale = Play::kPace; });
+    out.slowMotion = GameObject::Create("StopTime")->AddComponent<stoptime>();
+    // At rest the package's scale is 1 and the slow-motion controller sets the pace.
+    out.rewind = GameObject::Create("TimeRewindManager")->AddComponent<engine::TimeRewindManager>();
     GameObject::Create("TrafficLaneManager")->AddComponent<TrafficLaneManager>();
     out.race = GameObject::Create("CarsPositions")->AddComponent<CarsPositions>();
     if (GameObject* exits = GameObject::Find("WaterPoints"))
@@ -228,6 +227,7 @@ void WireDriveScene(engine::World& world, const DriveScene& scene) {
     wireSpawner(scene);
     StartAtMapDistrict(world.activeScene().buildIndex, *scene.controllers.spawner);
     wireWater(world, scene);
+    WireDriveEffects(scene);
 }
 
 DriveScene BuildDriveGameplay(engine::World& world) {
@@ -245,6 +245,7 @@ DriveScene BuildDriveGameplay(engine::World& world) {
     s.raceComplete = BuildRaceCompletePanel(canvas, s.controllers);
     s.refuel = BuildRefuelScreen(canvas, s.controllers);
     s.intro = BuildIntroPreview(world, s.cameras, s.controllers, s.driving);
+    s.effects = BuildDriveEffectsHud(s.services, s.controllers, s.driving);
     WireDriveScene(world, s);
     return s;
 }
@@ -256,6 +257,7 @@ void BuildDriveScene(engine::World& world) {
     MakeParkedCarsDrivable(world);
     DriveScene s = BuildDriveGameplay(world);
     keepInsideTheCity(*s.controllers.edge);
+    PlaceNitroPickups(city::CityLevel(), s);
     // The city's lane traffic: its lanes, traffic cars and junction lights.
     if (auto* lanes = world.FindObjectOfType<TrafficLaneManager>(true))
         traffic::ConfigureLaneTraffic(*lanes, world, city::CityLevel());

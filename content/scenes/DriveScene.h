@@ -18,15 +18,23 @@ class CarsPositions;
 class CheckCarDrive;
 class DesktopVehicleInput;
 class DriftAmount;
+class DriveEffectKeys;
+class RewindManager;
 class ExampleScene;
 class PlayerOrbitCamera;
 class SelectCar;
 class WaterPoints;
 class WorldEdge;
+class nitro;
 class pauseMenu;
 class restart;
 class sfxPlay;
+class stoptime;
 class tricks;
+
+namespace city {
+struct LevelData;
+}
 
 namespace scenes {
 
@@ -35,6 +43,7 @@ using ObjectRef = engine::Ref<engine::GameObject>;
 // The drive's scene services: drift scorer, slow motion, rewind, traffic, race, water exits.
 struct DriveServices {
     engine::Ref<DriftAmount> drift;
+    engine::Ref<stoptime> slowMotion;
     engine::Ref<engine::TimeRewindManager> rewind;
     engine::Ref<CarsPositions> race;
     engine::Ref<WaterPoints> waterPoints;  // empty when the ground has no "WaterPoints"
@@ -114,6 +123,21 @@ struct IntroPreview {
 IntroPreview BuildIntroPreview(engine::World& world, const DriveCameras& cameras,
                                const DriveControllers& controllers, const DrivingScreen& driving);
 
+// The drive's time effects and scoring on the driving screen: the drift meter
+// with its ladder label and pop-ups, the coin and star counters, the nitro bar
+// and button, the slow-motion and rewind buttons (held) with the rewind's
+// overlays, and the keys Q, Backspace and left shift.
+struct DriveEffectsHud {
+    ObjectRef root;         // "DriveEffects", under the car's HUD
+    ObjectRef driftCanvas;  // "DriftCanvas": the meter, follows the controls' visibility
+    engine::Ref<RewindManager> rewind;
+    engine::Ref<nitro> tank;
+    engine::Ref<DriveEffectKeys> keys;
+};
+DriveEffectsHud BuildDriveEffectsHud(const DriveServices& services,
+                                     const DriveControllers& controllers,
+                                     const DrivingScreen& driving);
+
 // Every handle of a drive, as the builders made them.
 struct DriveScene {
     DriveServices services;
@@ -125,11 +149,19 @@ struct DriveScene {
     WaterAndLoading water;
     RefuelScreen refuel;
     IntroPreview intro;
+    DriveEffectsHud effects;
 };
 
 // Hands the screens to the in-game controller and the car spawner, and a
 // drowning detector to every object tagged "Water".
 void WireDriveScene(engine::World& world, const DriveScene& scene);
+
+// Hands the drift scorer, slow motion, rewind and the nitro tank their
+// widgets, the car spawner, the camera and the traffic (part of WireDriveScene).
+void WireDriveEffects(const DriveScene& scene);
+
+// Nitro pickups along the lanes of every district, each filling `scene`'s tank.
+void PlaceNitroPickups(const city::LevelData& level, const DriveScene& scene);
 
 // Turns the city's parked-car spots into drivable parked cars (carID, the
 // "parked" + id model on a root that entering and leaving turn by 90 degrees).

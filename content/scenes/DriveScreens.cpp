@@ -72,12 +72,9 @@ DrivingScreen BuildDrivingScreen(const DriveControllers& c,
     hud->speedText =
         uikit::Label(carUI->transform(), "Speed", "0 KM/H",
                      {.position = {0, 30}, .size = {300, 70}, .anchor = {0.5f, 0}}, 44);
-    hud->coinsText = uikit::Label(canvas, "Coins", "0",
-                                  {.position = {-40, -30}, .size = {260, 50}, .anchor = {1, 1}}, 34,
-                                  {1, 0.85f, 0.3f, 1}, engine::TextAnchor::MiddleRight);
-    // Over the road, the sky and white lane lines alike: an outline keeps them readable.
+    // The coin label is the drift scorer's (BuildDriveEffectsHud).
+    // Over the road, the sky and white lane lines alike: an outline keeps it readable.
     hud->speedText->outlineWidth = 2;
-    hud->coinsText->outlineWidth = 2;
 
     uikit::Buttons(carUI->transform(),
                    {{"ExitCar",

@@ -4,8 +4,8 @@
 
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Text.h"
+#include "game/core/CoinTotal.h"
 #include "game/core/Keys.h"
-#include "game/drive/DriftAmount.h"
 
 void PlayerCoins::Update() {
     if (!text) return;

@@ -7,12 +7,12 @@
 namespace engine::ui {
 class Text;
 }
-class DriftAmount;
+class CoinTotal;
 
 class PlayerCoins : public engine::Component {
 public:
     engine::Ref<engine::ui::Text> text;
-    engine::Ref<DriftAmount> drift;
+    engine::Ref<CoinTotal> drift;  // the drive's drift scorer
     bool inGame = false;
 
     void Update() override;

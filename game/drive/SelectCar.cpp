@@ -119,6 +119,10 @@ void SelectCar::wireCar(GameObject& carObject) {
         if (nitrous) nitrous->Setup(car.get());
     }
     if (aiSpawner) aiSpawner->playerPos = carObject.GetComponent<playerPosition>();
+    if (drift) drift->SetWheels(&carObject);
+    // Rewind plays back what this records; the car is driven from the start.
+    if (!carObject.GetComponent<engine::TimeRewindRecorder>())
+        carObject.AddComponent<engine::TimeRewindRecorder>();
     if (!Cars::IsUnique(Config::car)) loadPainting(carObject);
     engine::Rigidbody* fuelBody = car.get();
     if (test && set >= 0 && set < static_cast<int>(cars.size()) && cars[set]) {

@@ -124,6 +124,8 @@ void pauseMenu::pauseCar() {
     if (timewindManager) timewindManager->setEnabled(false);
     Show(pauseUI, true);
     isPause = true;
+    // The slow-motion controller would put its pace back on the next frame.
+    stoptime::globalWork = false;
     if (!Config::multiplayer) engine::Time::setTimeScale(0);
     playClick();
 }

@@ -9,6 +9,7 @@
 #include "game/core/Config.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSettings.h"
+#include "game/drive/RewindManager.h"
 #include "game/drive/pauseMenu.h"
 #include "game/drive/stoptime.h"
 #include "game/menus/MainMenu.h"
@@ -65,8 +66,8 @@ void RunState::Reset() {
     spoilerCar::mesh = nullptr;
     SelectDisc::ResetStatics();
     pauseMenu::isPause = false;
-    stoptime::globalWork = true;
-    stoptime::returnStop = false;
+    stoptime::ResetClassState();
+    RewindManager::ResetClassState();
     // The service managers keep their own lists of class-level state.
     AdMob_Manager::ResetClassState();
     FirebaseManager::ResetClassState();
