@@ -245,6 +245,7 @@ DriveScene BuildDriveGameplay(engine::World& world) {
     s.raceComplete = BuildRaceCompletePanel(canvas, s.controllers);
     s.refuel = BuildRefuelScreen(canvas, s.controllers);
     s.intro = BuildIntroPreview(world, s.cameras, s.controllers, s.driving);
+    s.extras = BuildDriveExtras(world, s);
     s.effects = BuildDriveEffectsHud(s.services, s.controllers, s.driving);
     WireDriveScene(world, s);
     return s;
@@ -257,6 +258,7 @@ void BuildDriveScene(engine::World& world) {
     MakeParkedCarsDrivable(world);
     DriveScene s = BuildDriveGameplay(world);
     keepInsideTheCity(*s.controllers.edge);
+    PlaceCityExtras(world, s);
     PlaceNitroPickups(city::CityLevel(), s);
     // The city's lane traffic: its lanes, traffic cars and junction lights.
     if (auto* lanes = world.FindObjectOfType<TrafficLaneManager>(true))
