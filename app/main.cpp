@@ -6,6 +6,7 @@
 #include "content/cars/VehicleTest.h"
 #include "content/city/CheckLevelCommand.h"
 #include "content/traffic/TrafficBench.h"
+#include "content/vehicles/HoverTest.h"
 #include "engine/store/DataFolder.h"
 #include "game/promo/ApngFramesCommand.h"
 #include "services/appservices/EventsCommand.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (o.checkLevel) return city::RunCheckLevelCommand();
+    if (o.vehicleTest && o.vehicleTestHover) return content::RunHoverTestCommand();
     if (o.vehicleTest) return content::RunVehicleTestCommand(o.vehicleTestCar);
     if (o.trafficBench > 0) return traffic::RunTrafficBenchCommand(o.trafficBench);
     if (!o.apngIn.empty()) return promo::RunApngFramesCommand(o.apngIn, o.apngOut);
