@@ -270,7 +270,7 @@ void BuildDriveScene(engine::World& world) {
     PlaceCityExtras(world, s);
     PlaceNitroPickups(city::CityLevel(), s);
     // The city's lane traffic: its lanes, traffic cars and junction lights.
-    if (auto* lanes = engine::World::current().FindObjectOfType<TrafficLaneManager>(true))
+    if (auto* lanes = world.FindObjectOfType<TrafficLaneManager>(true))
         traffic::ConfigureLaneTraffic(*lanes, world, city::CityLevel());
 }
 

@@ -17,7 +17,9 @@
 #include "game/menus/SelectColor.h"
 #include "game/menus/SelectDisc.h"
 #include "game/menus/spoilerCar.h"
+#include "game/menus/TexturePainter.h"
 #include "game/native/QuartoCore.h"
+#include "game/promo/IAS_Manager.h"
 
 namespace {
 
@@ -64,6 +66,7 @@ void RunState::Reset() {
     SelectColor::ResetStatics();
     spoilerCar::mesh = nullptr;
     SelectDisc::ResetStatics();
+    TexturePainter::ResetClassState();
     pauseMenu::isPause = false;
     stoptime::ResetClassState();
     RewindManager::ResetClassState();
@@ -75,4 +78,5 @@ void RunState::Reset() {
     CrossPlatformManager::ResetClassState();
     QuartoCore::ResetClassState();
     PreCloseScreen::ResetStatics();
+    promo::IAS_Manager::ResetClassState();
 }

@@ -43,10 +43,21 @@ TEST_F(SpawnerTest, ACarouselLevelSpawnsNoCarAndNothingReadsOne) {
     spawner->ResetCar();
     spawner->moveToCar();
     spawner->moveCarToPlayer();
+    engine::Vec3 driverAt = girl->transform().position();
     pause->waterLoading = true;
     pause->waterWait = 0;
     RunFrames(2);
     EXPECT_FALSE(pause->waterLoading) << "the water respawn ran without a car";
+    EXPECT_LT(engine::Distance(girl->transform().position(), driverAt), 0.01f)
+        << "the driver sits in the level's car and is not moved";
+    // The level's own car (handed over by its start) comes out where the level starts:
+    // the ground has no water exit points.
+    ASSERT_TRUE(spawner->car) << "the level's start hands its car to the spawner";
+    EXPECT_LT(
+        engine::Distance(spawner->car->transform().position(), spawnPoint->transform().position()),
+        0.01f);
+    EXPECT_FALSE(Shown("UnWater"));
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.25f);
 }
 
 TEST_F(SpawnerTest, ADistrictPastTheLastSpawnPointStartsAtSpawnPointZero) {
@@ -269,7 +280,7 @@ TEST_F(SpawnerTest, RespawnCooldownsAndTheSpeedLimitOutsideFreeRide) {
     EXPECT_NEAR(spawner->waitReset, 3.0f, 1e-4);
 }
 
-TEST_F(SpawnerTest, TheSavedPaintingGoesOnTheBodyAndABrokenOneIsAnEmptyTexture) {
+TEST_F(SpawnerTest, TheSavedPaintingGoesOnTheBodyAndABrokenOneLeavesTheFactoryPaint) {
     auto bodyTexture = [this] {
         auto* body = spawner->firstCar->transform().Find("Chassis/body");
         return body->gameObject().GetComponent<engine::MeshRenderer>()->materials[0]->mainTexture();
@@ -290,12 +301,12 @@ TEST_F(SpawnerTest, TheSavedPaintingGoesOnTheBodyAndABrokenOneIsAnEmptyTexture) 
              engine::PlayerPrefs::SetInt("car0save", 1);
          },
          8, false},
-        {"a broken painting",
+        {"a broken painting: logged, the factory texture",
          [] {
              engine::PlayerPrefs::SetString("car0", "not a picture");
              engine::PlayerPrefs::SetInt("car0save", 1);
          },
-         2, true},
+         content::kFactoryTextureSize, true},
     };
     for (auto& c : cases) {
         engine::PlayerPrefs::DeleteAll();
