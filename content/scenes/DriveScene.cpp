@@ -31,7 +31,7 @@
 #include "game/drive/DriftAmount.h"
 #include "game/drive/DriveHud.h"
 #include "game/drive/DrowInWater.h"
-#include "game/drive/ExampleScene.h"
+#include "game/stunts/ExampleScene.h"
 #include "game/drive/LevelStartCar.h"
 #include "game/drive/PlayerOrbitCamera.h"
 #include "game/drive/PlayerWalker.h"
@@ -43,7 +43,7 @@
 #include "game/drive/pauseMenu.h"
 #include "game/drive/restart.h"
 #include "game/drive/stoptime.h"
-#include "game/drive/tricks.h"
+#include "game/stunts/tricks.h"
 #include "game/racing/CarsPositions.h"
 #include "game/traffic/TrafficLaneManager.h"
 
@@ -246,6 +246,7 @@ DriveScene BuildDriveGameplay(engine::World& world) {
     s.refuel = BuildRefuelScreen(canvas, s.controllers);
     s.intro = BuildIntroPreview(world, s.cameras, s.controllers, s.driving);
     s.effects = BuildDriveEffectsHud(s.services, s.controllers, s.driving);
+    s.stunts = BuildStuntsHud(s.services, s.cameras, s.controllers, s.driving);
     WireDriveScene(world, s);
     return s;
 }

@@ -12,6 +12,7 @@
 
 namespace engine {
 class RCC_Camera;
+class SwipeDetector;
 class TimeRewindManager;
 }  // namespace engine
 class CarsPositions;
@@ -19,6 +20,7 @@ class CheckCarDrive;
 class DesktopVehicleInput;
 class DriftAmount;
 class DriveEffectKeys;
+class FlightBonus;
 class RewindManager;
 class ExampleScene;
 class PlayerOrbitCamera;
@@ -138,6 +140,18 @@ DriveEffectsHud BuildDriveEffectsHud(const DriveServices& services,
                                      const DriveControllers& controllers,
                                      const DrivingScreen& driving);
 
+// Stunts: the trick scorer's labels (on "MoveOn"), the flight bonus and its
+// label, the marker rings and sensors that follow the car ("StuntRings"), the
+// swipe recogniser ("SwipeController") and the air-control mode toggles.
+struct StuntsHud {
+    ObjectRef rings;
+    engine::Ref<::tricks> tricks;
+    engine::Ref<FlightBonus> flight;
+    engine::Ref<engine::SwipeDetector> swipes;
+};
+StuntsHud BuildStuntsHud(const DriveServices& services, const DriveCameras& cameras,
+                         const DriveControllers& controllers, const DrivingScreen& driving);
+
 // Every handle of a drive, as the builders made them.
 struct DriveScene {
     DriveServices services;
@@ -150,6 +164,7 @@ struct DriveScene {
     RefuelScreen refuel;
     IntroPreview intro;
     DriveEffectsHud effects;
+    StuntsHud stunts;
 };
 
 // Hands the screens to the in-game controller and the car spawner, and a
