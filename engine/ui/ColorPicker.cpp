@@ -88,6 +88,11 @@ void ColorPicker::RgbToHsv(Color c, float& h, float& s, float& v) {
 }
 
 void ColorPicker::Awake() {
+    Start();
+}
+
+void ColorPicker::Start() {
+    // Again at the start: a picker made outside a scene build gets its parts after Awake.
     if (field && !field->texture) field->texture = fieldPicture();
     if (valueBar && !valueBar->texture) valueBar->texture = barPicture();
     for (const Ref<Graphic>& marker : {fieldMarker, valueMarker})

@@ -36,6 +36,7 @@ public:
     static void RgbToHsv(Color c, float& h, float& s, float& v);
 
     void Awake() override;
+    void Start() override;
     void OnPointerDown(Vec2 point) override;
     void OnPointerUp(Vec2 point) override;
     void OnDrag(Vec2 point) override;

@@ -7,10 +7,10 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "game/core/Config.h"
+#include "game/core/GameConstants.h"
 #include "game/drive/SelectCar.h"
 #include "game/drive/carID.h"
-#include "game/menus/spoilerCar.h"
-#include "game/core/GameConstants.h"
+#include "game/menus/FitGarageParts.h"
 
 void LevelStartCar::Start() {
     SelectCar* s = spawner.get();
@@ -30,9 +30,7 @@ void LevelStartCar::Start() {
             id.id = Config::car;
             id.isPlayerCar = true;
         });
-    if (!Cars::IsUnique(Config::car))
-        if (engine::Transform* mount = car->transform().Find("SPOILER"))
-            mount->gameObject().AddComponent<spoilerCar>();
+    FitGarageParts(*car, Config::car);
     car->transform().SetParent(&s->transform(), true);
     s->setPlayerCar(*car);
     engine::Debug::Log("LEVEL " + std::to_string(Config::mapNumber) + " STARTS IN CAR " +

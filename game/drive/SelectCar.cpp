@@ -28,7 +28,7 @@
 #include "game/drive/stoptime.h"
 #include "game/stunts/tricks.h"
 #include "game/drive/valueProgress.h"
-#include "game/menus/spoilerCar.h"
+#include "game/menus/FitGarageParts.h"
 #include "game/racing/CarsPositions.h"
 #include "game/racing/playerPosition.h"
 #include "game/traffic/TrafficLaneManager.h"
@@ -83,10 +83,8 @@ void SelectCar::Awake() {
             id.id = Config::car;
             id.isPlayerCar = true;
         });
-    // The spoiler chosen in the garage goes on the car's mount.
-    if (!Cars::IsUnique(Config::car))
-        if (engine::Transform* mount = spawned->transform().Find("SPOILER"))
-            mount->gameObject().AddComponent<spoilerCar>();
+    // The rims and spoiler chosen in the garage.
+    FitGarageParts(*spawned, Config::car);
     car = spawned->GetComponent<engine::Rigidbody>();
     if (car) car->AddForce(spawned->transform().forward() * kSpawnPush);
     wireCar(*spawned);

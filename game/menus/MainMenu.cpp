@@ -271,6 +271,7 @@ void MainMenu::closeSelectCar() {
     Show(lock2, unique);
     Show(lock1, !unique);
     if (spoilerEditor) spoilerEditor->selectedCarChanged();
+    if (rimEditor) rimEditor->selectedCarChanged();
 }
 
 void MainMenu::openStuntDrive() {
@@ -397,6 +398,7 @@ void MainMenu::FreeRide() {
 void MainMenu::PlayN(int n) {
     keepOwnedCar();
     if (spoilerEditor) spoilerEditor->selectedCarChanged();
+    if (rimEditor) rimEditor->selectedCarChanged();
     Config::SelectedMap = SceneIndex::kOpenWorld;
     Config::multiplayer = n != 30;
     Config::mapMode = n >= 0 && n < static_cast<int>(LevelN.size()) ? LevelN[n] : 0;
@@ -413,6 +415,7 @@ void MainMenu::PlayN(int n) {
 void MainMenu::playMap(int scene, const char* mapEvent, bool showInterstitial) {
     keepOwnedCar();
     if (spoilerEditor) spoilerEditor->selectedCarChanged();
+    if (rimEditor) rimEditor->selectedCarChanged();
     Config::SelectedMap = scene;
     logClick("Click Play Car " + std::to_string(Config::car + 1));
     logClick(mapEvent);

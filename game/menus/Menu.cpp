@@ -15,6 +15,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "game/core/Config.h"
+#include "game/core/GameConstants.h"
 #include "game/core/Keys.h"
 #include "game/core/Show.h"
 #include "game/menus/LevelID.h"
@@ -22,7 +23,6 @@
 #include "game/menus/MenuItem.h"
 #include "game/menus/SwipeHandler.h"
 #include "game/menus/TouchHandler.h"
-#include "game/core/GameConstants.h"
 
 using engine::PlayerPrefs;
 

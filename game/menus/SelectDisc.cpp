@@ -22,10 +22,22 @@ using engine::PlayerPrefs;
 
 using ModelEditor::inRange;
 
+engine::MeshDataPtr SelectDisc::drivenRim;
+engine::Color SelectDisc::drivenRimColor = engine::Color::white();
+
+void SelectDisc::ResetStatics() {
+    drivenRim = nullptr;
+    drivenRimColor = engine::Color::white();
+}
+
 std::vector<SelectDisc::ObjectRef> SelectDisc::RimsOf(int car) const {
+    if (!inRange(car, allCars) || !allCars[car]) return {};
+    return rimsOfCar(*allCars[car]);
+}
+
+std::vector<SelectDisc::ObjectRef> SelectDisc::rimsOfCar(engine::GameObject& car) {
     std::vector<ObjectRef> rims;
-    if (!inRange(car, allCars) || !allCars[car]) return rims;
-    engine::Transform* wheels = allCars[car]->transform().Find("CAR_WHEELS");
+    engine::Transform* wheels = car.transform().Find("CAR_WHEELS");
     if (!wheels) return rims;
     for (int k = 0; k < 4 && k < wheels->childCount(); ++k) {
         engine::Transform* wheel = wheels->GetChild(k);
@@ -108,6 +120,25 @@ void SelectDisc::Start() {
         currentDisc = savedModel(currenCar);
     }
     latestOpenDisc = currentDisc;
+    selectedCarChanged();
+}
+
+void SelectDisc::selectedCarChanged() {
+    int car = Config::car;
+    bool ordinary = car >= 0 && car <= Cars::kLastOrdinary && inRange(car, playerCarDiscs);
+    int model = ordinary ? playerCarDiscs[static_cast<std::size_t>(car)] : -1;
+    drivenRim = inRange(model, diskMeshs) ? diskMeshs[static_cast<std::size_t>(model)] : nullptr;
+    drivenRimColor = ordinary && inRange(car, playerCarDiscsColors)
+                         ? playerCarDiscsColors[static_cast<std::size_t>(car)]
+                         : engine::Color::white();
+}
+
+void SelectDisc::DressRims(engine::GameObject& car) {
+    if (!drivenRim) return;
+    std::vector<ObjectRef> rims = rimsOfCar(car);
+    for (const ObjectRef& rim : rims)
+        if (auto* mf = rim->GetComponent<engine::MeshFilter>()) mf->mesh = drivenRim;
+    tint(rims, drivenRimColor);
 }
 
 void SelectDisc::openWheels() {
@@ -184,6 +215,7 @@ void SelectDisc::saveDisc() {
         }
         PlayerPrefs::SetInt(Keys::playerCarDiscs(car), currentDisc);
         playerCarDiscs[static_cast<std::size_t>(car)] = currentDisc;
+        selectedCarChanged();
     }
     ModelEditor::Close(screens());
 }

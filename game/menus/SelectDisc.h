@@ -51,6 +51,11 @@ public:
     engine::Ref<engine::ui::Text> modelName;
     std::vector<std::string> modelNames;
 
+    // The rims of the car a drive starts with (model and colour), for the car it spawns;
+    // no model for a unique vehicle.
+    static engine::MeshDataPtr drivenRim;
+    static engine::Color drivenRimColor;
+
     void Start() override;
     void Update() override;
 
@@ -64,10 +69,16 @@ public:
 
     // The four rim objects of a display car (empty for a car without them).
     std::vector<ObjectRef> RimsOf(int car) const;
+    // drivenRim follows the selected car (Config::car).
+    void selectedCarChanged();
+    // Puts drivenRim in drivenRimColor on a car's four wheels.
+    static void DressRims(engine::GameObject& car);
+    static void ResetStatics();
 
 private:
     ModelEditorScreens screens() const;
     void page(int step);
+    static std::vector<ObjectRef> rimsOfCar(engine::GameObject& car);
     void putModel(const std::vector<ObjectRef>& rims, int model);
     static void tint(const std::vector<ObjectRef>& rims, engine::Color c);
     void showPrice(int model);

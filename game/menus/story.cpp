@@ -2,9 +2,9 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/store/PlayerPrefs.h"
+#include "game/core/GameConstants.h"
 #include "game/core/Keys.h"
 #include "game/core/sfxPlay.h"
-#include "game/core/GameConstants.h"
 
 void story::NextPage() {
     if (sfx && click) sfx->play(click);

@@ -13,6 +13,10 @@
 #include "game/drive/pauseMenu.h"
 #include "game/drive/stoptime.h"
 #include "game/menus/MainMenu.h"
+#include "game/menus/Menu.h"
+#include "game/menus/SelectColor.h"
+#include "game/menus/SelectDisc.h"
+#include "game/menus/spoilerCar.h"
 #include "game/native/QuartoCore.h"
 
 namespace {
@@ -56,6 +60,10 @@ void RunState::Reset() {
     MainMenu::Instance = nullptr;
     MainMenu::goLoad = false;
     MainMenu::MenuOnce = false;
+    Menu::_instance = nullptr;
+    SelectColor::ResetStatics();
+    spoilerCar::mesh = nullptr;
+    SelectDisc::ResetStatics();
     pauseMenu::isPause = false;
     stoptime::ResetClassState();
     RewindManager::ResetClassState();

@@ -75,10 +75,11 @@ TEST_P(DurabilityTest, ASavedValueSurvivesAKillOrASignalAfterItChanged) {
         {
             RunningProgram run(CITYDRIVE_PROGRAM, {"--headless", "--data-dir", dir.file("data"),
                                                    "--input", dir.file("script.txt")});
-            ASSERT_TRUE(run.WaitForLine(kChangeLine, 60)) << "the script never closed the garage";
+            // Generous waits: a loaded machine may take a minute to start a sanitized build.
+            ASSERT_TRUE(run.WaitForLine(kChangeLine, 300)) << "the script never closed the garage";
             std::this_thread::sleep_for(std::chrono::duration<double>(c.secondsAfterTheChange));
             run.Signal(c.signal);
-            auto ended = run.Wait(60);
+            auto ended = run.Wait(300);
             if (c.signal == SIGKILL) {
                 EXPECT_EQ(ended.signal, SIGKILL);
             } else {

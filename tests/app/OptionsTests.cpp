@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/Options.h"
@@ -62,6 +63,42 @@ TEST(OptionsTest, TheVehicleTestCarIsAnyWholeNumberAndOptional) {
         EXPECT_TRUE(r.options.vehicleTest);
         if (c.error.empty()) EXPECT_EQ(r.options.vehicleTestCar, c.car);
     }
+}
+
+// --prefs-set takes a typed value; anything else names what is wrong with it.
+TEST(OptionsTest, PrefsSetTakesTypedValuesInOrder) {
+    struct Case {
+        std::string arg;
+        std::string error;  // empty: accepted
+        std::string key;
+        std::variant<int, float, std::string> value;
+    };
+    const std::vector<Case> cases = {
+        {"coins=int:5000", "", "coins", 5000},
+        {"coins=int:-3", "", "coins", -3},
+        {"time3=float:75.4", "", "time3", 75.4f},
+        {"playername=string:Ann=Lee:7", "", "playername", std::string("Ann=Lee:7")},
+        {"playername=string:", "", "playername", std::string()},
+        {"coins=int:lots", "--prefs-set coins: not a whole number: lots", "", 0},
+        {"coins=int:99999999999", "--prefs-set coins: not a whole number: 99999999999", "", 0},
+        {"time3=float:nan", "--prefs-set time3: not a finite number: nan", "", 0},
+        {"coins=bool:1", "--prefs-set coins: the type is int, float or string, not bool", "", 0},
+        {"coins=5000", "--prefs-set needs KEY=int:N, KEY=float:X or KEY=string:S, not coins=5000",
+         "", 0},
+        {"=int:1", "--prefs-set needs KEY=int:N, KEY=float:X or KEY=string:S, not =int:1", "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arg);
+        ParseResult r = Parse({"--prefs-set", c.arg});
+        EXPECT_EQ(r.error, c.error);
+        if (!c.error.empty()) continue;
+        ASSERT_EQ(r.options.prefsSet.size(), 1u);
+        EXPECT_EQ(r.options.prefsSet[0].key, c.key);
+        EXPECT_EQ(r.options.prefsSet[0].value, c.value);
+    }
+    ParseResult both = Parse({"--prefs-set", "coins=int:1", "--prefs-set", "coins=int:2"});
+    ASSERT_EQ(both.options.prefsSet.size(), 2u);
+    EXPECT_EQ(std::get<int>(both.options.prefsSet[1].value), 2) << "the later one comes last";
 }
 
 }  // namespace

@@ -60,6 +60,13 @@ const std::vector<Case> kCases = {
                                          d.file("evil.txt")};
      },
      2, "line 1: unknown event '\\x1b[2J\\x1b]0;owned\\x07'"},
+    {"a saved value of the wrong type",
+     [](auto& d) {
+         return std::vector<std::string>{"--headless",      "--frames", "3",
+                                         "--data-dir",      d.path(),   "--prefs-set",
+                                         "coins=int:plenty"};
+     },
+     2, "--prefs-set coins: not a whole number: plenty\nusage:"},
     {"a car that is not there",
      [](auto&) {
          return std::vector<std::string>{"--vehicle-test", "-1"};

@@ -21,12 +21,13 @@
 #include "game/core/Config.h"
 #include "game/core/GameSettings.h"
 #include "game/menus/MainMenu.h"
+#include "game/run/RunState.h"
 #include "services/ads/BannerView.h"
 #include "services/ads/MobileAds.h"
 #include "tests/game/ads/AdsTestSupport.h"
 #include "tests/game/consent/ConsentSdkTesting.h"
+#include "tests/game/menus/MenuWorld.h"
 #include "tests/support/TestWorld.h"
-#include "game/run/RunState.h"
 
 using engine::GameObject;
 namespace ads = services::ads;
@@ -40,18 +41,10 @@ protected:
         ads_testing::ResetAdServices(dataDir().path());
         RunState::Reset();
         PreCloseScreen::ResetStatics();
-        world().AddSystem<engine::PhysicsWorld>();
-        input = &world().AddSystem<engine::InputSystem>(world());
-        world().AddSystem<engine::AudioSystem>(true);
-        ui = &world().AddSystem<engine::ui::EventSystem>();
-        for (const char* clip : {"click", "jingle"})
-            if (!engine::AudioClips::Has(clip))
-                engine::AudioClips::Register(clip, std::string(clip) == "click"
-                                                       ? engine::AudioClip::GenerateClick()
-                                                       : engine::AudioClip::GenerateJingle());
-        content::RegisterCarResources(world());
+        MenuWorld systems = AddMenuWorld(world());
+        input = systems.input;
+        ui = systems.ui;
         world().RegisterScene(1, "Loading", [](engine::World&) {});
-        world().RegisterScene(4, "Garages", scenes::BuildMenuScene);
     }
     void TearDown() override {
         engine::Screen::setSize(1280, 720);

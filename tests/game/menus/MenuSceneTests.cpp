@@ -5,94 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "content/cars/CarResources.h"
-#include "content/scenes/Scenes.h"
-#include "engine/audio/AudioClips.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
-#include "engine/input/InputSystem.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/store/PlayerPrefs.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
-#include "game/ads/AdMob_Manager.h"
 #include "game/core/Config.h"
-#include "game/menus/MainMenu.h"
-#include "game/run/RunState.h"
-#include "tests/game/analytics/AnalyticsFixture.h"
+#include "tests/game/menus/MenuFixture.h"
 
 using engine::GameObject;
 using engine::PlayerPrefs;
 
 namespace {
-
-class MenuSceneTest : public AnalyticsFixture {
-protected:
-    void SetUp() override {
-        AnalyticsFixture::SetUp();
-        RunState::Reset();
-        world().AddSystem<engine::PhysicsWorld>();
-        input = &world().AddSystem<engine::InputSystem>(world());
-        world().AddSystem<engine::AudioSystem>(true);
-        ui = &world().AddSystem<engine::ui::EventSystem>();
-        for (const char* clip : {"click", "jingle"})
-            if (!engine::AudioClips::Has(clip))
-                engine::AudioClips::Register(clip, std::string(clip) == "click"
-                                                       ? engine::AudioClip::GenerateClick()
-                                                       : engine::AudioClip::GenerateJingle());
-        content::RegisterCarResources(world());
-        world().RegisterScene(4, "Garages", scenes::BuildMenuScene);
-        for (int i : {2, 3, 5, 6})
-            world().RegisterScene(i, "Scene" + std::to_string(i), [](engine::World&) {});
-    }
-
-    // The menu as a player reaches it: the run's services alive, the menu scene
-    // loaded and past its first frame.
-    void LoadMenu() {
-        if (!ads) {
-            engine::BuildScope scope;
-            GameObject* services = GameObject::Create("Services");
-            ads = services->AddComponent<AdMob_Manager>();
-            engine::DontDestroyOnLoad(services);
-            engine::DontDestroyOnLoad(&CreateManager()->gameObject());
-        }
-        world().LoadScene(4);
-        RunFrames(3);
-        menu = MainMenu::Instance.get();
-        ASSERT_NE(menu, nullptr);
-    }
-
-    bool Tap(const std::string& name) { return ui->TapByName(name); }
-    void PressEscape() {
-        input->KeyDown("escape");
-        Frame();
-        input->KeyUp("escape");
-        Frame();
-    }
-    static bool Shown(const char* name) {
-        GameObject* go = GameObject::Find(name);
-        return go && go->activeInHierarchy();
-    }
-    // Buttons a player can press now.
-    int PressableButtons() {
-        int n = 0;
-        for (auto* b : world().FindObjectsOfType<engine::ui::Button>())
-            if (b->IsInteractable()) ++n;
-        return n;
-    }
-    std::vector<std::string> ClickTexts() {
-        std::vector<std::string> out;
-        for (const auto& row : Events())
-            if (row.name == "button_click") out.push_back(row.parameters);
-        return out;
-    }
-
-    engine::InputSystem* input = nullptr;
-    engine::ui::EventSystem* ui = nullptr;
-    AdMob_Manager* ads = nullptr;
-    MainMenu* menu = nullptr;
-};
 
 const char* kScreens[] = {"SelectCar",      "Customization", "SpoilerUI",    "SpoilerInfo",
                           "RimsUI",         "RimColourUI",   "SelectPers",   "Story",
