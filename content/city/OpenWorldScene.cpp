@@ -31,7 +31,7 @@ constexpr Vec3 kParkedCarSize{2.0f, 1.5f, 4.4f};
 // How far a chunk keeps its full detail (from its middle), how far it is drawn
 // at all (the daylight's fog has swallowed it by then: it ends at 900 m), and
 // how far street lights and signs are drawn.
-constexpr float kNearUpTo = 230;
+constexpr float kNearUpTo = 170;
 constexpr float kDrawnUpTo = 950;
 constexpr float kLooseDrawnUpTo = 200;
 

@@ -25,7 +25,8 @@ namespace {
 
 constexpr engine::Color kClear{0, 0, 0, 0};
 constexpr engine::Color kDistrictShade{0.16f, 0.19f, 0.26f, 1};
-constexpr engine::Color kDistrictLit{0.98f, 0.62f, 0.1f, 0.75f};
+constexpr engine::Color kDistrictLit{0.98f, 0.62f, 0.1f, 1};
+constexpr engine::Color kDistrictLitName{0.1f, 0.08f, 0.05f, 1};
 const Place kMapFrame{.position = {60, -130}, .size = {600, 440}, .anchor = {0, 1}};
 
 std::string upper(std::string s) {
@@ -75,7 +76,10 @@ void buildDistrictPage(engine::Transform& p, int n, int count, const city::Level
     engine::Transform& pg = page->transform();
     // The lit district on the map and its start, over the map frame.
     GameObject* overlay = uikit::PlacedPanel(pg, "MapOverlay", kClear, kMapFrame);
-    garage::Box(overlay->transform(), "Lit", map.rect(d, 3), kDistrictLit);
+    // Lit, the district hides the map's grey name: it carries its own, dark on the orange.
+    auto* lit = garage::Box(overlay->transform(), "Lit", map.rect(d, 3), kDistrictLit);
+    uikit::Label(lit->transform(), "Name", upper(d.name), {.size = map.rect(d, 3).size}, 20,
+                 kDistrictLitName);
     if (n < static_cast<int>(level.spawnPoses.size())) {
         engine::Vec3 start = level.spawnPoses[static_cast<std::size_t>(n)].position;
         engine::Vec2 dot = map.at(start.x, start.z);
@@ -88,6 +92,9 @@ void buildDistrictPage(engine::Transform& p, int n, int count, const city::Level
     uikit::Label(pg, "DistrictNumber",
                  "DISTRICT " + std::to_string(n + 1) + " OF " + std::to_string(count),
                  {.position = {-60, -236}, .size = {480, 36}, .anchor = {1, 1}}, 24,
+                 {0.75f, 0.78f, 0.85f, 1});
+    uikit::Label(pg, "StartNote", "THE WHITE SQUARE MARKS THE START",
+                 {.position = {-60, -280}, .size = {480, 28}, .anchor = {1, 1}}, 18,
                  {0.75f, 0.78f, 0.85f, 1});
     std::string num = std::to_string(n);
     Place action{.position = {-120, -320}, .size = {360, 80}, .anchor = {1, 1}};

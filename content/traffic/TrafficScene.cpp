@@ -8,6 +8,7 @@
 #include "content/cars/CarBuilder.h"
 #include "content/cars/CarSpec.h"
 #include "content/city/CityGeometry.h"
+#include "content/city/RoadIndex.h"
 #include "content/traffic/TrafficNetwork.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSource.h"
@@ -182,8 +183,27 @@ struct Approach {
     Vec3 facing;
 };
 
+// A head stands beside the carriageway: a little back from the junction's mouth
+// (whose line is the crossing road's kerb), out to the right past the road's
+// edge. An open paved floor (the stunt arena) is no carriageway.
+bool OnCarriageway(const std::vector<city::RoadSurface>& surfaces, const city::RoadIndex& roads,
+                   Vec3 p) {
+    const int s = roads.SurfaceAt(p, 0.0f, 2.0f);
+    return s >= 0 && surfaces[std::size_t(s)].kind != "arena";
+}
+
+Vec3 BesideTheRoad(const city::LevelData& level, const city::RoadIndex* roads, Vec3 start,
+                   Vec3 facing, Vec3 right) {
+    if (!roads) return start + right * 3.6f;
+    const Vec3 base = start - facing * 1.5f;
+    float out = 0;
+    while (out < 20 && OnCarriageway(level.roads, *roads, base + right * out)) out += 0.25f;
+    return base + right * (out + 0.6f);
+}
+
 void BuildSignalHeads(GameObject* parent, TrafficLaneManager& manager, const JunctionPlan& plan,
-                      TrafficSignal& signal) {
+                      TrafficSignal& signal, const city::LevelData& level,
+                      const city::RoadIndex* roads) {
     const MapTrafficData& map = manager.TrafficData[0];
     const Color housing{0.08f, 0.08f, 0.09f}, pole{0.35f, 0.35f, 0.38f};
     signal.GreenLamps.assign(plan.PhaseRoads.size(), {});
@@ -192,9 +212,12 @@ void BuildSignalHeads(GameObject* parent, TrafficLaneManager& manager, const Jun
         std::vector<Approach> approaches;
         for (int roadId : plan.PhaseRoads[p])
             for (const TrafficLaneData& lane : map.RoadData[std::size_t(roadId)].Lanes) {
+                // One head per way in: lanes side by side share it.
+                const Vec3 facing = lane.Bezier.CachedDir[0] * Vec3::forward();
                 bool known = false;
                 for (const Approach& a : approaches)
-                    known = known || engine::Distance(a.start, lane.StartLane) < 1.0f;
+                    known = known || (engine::Distance(a.start, lane.StartLane) < 9.0f &&
+                                      engine::Dot(a.facing, facing) > 0.9f);
                 if (!known)
                     approaches.push_back(
                         {lane.StartLane, lane.Bezier.CachedDir[0] * Vec3::forward()});
@@ -204,7 +227,8 @@ void BuildSignalHeads(GameObject* parent, TrafficLaneManager& manager, const Jun
             facing.y = 0;
             facing = facing.normalized();
             const Vec3 right{facing.z, 0, -facing.x};
-            GameObject* head = Child(parent, "Signal", a.start + right * 3.6f);
+            GameObject* head =
+                Child(parent, "Signal", BesideTheRoad(level, roads, a.start, facing, right));
             head->transform().setRotation(Quat::LookRotation(-facing));
             Show(Child(head, "Pole", {0, 1.6f, 0}), SharedBox({0.15f, 3.2f, 0.15f}, pole));
             Show(Child(head, "Housing", {0, 3.5f, 0}), SharedBox({0.45f, 1.0f, 0.3f}, housing));
@@ -274,6 +298,7 @@ void ConfigureLaneTraffic(TrafficLaneManager& m, engine::World& world, const cit
     m.EnsureSparkPool();
     if (!options.signals || m.TrafficData.empty()) return;
     GameObject* signals = Child(root, "TrafficSignals");
+    const city::RoadIndex roads(level.roads);
     for (const JunctionPlan& plan : network.junctions) {
         if (plan.PhaseRoads.size() < 2) continue;  // one crossing direction: nothing to share
         GameObject* go = Child(signals, "Junction" + std::to_string(plan.IntersectionID));
@@ -282,7 +307,7 @@ void ConfigureLaneTraffic(TrafficLaneManager& m, engine::World& world, const cit
             s.PhaseRoads = plan.PhaseRoads;
             s.CycleOffset = float((plan.IntersectionID * 7) % 30);
         });
-        BuildSignalHeads(go, m, plan, *signal);
+        BuildSignalHeads(go, m, plan, *signal, level, &roads);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "content/city/CityLevel.h"
+#include "content/city/RoadIndex.h"
 #include "content/scenes/Scenes.h"
 #include "content/traffic/TrafficNetwork.h"
 #include "engine/audio/AudioClips.h"
@@ -112,6 +113,37 @@ TEST_F(OpenWorldTrafficTest, TheSpawnerStartsVariedTrafficAroundThePlayersCar) {
     EXPECT_FALSE(world().FindObjectsOfType<TrafficSignal>().empty());
     RunSeconds(5);
     EXPECT_GT(manager->CalcMode0Count + manager->CalcMode1Count + manager->CalcMode2Count, 0);
+}
+
+// A junction's signal heads stand at the kerb, off the carriageway however wide
+// it is (an open paved floor is none), and the lanes of one way in share one head.
+TEST_F(OpenWorldTrafficTest, SignalHeadsStandBesideTheRoadOnePerWayIn) {
+    const city::LevelData& level = city::CityLevel();
+    const city::RoadIndex roads(level.roads);
+    const auto signals = world().FindObjectsOfType<TrafficSignal>();
+    ASSERT_FALSE(signals.empty());
+    int heads = 0;
+    for (TrafficSignal* signal : signals) {
+        std::vector<engine::Transform*> placed;
+        for (engine::Transform* child : signal->transform().children()) {
+            if (child->gameObject().name() != "Signal") continue;
+            ++heads;
+            const engine::Vec3 at = child->position();
+            const int under = roads.SurfaceAt(at, 0.0f, 2.0f);
+            EXPECT_TRUE(under < 0 || level.roads[std::size_t(under)].kind == "arena")
+                << "a head on the road at " << at.x << "," << at.z;
+            const engine::Vec3 kerbward = child->right();  // it faces the traffic coming in
+            EXPECT_TRUE(roads.OnRoad(at + kerbward * 1.5f, 0.5f, 2.0f) ||
+                        roads.OnRoad(at - kerbward * 1.5f, 0.5f, 2.0f))
+                << "a head away from the road at " << at.x << "," << at.z;
+            for (engine::Transform* other : placed)
+                EXPECT_TRUE(engine::Distance(other->position(), at) > 3.0f ||
+                            engine::Dot(other->forward(), child->forward()) < 0.9f)
+                    << "two heads for one way in at " << at.x << "," << at.z;
+            placed.push_back(child);
+        }
+    }
+    EXPECT_GT(heads, 0);
 }
 
 TEST_F(OpenWorldTrafficTest, LeavingTheCarAndTakingATrafficCarMoveWhatTrafficWatches) {
