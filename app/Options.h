@@ -38,6 +38,8 @@ struct Options {
     bool checkLevel = false;
     bool vehicleTest = false;
     int vehicleTestCar = 0;
+    bool stuntTest = false;
+    int stuntTestCar = 0;
     int trafficBench = 0;  // vehicles; 0: not asked
     std::string apngIn, apngOut;
 };

@@ -5,6 +5,7 @@
 #include "app/Options.h"
 #include "content/cars/VehicleTest.h"
 #include "content/city/CheckLevelCommand.h"
+#include "content/scenes/StuntTest.h"
 #include "content/traffic/TrafficBench.h"
 #include "engine/store/DataFolder.h"
 #include "game/promo/ApngFramesCommand.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     }
     if (o.checkLevel) return city::RunCheckLevelCommand();
     if (o.vehicleTest) return content::RunVehicleTestCommand(o.vehicleTestCar);
+    if (o.stuntTest) return scenes::RunStuntTestCommand(o.stuntTestCar);
     if (o.trafficBench > 0) return traffic::RunTrafficBenchCommand(o.trafficBench);
     if (!o.apngIn.empty()) return promo::RunApngFramesCommand(o.apngIn, o.apngOut);
     if (o.events) {

@@ -246,7 +246,7 @@ DriveScene BuildDriveGameplay(engine::World& world) {
     s.refuel = BuildRefuelScreen(canvas, s.controllers);
     s.intro = BuildIntroPreview(world, s.cameras, s.controllers, s.driving);
     s.effects = BuildDriveEffectsHud(s.services, s.controllers, s.driving);
-    s.stunts = BuildStuntsHud(s.services, s.cameras, s.controllers, s.driving);
+    s.stunts = BuildStuntsHud(s);
     WireDriveScene(world, s);
     return s;
 }

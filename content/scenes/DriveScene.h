@@ -21,6 +21,7 @@ class DesktopVehicleInput;
 class DriftAmount;
 class DriveEffectKeys;
 class FlightBonus;
+class GameHolder;
 class RewindManager;
 class ExampleScene;
 class PlayerOrbitCamera;
@@ -143,14 +144,21 @@ DriveEffectsHud BuildDriveEffectsHud(const DriveServices& services,
 // Stunts: the trick scorer's labels (on "MoveOn"), the flight bonus and its
 // label, the marker rings and sensors that follow the car ("StuntRings"), the
 // swipe recogniser ("SwipeController") and the air-control mode toggles.
+struct DriveScene;
 struct StuntsHud {
     ObjectRef rings;
     engine::Ref<::tricks> tricks;
     engine::Ref<FlightBonus> flight;
     engine::Ref<engine::SwipeDetector> swipes;
+    engine::Ref<GameHolder> school;  // on "PauseMenu": plays the tutorial again
 };
-StuntsHud BuildStuntsHud(const DriveServices& services, const DriveCameras& cameras,
-                         const DriveControllers& controllers, const DrivingScreen& driving);
+// Needs the rest of the drive built first (it adds the stunt school's button
+// "playExample" to the pause panel).
+StuntsHud BuildStuntsHud(const DriveScene& scene);
+
+// The "Tutorial" resource: the stunt school on a ramp strip of its own, with
+// its camera, car and screen; it ends by showing the game again.
+engine::GameObject* BuildStuntTutorial();
 
 // Every handle of a drive, as the builders made them.
 struct DriveScene {

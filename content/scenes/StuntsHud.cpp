@@ -14,10 +14,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/drive/addScore.h"
+#include "game/drive/pauseMenu.h"
 #include "game/stunts/ExampleScene.h"
 #include "game/stunts/FlightBonus.h"
 #include "game/stunts/ForwardSpinCheck.h"
 #include "game/stunts/ForwardSpinPos.h"
+#include "game/stunts/GameHolder.h"
 #include "game/stunts/sideSpinCheck.h"
 #include "game/stunts/tricks.h"
 
@@ -101,8 +103,11 @@ engine::ui::Toggle* ModeToggle(engine::Transform& parent, const std::string& nam
 
 }  // namespace
 
-StuntsHud BuildStuntsHud(const DriveServices& services, const DriveCameras& cameras,
-                         const DriveControllers& c, const DrivingScreen& driving) {
+StuntsHud BuildStuntsHud(const DriveScene& s) {
+    const DriveServices& services = s.services;
+    const DriveCameras& cameras = s.cameras;
+    const DriveControllers& c = s.controllers;
+    const DrivingScreen& driving = s.driving;
     StuntsHud out;
     out.tricks = c.tricks;
     out.swipes = GameObject::Create("SwipeController")->AddComponent<engine::SwipeDetector>();
@@ -147,6 +152,17 @@ StuntsHud BuildStuntsHud(const DriveServices& services, const DriveCameras& came
         air->buttons = ModeToggle(carUI, "PedalMode", "PEDALS",
                                   {.position = {40, 84}, .size = {150, 56}, .anchor = {0, 0.5f}},
                                   uikit::Call(self, &ExampleScene::buttonsClick));
+    }
+    // The stunt school again, from the pause screen.
+    if (c.pause) {
+        out.school = c.pause->gameObject().AddComponent<GameHolder>([&](GameHolder& g) {
+            g.game1 = driving.canvas;
+            g.pause = c.pause;
+        });
+        if (s.pausePanel.panel)
+            uikit::Button(s.pausePanel.panel->transform(), "playExample", "STUNT SCHOOL",
+                          {.position = {0, -240}, .size = {320, 74}},
+                          uikit::Call(out.school, &GameHolder::playExample, 1), uikit::kButtonDark);
     }
     return out;
 }

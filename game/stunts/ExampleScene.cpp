@@ -119,5 +119,5 @@ void ExampleScene::MyCallbackMethod(engine::SwipeDirection direction) {
     engine::Transform& view = transform();
     engine::Vec3 torque = SwipeTorque(direction, forceRot, view.right(), view.forward());
     m_vRotationDirection = torque.normalized();
-    rigid->AddTorque(torque);
+    rigid->AddTorque(torque, engine::ForceMode::VelocityChange);
 }

@@ -33,7 +33,10 @@ public:
     float m_fSpeed = 500;
     bool m_b8Direction = true;
     engine::Ref<engine::Rigidbody> rigid;
-    float forceRot = 90000;  // N m: one swipe's torque about the view's forward axis
+    // One swipe's kick about the view's forward axis, as a change of the car's spin
+    // (rad/s), so a swipe turns a light hatchback and a heavy van alike; up and
+    // down swipes kick five times as hard.
+    float forceRot = 1.1f;
     engine::Ref<SelectCar> selectCar;
     engine::Ref<engine::RCC_CarControllerV3> car;
     bool inAir = false;
