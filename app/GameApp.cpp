@@ -63,7 +63,7 @@ long PeakResidentKb() {
 }  // namespace
 
 struct GameApp::Impl {
-    Options options;
+    LaunchOptions options;
     std::unique_ptr<engine::SettingsStore> store;
     std::unique_ptr<engine::World> world;
     engine::RenderSystem* render = nullptr;
@@ -123,11 +123,22 @@ bool GameApp::Impl::addSystems() {
                 else
                     ui->PointerMove(p);
             });
+        // Typing reaches the text field in focus (the lobby's name).
+        sdlInput->SetTextListener(
+            [this](engine::SdlInputAdapter::TextEdit edit, const std::string& text) {
+                using Edit = engine::SdlInputAdapter::TextEdit;
+                if (edit == Edit::Type)
+                    ui->TextInput(text);
+                else if (edit == Edit::Backspace)
+                    ui->Backspace();
+                else
+                    ui->Submit();
+            });
     }
     return true;
 }
 
-GameApp::GameApp(Options options) : impl_(std::make_unique<Impl>()) {
+GameApp::GameApp(LaunchOptions options) : impl_(std::make_unique<Impl>()) {
     impl_->options = std::move(options);
 }
 
@@ -175,7 +186,7 @@ void PrintError(const std::string& text) {
 }  // namespace
 
 int GameApp::Run() {
-    Options& o = impl_->options;
+    LaunchOptions& o = impl_->options;
     engine::Debug::SetEcho(!o.quiet);
     QuitSignals::Install();
     auto folder = engine::DataFolder::Resolve(o.dataDir);

@@ -7,7 +7,7 @@
 
 class GameApp {
 public:
-    explicit GameApp(Options options);
+    explicit GameApp(LaunchOptions options);
     ~GameApp();
     // Runs until the frame count is reached, the window closes or the game quits.
     int Run();

@@ -83,7 +83,7 @@ const char* UsageText() {
 
 ParseResult ParseOptions(int argc, char** argv) {
     ParseResult r;
-    Options& o = r.options;
+    LaunchOptions& o = r.options;
     // An empty value is refused too: "--data-dir ''" must not quietly mean the default.
     auto need = [&](int& i, const char* opt) -> const char* {
         if (i + 1 >= argc || argv[i + 1][0] == '\0') {

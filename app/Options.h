@@ -12,7 +12,8 @@ struct PrefSetting {
     std::variant<int, float, std::string> value;
 };
 
-struct Options {
+// What the command line asks of this run (the game's own volume panel is `Options`).
+struct LaunchOptions {
     bool headless = false;
     int frames = -1;   // -1: run until the window closes
     int scene = -1;    // -1: the launch chain from scene 0
@@ -45,7 +46,7 @@ struct Options {
 };
 
 struct ParseResult {
-    Options options;
+    LaunchOptions options;
     std::string error;  // empty when the line was understood
 };
 

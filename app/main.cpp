@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "citydrive: %s\n%s", parsed.error.c_str(), UsageText());
         return 2;
     }
-    const Options& o = parsed.options;
+    const LaunchOptions& o = parsed.options;
     if (o.help) {
         std::fputs(UsageText(), stdout);
         return 0;

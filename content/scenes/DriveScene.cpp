@@ -245,6 +245,7 @@ DriveScene BuildDriveGameplay(engine::World& world) {
     s.raceComplete = BuildRaceCompletePanel(canvas, s.controllers);
     s.refuel = BuildRefuelScreen(canvas, s.controllers);
     s.intro = BuildIntroPreview(world, s.cameras, s.controllers, s.driving);
+    s.extras = BuildDriveExtras(world, s);
     s.effects = BuildDriveEffectsHud(s.services, s.controllers, s.driving);
     s.stunts = BuildStuntsHud(s);
     WireDriveScene(world, s);
@@ -258,6 +259,7 @@ void BuildDriveScene(engine::World& world) {
     MakeParkedCarsDrivable(world);
     DriveScene s = BuildDriveGameplay(world);
     keepInsideTheCity(*s.controllers.edge);
+    PlaceCityExtras(world, s);
     PlaceNitroPickups(city::CityLevel(), s);
     // The city's lane traffic: its lanes, traffic cars and junction lights.
     if (auto* lanes = engine::World::current().FindObjectOfType<TrafficLaneManager>(true))

@@ -6,6 +6,7 @@
 // same builders.
 #include <memory>
 
+#include "content/scenes/DriveExtras.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
@@ -171,6 +172,7 @@ struct DriveScene {
     WaterAndLoading water;
     RefuelScreen refuel;
     IntroPreview intro;
+    DriveExtras extras;
     DriveEffectsHud effects;
     StuntsHud stunts;
 };

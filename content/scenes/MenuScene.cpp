@@ -7,7 +7,9 @@
 #include "content/scenes/ConsentScreens.h"
 #include "content/scenes/ExitScreen.h"
 #include "content/scenes/SceneParts.h"
+#include "content/scenes/ShopScreens.h"
 #include "content/scenes/Scenes.h"
+#include "content/scenes/SoundScreens.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -152,6 +154,11 @@ void BuildMenuScene(engine::World&) {
     WireMenuScene(s);
     exitScreen->menu = s.main.mainPanel;
     BuildPrivacyOptionsButton(s.main.mainPanel->transform());
+    BuildMenuMusic();
+    BuildItemShop(canvas, s.controller, s.main);
+    BuildLobby(canvas, s.controller, s.main);
+    AddHighScoreLabel(s.main.mainPanel->transform());
+    AddLoadingPictures(s.story.loading->transform());
 }
 
 }  // namespace scenes

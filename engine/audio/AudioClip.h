@@ -41,8 +41,12 @@ public:
     static AudioClipPtr GenerateHorn();
     static AudioClipPtr GenerateSplash();
     static AudioClipPtr GenerateJingle();
-    // A few seconds of music that loop; `variant` 1..3 picks the tune.
-    static AudioClipPtr GenerateMusicLoop(int variant);
+    // A music track of about twenty seconds with an ending; `variant` 1..3 picks the tune.
+    static AudioClipPtr GenerateMusicTrack(int variant);
+    // A refusal: two low buzzes (a purchase that is not possible).
+    static AudioClipPtr GenerateDeny();
+    // A short street-organ phrase, played now and then by a prop in the world.
+    static AudioClipPtr GenerateStreetSong();
     // A car engine held at `rpm`, looping seamlessly; `layer` 0 (idle), 1 (mid
     // range) or 2 (near the redline) sets its character. Played at pitch
     // rpm / kEngineLayerRpm[layer], the layers cross-fade over the rev range.

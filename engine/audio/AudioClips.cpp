@@ -39,8 +39,10 @@ void AudioClips::RegisterGeneratedSounds() {
     Register("horn", AudioClip::GenerateHorn());
     Register("splash", AudioClip::GenerateSplash());
     Register("jingle", AudioClip::GenerateJingle());
+    Register("song", AudioClip::GenerateStreetSong());
+    Register("deny", AudioClip::GenerateDeny());
     for (int i = 1; i <= 3; ++i)
-        Register("ost" + std::to_string(i), AudioClip::GenerateMusicLoop(i));
+        Register("ost" + std::to_string(i), AudioClip::GenerateMusicTrack(i));
     const char* engineLayers[] = {"engineIdle", "engineMid", "engineHigh"};
     for (int i = 0; i < 3; ++i) Register(engineLayers[i], AudioClip::GenerateEngineLayer(i));
     Register("tyreSkid", AudioClip::GenerateTyreSkid());

@@ -18,8 +18,9 @@ public:
     static void Clear();
 
     // The built-in sounds: "click", "engine", "horn", "splash", "jingle", the
-    // music loops "ost1", "ost2", "ost3", and the car's: "engineIdle",
-    // "engineMid", "engineHigh", "tyreSkid", "crashLight", "crashHeavy", "gearShift".
+    // refusal "deny", the street-organ "song", the music tracks "ost1", "ost2", "ost3", and the
+    // car's: "engineIdle", "engineMid", "engineHigh", "tyreSkid", "crashLight", "crashHeavy",
+    // "gearShift".
     static void RegisterGeneratedSounds();
 };
 

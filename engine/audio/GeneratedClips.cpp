@@ -107,23 +107,69 @@ AudioClipPtr AudioClip::GenerateJingle() {
     return FromMono("jingle", s);
 }
 
-AudioClipPtr AudioClip::GenerateMusicLoop(int variant) {
-    variant = std::clamp(variant, 1, 3);
-    const float beat = variant == 2 ? 0.25f : 0.3f;
-    // Four bars, one chord root each; the melody walks over the chord.
-    const int roots[3][4] = {{48, 53, 55, 48}, {45, 41, 48, 43}, {50, 55, 57, 50}};
-    const int steps[8] = {0, 4, 7, 12, 7, 4, 7, 4};
-    auto s = Silence(beat * 32);
-    for (int bar = 0; bar < 4; ++bar) {
-        int root = roots[variant - 1][bar];
-        float barStart = bar * beat * 8;
+namespace {
+
+// Bars of eight beats, each on one chord root; the melody walks over the chord.
+void AddBars(std::vector<float>& s, float from, float beat, const int* roots, int bars,
+             const int* steps, int shift, int octave) {
+    for (int bar = 0; bar < bars; ++bar) {
+        int root = roots[bar];
+        float barStart = from + bar * beat * 8;
         AddNote(s, barStart, beat * 8, MidiToHz(root - 12), 0.25f);
         for (int n = 0; n < 8; ++n)
-            AddNote(s, barStart + n * beat, beat, MidiToHz(root + 12 + steps[(n + variant) % 8]),
-                    0.12f);
+            AddNote(s, barStart + n * beat, beat,
+                    MidiToHz(root + 12 * octave + steps[(n + shift) % 8]), 0.12f);
     }
+}
+
+}  // namespace
+
+AudioClipPtr AudioClip::GenerateMusicTrack(int variant) {
+    variant = std::clamp(variant, 1, 3);
+    const float beat = variant == 2 ? 0.25f : 0.3f;
+    const int roots[3][4] = {{48, 53, 55, 48}, {45, 41, 48, 43}, {50, 55, 57, 50}};
+    const int steps[8] = {0, 4, 7, 12, 7, 4, 7, 4};
+    const int answer[8] = {12, 7, 4, 7, 0, 4, 7, 12};
+    const float verse = beat * 32;
+    // Verse, answer and a held last chord that dies away: a track with an end.
+    auto s = Silence(verse * 2 + beat * 10);
+    const int* r = roots[variant - 1];
+    AddBars(s, 0, beat, r, 4, steps, variant, 1);
+    AddBars(s, verse, beat, r, 4, answer, variant, 1);
+    float end = verse * 2;
+    for (int step : {0, 4, 7, 12}) AddNote(s, end, beat * 8, MidiToHz(r[0] + step), 0.12f);
+    AddNote(s, end, beat * 8, MidiToHz(r[0] - 12), 0.25f);
     for (float& v : s) v = std::clamp(v, -1.f, 1.f);
     return FromMono("ost" + std::to_string(variant), s);
+}
+
+AudioClipPtr AudioClip::GenerateDeny() {
+    // Two low buzzes, falling: "no".
+    auto s = Silence(0.36f);
+    for (int n = 0; n < 2; ++n) {
+        float start = 0.18f * n, hz = n == 0 ? 220.f : 174.6f;
+        auto first = static_cast<std::size_t>(start * kRate);
+        auto count = static_cast<std::size_t>(0.16f * kRate);
+        for (std::size_t i = 0; i < count && first + i < s.size(); ++i) {
+            float t = static_cast<float>(i) / kRate;
+            float buzz = Sine(hz, t) + 0.5f * Sine(2 * hz, t) + 0.33f * Sine(3 * hz, t);
+            s[first + i] += 0.22f * Envelope(t, 0.16f, 0.005f, 0.03f) * buzz;
+        }
+    }
+    return FromMono("deny", s);
+}
+
+AudioClipPtr AudioClip::GenerateStreetSong() {
+    // A barrel-organ phrase: two bars up and down, then a short rest in the clip.
+    const float beat = 0.22f;
+    const int notes[] = {67, 72, 76, 79, 76, 72, 74, 71, 67, 71, 74, 77, 74, 71, 72, 72};
+    auto s = Silence(beat * 18);
+    for (int i = 0; i < 16; ++i) {
+        AddNote(s, i * beat, i == 15 ? beat * 2 : beat, MidiToHz(notes[i]), 0.18f);
+        if (i % 4 == 0) AddNote(s, i * beat, beat * 4, MidiToHz(notes[i] - 24), 0.16f);
+    }
+    for (float& v : s) v = std::clamp(v, -1.f, 1.f);
+    return FromMono("song", s);
 }
 
 }  // namespace engine

@@ -77,6 +77,11 @@ bool SdlInputAdapter::Handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            if (event.type == SDL_KEYDOWN && textListener_) {
+                SDL_Keycode k = event.key.keysym.sym;
+                if (k == SDLK_BACKSPACE) textListener_(TextEdit::Backspace, {});
+                if (k == SDLK_RETURN || k == SDLK_KP_ENTER) textListener_(TextEdit::Submit, {});
+            }
             if (event.key.repeat) return true;
             std::string name = KeyName(event.key.keysym.sym);
             if (name.empty()) return true;
@@ -86,6 +91,9 @@ bool SdlInputAdapter::Handle(const SDL_Event& event) {
                 input_.KeyUp(name);
             return true;
         }
+        case SDL_TEXTINPUT:
+            if (textListener_) textListener_(TextEdit::Type, event.text.text);
+            return true;
         case SDL_MOUSEMOTION: {
             if (event.motion.which == SDL_TOUCH_MOUSEID) return true;
             Vec2 p = ToScreen(event.motion.windowID, event.motion.x, event.motion.y);

@@ -29,6 +29,11 @@ public:
     using PointerListener = std::function<void(PointerPhase, Vec2)>;
     void SetPointerListener(PointerListener listener) { pointerListener_ = std::move(listener); }
 
+    // Also told of typed text and of the editing keys, for the UI's text fields.
+    enum class TextEdit { Type, Backspace, Submit };
+    using TextListener = std::function<void(TextEdit, const std::string&)>;
+    void SetTextListener(TextListener listener) { textListener_ = std::move(listener); }
+
     // The original engine's name for an SDL key code ("" for keys it has no name for).
     static std::string KeyName(std::int32_t sdlKeycode);
 
@@ -44,6 +49,7 @@ private:
     InputSystem& input_;
     std::map<std::int64_t, int> fingers_;
     PointerListener pointerListener_;
+    TextListener textListener_;
 };
 
 }  // namespace engine

@@ -37,8 +37,8 @@ void EventSystem::OnComponentAdded(Component& c) {
 void EventSystem::hookRenderer() {
     if (overlayId_ || !World::exists()) return;
     if (auto* rs = World::current().GetSystem<RenderSystem>())
-        overlayId_ = rs->AddOverlay(
-            [this](DynamicBatch& batch, int w, int h) { Paint(batch, w, h); });
+        overlayId_ =
+            rs->AddOverlay([this](DynamicBatch& batch, int w, int h) { Paint(batch, w, h); });
 }
 
 void EventSystem::BeginFrame() {
@@ -99,7 +99,8 @@ void EventSystem::collect() {
     std::stable_sort(roots.begin(), roots.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     visits_.clear();
-    for (Canvas* c : roots) collectBranch(c->transform(), c->rootRect(), 1.0f, true, c->scaleFactor());
+    for (Canvas* c : roots)
+        collectBranch(c->transform(), c->rootRect(), 1.0f, true, c->scaleFactor());
 }
 
 Vec2 EventSystem::toCanvas(Vec2 screen) const {
@@ -161,10 +162,12 @@ bool EventSystem::TapByName(std::string_view name) {
         if (go->name() != name || !go->activeInHierarchy() || go->destroyRequested()) continue;
         Selectable* s = go->GetComponent<Button>();
         if (!s) s = go->GetComponent<Toggle>();
+        if (!s) s = go->GetComponent<InputField>();
         if (!s || !s->IsInteractable()) continue;
         s->OnPointerDown({});
         s->OnPointerUp({});
         s->OnPointerClick({});
+        if (dynamic_cast<InputField*>(s)) focused_ = s;
         return true;
     }
     return false;
@@ -177,8 +180,8 @@ void EventSystem::Paint(DynamicBatch& batch, int, int) {
         UiRect px{v.rect.x * v.scale, v.rect.y * v.scale, v.rect.width * v.scale,
                   v.rect.height * v.scale};
         float alpha = v.alpha;
-        if (auto* s = v.graphic->GetComponentInParent<Selectable>(); s && !s->IsInteractable() &&
-                                                                   s->gameObject().GetComponent<Graphic>() == v.graphic)
+        if (auto* s = v.graphic->GetComponentInParent<Selectable>();
+            s && !s->IsInteractable() && s->gameObject().GetComponent<Graphic>() == v.graphic)
             alpha *= s->disabledColor.a;
         v.graphic->Paint(batch, px, v.scale, alpha);
     }

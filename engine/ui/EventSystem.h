@@ -18,8 +18,8 @@
 namespace engine::ui {
 
 struct UiHit {
-    Graphic* graphic = nullptr;   // the top-most raycast target under the point
-    Selectable* target = nullptr; // its widget, when that is interactable
+    Graphic* graphic = nullptr;    // the top-most raycast target under the point
+    Selectable* target = nullptr;  // its widget, when that is interactable
     explicit operator bool() const { return graphic != nullptr; }
 };
 
@@ -46,8 +46,9 @@ public:
     void Backspace();
     void Submit();
 
-    // Scripted input: press and release the Button or Toggle of the active object
-    // with this name, as a click would. False when there is none or it is not interactable.
+    // Scripted input: press and release the Button, Toggle or InputField (which then
+    // takes typed text) of the active object with this name, as a click would. False
+    // when there is none or it is not interactable.
     bool TapByName(std::string_view objectName);
 
     // Draws every canvas into the batch in screen pixels (the render overlay).
@@ -56,9 +57,9 @@ public:
 private:
     struct Visit {
         Graphic* graphic;
-        UiRect rect;   // canvas units
+        UiRect rect;  // canvas units
         float alpha;
-        bool blocks;   // takes rays (its groups let them through)
+        bool blocks;  // takes rays (its groups let them through)
         float scale;
     };
     void collect();

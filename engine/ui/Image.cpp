@@ -38,8 +38,20 @@ void Image::Paint(DynamicBatch& batch, const UiRect& r, float, float alpha) {
                       At(r, uv0, uv1, fx, fy, c), At(r, uv0, uv1, 0, fy, c));
         return;
     }
-    batch.AddQuad(At(r, uv0, uv1, 0, 0, c), At(r, uv0, uv1, 1, 0, c), At(r, uv0, uv1, 1, 1, c),
-                  At(r, uv0, uv1, 0, 1, c));
+    BatchVertex corners[4] = {At(r, uv0, uv1, 0, 0, c), At(r, uv0, uv1, 1, 0, c),
+                              At(r, uv0, uv1, 1, 1, c), At(r, uv0, uv1, 0, 1, c)};
+    // A whole image turned about z (a spinner) turns about its centre.
+    float turn = transform().localEulerAngles().z * kDeg2Rad;
+    if (std::fabs(std::sin(turn)) > 1e-4f || std::cos(turn) < 0) {
+        float cx = r.x + r.width * 0.5f, cy = r.y + r.height * 0.5f;
+        float cs = std::cos(turn), sn = std::sin(turn);
+        for (BatchVertex& v : corners) {
+            float dx = v.position.x - cx, dy = v.position.y - cy;
+            v.position.x = cx + dx * cs - dy * sn;
+            v.position.y = cy + dx * sn + dy * cs;
+        }
+    }
+    batch.AddQuad(corners[0], corners[1], corners[2], corners[3]);
 }
 
 void Image::paintRadial(DynamicBatch& batch, const UiRect& r, Color32 c, Vec2 uv0, Vec2 uv1) {
@@ -54,7 +66,8 @@ void Image::paintRadial(DynamicBatch& batch, const UiRect& r, Color32 c, Vec2 uv
         // Keep the corner when a step crosses one, so the fill follows the square.
         float a0 = start + sweep * float(i - 1) / float(steps);
         float a1 = start + sweep * float(i) / float(steps);
-        for (float corner : {kPi / 4, 3 * kPi / 4, 5 * kPi / 4, 7 * kPi / 4, -kPi / 4, -3 * kPi / 4}) {
+        for (float corner :
+             {kPi / 4, 3 * kPi / 4, 5 * kPi / 4, 7 * kPi / 4, -kPi / 4, -3 * kPi / 4}) {
             if ((corner - a0) * (corner - a1) < 0) {
                 Vec2 k = EdgePoint(corner);
                 batch.AddTriangle(centre, At(r, uv0, uv1, prev.x, prev.y, c),

@@ -77,9 +77,9 @@ TEST(AudioClip, BrokenOrMissingWavIsALoggedNullptr) {
 TEST(AudioClips, GeneratedSoundsAreRegisteredByName) {
     AudioClips::Clear();
     AudioClips::RegisterGeneratedSounds();
-    for (const char* name :
-         {"click", "engine", "horn", "splash", "jingle", "ost1", "ost2", "ost3", "engineIdle",
-          "engineMid", "engineHigh", "tyreSkid", "crashLight", "crashHeavy", "gearShift"}) {
+    for (const char* name : {"click", "engine", "horn", "splash", "jingle", "deny", "song", "ost1", "ost2",
+                             "ost3", "engineIdle", "engineMid", "engineHigh", "tyreSkid",
+                             "crashLight", "crashHeavy", "gearShift"}) {
         SCOPED_TRACE(name);
         auto clip = AudioClips::Load(name);
         ASSERT_TRUE(clip);
