@@ -131,6 +131,7 @@ GameObject* BuildStuntTutorial() {
         stunt->rigid = car->GetComponent<engine::Rigidbody>();
     }
     GameObject* camera = GameObject::Create("TutorialCamera", &root->transform());
+    camera->setTag("MainCamera");
     camera->transform().setPosition(kOrigin + Vec3{0, 4, -9});
     stunt->cam = camera->AddComponent<engine::Camera>([](engine::Camera& c) {
         c.fieldOfView = 60;

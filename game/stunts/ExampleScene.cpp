@@ -1,6 +1,7 @@
 #include "game/stunts/ExampleScene.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/input/SwipeDetector.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -61,7 +62,16 @@ bool ExampleScene::airborne() const {
 }
 
 void ExampleScene::Update() {
-    if (car) engine::Physics::setGravity(airborne() ? kAirGravity : kGroundGravity);
+    // Only the car being driven flies: on foot (the car left standing) the
+    // world keeps its usual gravity.
+    bool driving = !selectCar || selectCar->inCar;
+    if (driving && airborne())
+        airTime_ += engine::Time::deltaTime();
+    else
+        airTime_ = 0;
+    // A wheel lifting over a kerb is no jump: the heavier pull starts once the
+    // car has really left the ground.
+    if (car) engine::Physics::setGravity(airTime_ > kLiftOff ? kAirGravity : kGroundGravity);
     if (!rigid) {
         if (selectCar && selectCar->car) SetCar(&selectCar->car->gameObject());
         return;

@@ -27,6 +27,7 @@ class ExampleScene : public engine::Component {
 public:
     static constexpr engine::Vec3 kAirGravity{0, -14.81f, 0};
     static constexpr engine::Vec3 kGroundGravity{0, -9.81f, 0};
+    static constexpr float kLiftOff = 0.15f;  // s in the air before the pull grows
 
     engine::Vec3 m_vRotationDirection{};
     engine::SwipeDirection m_enCurrentDirection = engine::SwipeDirection::Touch;
@@ -66,4 +67,5 @@ public:
 
 private:
     bool airborne() const;
+    float airTime_ = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ColorGrading.h"
@@ -28,6 +29,22 @@ void StuntPreview::Start() {
     if (rigid) rigid->setVelocity(rigid->gameObject().transform().forward() * startSpeed);
     if (swipeDown) swipeDown->SetActive(false);
     if (swipeGas) swipeGas->SetActive(true);
+    takeScreen();
+}
+
+void StuntPreview::takeScreen() {
+    for (engine::GameObject* go : world().FindAllWithTag("MainCamera")) {
+        auto* view = go->GetComponent<engine::Camera>();
+        if (go == camTransform.get() || !view || !view->enabled()) continue;
+        view->setEnabled(false);
+        gameCameras_.emplace_back(view);
+    }
+}
+
+void StuntPreview::giveScreenBack() {
+    for (auto& view : gameCameras_)
+        if (view) view->setEnabled(true);
+    gameCameras_.clear();
 }
 
 void StuntPreview::setGrading(bool on, float saturation) {
@@ -92,6 +109,7 @@ void StuntPreview::LateUpdate() {
 void StuntPreview::OnDestroy() {
     // Skipped while frozen: the picture gets its colour back.
     if (frozen_) setGrading(false, 1);
+    giveScreenBack();
 }
 
 void StuntPreview::jumpStop() {
@@ -113,6 +131,7 @@ void StuntPreview::Finish() {
     setGrading(false, 1);
     if (preview) preview->SetActive(false);
     if (camTransform) engine::Destroy(camTransform.get());
+    giveScreenBack();
     if (Game) Game->SetActive(true);
     if (testCheck) engine::Time::setTimeScale(0);  // back on the pause screen
     engine::PlayerPrefs::SetInt(Keys::Tutorial, 1);

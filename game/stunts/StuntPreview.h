@@ -3,6 +3,8 @@
 // freezes in the air over the lip with the picture grey and a swipe hint,
 // then is thrown into a back flip; past the landing the picture fades to
 // black and the game comes back with "Tutorial" saved as done.
+#include <vector>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -65,6 +67,10 @@ public:
 
 private:
     void setGrading(bool on, float saturation);
+    // The game's cameras give the screen (and the cars' detail) to the tutorial's while it plays.
+    void takeScreen();
+    void giveScreenBack();
+    std::vector<engine::Ref<engine::Camera>> gameCameras_;
     float elapsed_ = 0;
     bool frozen_ = false;
     bool following_ = true;

@@ -50,16 +50,30 @@ protected:
 }  // namespace
 
 TEST_F(AirControlTest, GravityIsHeavierInEveryFrameTheCarFliesAndNormalOnTheGround) {
-    const bool flights[] = {true, false, true, true, false};
-    for (bool flying : flights) {
-        if (flying)
-            Fly();
-        else
-            Land();
-        Frame();
-        EXPECT_EQ(controller->groundedAll, flying);
-        EXPECT_EQ(engine::Physics::gravity().y, flying ? -14.81f : -9.81f) << flying;
+    // Seconds in the air, then down: past a short lift the pull is heavier in every frame.
+    const float flights[] = {1.0f, 0.5f, 0.1f, 2.0f};
+    for (float seconds : flights) {
+        Fly();
+        float flown = engine::Time::deltaTime();
+        for (; flown < seconds; flown += engine::Time::deltaTime()) {
+            // (Within a frame of the lift-off moment either is right.)
+            if (std::fabs(flown - ExampleScene::kLiftOff) > 0.03f)
+                EXPECT_EQ(engine::Physics::gravity().y,
+                          flown > ExampleScene::kLiftOff ? -14.81f : -9.81f)
+                    << seconds << " s flight, " << flown << " s in";
+            Frame();
+        }
+        Land();
+        EXPECT_FALSE(controller->groundedAll);
+        EXPECT_EQ(engine::Physics::gravity().y, -9.81f) << "landed from " << seconds << " s";
     }
+    // On foot the world's gravity is the usual one, whatever the car left behind reports.
+    Land();
+    spawner->ExitCar();
+    controller->groundedAll = true;
+    Frame();
+    ASSERT_FALSE(spawner->inCar);
+    EXPECT_EQ(engine::Physics::gravity().y, -9.81f);
 }
 
 TEST_F(AirControlTest, BeforeAnyCarTheSceneKeepsItsGravity) {

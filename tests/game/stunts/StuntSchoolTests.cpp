@@ -2,6 +2,7 @@
 
 #include "content/scenes/StuntTest.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "game/stunts/GameHolder.h"
 #include "game/stunts/StuntPreview.h"
 #include "tests/game/stunts/StuntFixture.h"
@@ -23,6 +24,10 @@ TEST_F(StuntSchoolTest, FromThePauseScreenTheSchoolJumpsFreezesFlipsAndEndsBackO
         engine::GameObject::Find("Tutorial")->GetComponent<StuntPreview>();
     ASSERT_TRUE(school);
     EXPECT_TRUE(school->testCheck);
+    Frame();
+    ASSERT_NE(engine::Camera::main(), nullptr);
+    EXPECT_EQ(engine::Camera::main()->gameObject().name(), "TutorialCamera")
+        << "the drive's camera would draw over the school, and hide its car as far away";
     bool frozen = false, hinted = false, flipped = false;
     for (int i = 0; i < 2000 && Shown("Tutorial"); ++i) {
         Frame();
@@ -40,6 +45,7 @@ TEST_F(StuntSchoolTest, FromThePauseScreenTheSchoolJumpsFreezesFlipsAndEndsBackO
     EXPECT_TRUE(flipped) << "the car was not thrown into a back flip";
     EXPECT_EQ(engine::GameObject::Find("Tutorial"), nullptr);
     EXPECT_TRUE(Shown("GameplayCanvas"));
+    EXPECT_TRUE(drive.cameras.carCamera->GetComponent<engine::Camera>()->enabled());
     EXPECT_TRUE(Shown("PauseUI")) << "the school ends where it was started";
     EXPECT_EQ(engine::Time::timeScale(), 0);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Tutorial", 0), 1);
