@@ -72,7 +72,9 @@ const char* UsageText() {
            "  --quiet                do not echo the log to stderr\n"
            "  --events               print the stored analytics events and exit\n"
            "  --apng-frames IN DIR   write every frame of the animated PNG IN into DIR and exit\n"
-           "  --vehicle-test [CAR]   drive a car on the test strip and print its figures\n"
+           "  --vehicle-test [CAR|hover]\n"
+           "                         drive a car (or the hover car) on the test strip and print "
+           "its figures\n"
            "  --stunt-test [CAR]     jump a car off a ramp, flip it with a swipe, print the "
            "tricks\n"
            "  --traffic-bench N      simulate N lane vehicles for 30 s and print the traffic's "
@@ -159,8 +161,11 @@ ParseResult ParseOptions(int argc, char** argv) {
             if (i + 1 < argc && parseInt(argv[i + 1], car)) {
                 o.vehicleTestCar = car;
                 ++i;
+            } else if (i + 1 < argc && std::string_view(argv[i + 1]) == "hover") {
+                o.vehicleTestHover = true;
+                ++i;
             } else if (i + 1 < argc && argv[i + 1][0] != '-') {
-                r.error = "--vehicle-test takes a car index";
+                r.error = "--vehicle-test takes a car index or hover";
             }
         } else if (a == "--stunt-test") {
             o.stuntTest = true;

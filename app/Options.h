@@ -39,6 +39,7 @@ struct LaunchOptions {
     bool checkLevel = false;
     bool vehicleTest = false;
     int vehicleTestCar = 0;
+    bool vehicleTestHover = false;  // --vehicle-test hover
     bool stuntTest = false;
     int stuntTestCar = 0;
     int trafficBench = 0;  // vehicles; 0: not asked

@@ -7,6 +7,7 @@
 #include "content/city/CheckLevelCommand.h"
 #include "content/scenes/StuntTest.h"
 #include "content/traffic/TrafficBench.h"
+#include "content/vehicles/HoverTest.h"
 #include "engine/store/DataFolder.h"
 #include "game/promo/ApngFramesCommand.h"
 #include "services/appservices/EventsCommand.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (o.checkLevel) return city::RunCheckLevelCommand();
+    if (o.vehicleTest && o.vehicleTestHover) return content::RunHoverTestCommand();
     if (o.vehicleTest) return content::RunVehicleTestCommand(o.vehicleTestCar);
     if (o.stuntTest) return scenes::RunStuntTestCommand(o.stuntTestCar);
     if (o.trafficBench > 0) return traffic::RunTrafficBenchCommand(o.trafficBench);

@@ -30,8 +30,10 @@ void StaticBox(Vec3 center, Vec3 size, engine::Quat rotation = {}) {
     go->AddComponent<engine::BoxCollider>([&](engine::BoxCollider& b) { b.size = size; });
 }
 
+}  // namespace
+
 // A straight strip along +z with a take-off ramp on its right-hand lane.
-void BuildStrip() {
+void BuildTestStrip() {
     StaticBox({0, -0.5f, kStripLength * 0.5f - 50}, {60, 1, kStripLength});
     const float thickness = 1.0f;
     float a = kRampAngle * engine::kDeg2Rad;
@@ -43,6 +45,12 @@ void BuildStrip() {
               engine::Quat::Euler(-kRampAngle, 0, 0));
 }
 
+TestRamp TestStripRamp() {
+    return {kStripLength, kRampLane, kRampStart, kRampLength};
+}
+
+namespace {
+
 class Run {
 public:
     Run(int car, float lane, float step = kStep) : step_(step) {
@@ -50,7 +58,7 @@ public:
         world_.clock().fixedDeltaTime = step;
         world_.AddSystem<engine::PhysicsWorld>();
         RegisterCarResources(world_);
-        BuildStrip();
+        BuildTestStrip();
         std::string name = "car" + std::to_string(car);
         GameObject* go = world_.Instantiate(name, {lane, 0.45f, 0}, {});
         car_ = go->GetComponent<RCC_CarControllerV3>();

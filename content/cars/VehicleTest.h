@@ -32,6 +32,14 @@ HandbrakeTurn TurnWithHandbrake(int car, float physicsStep);
 // The larger of the yaw and speed differences of two turns, in per cent.
 float StepDifference(const HandbrakeTurn& a, const HandbrakeTurn& b);
 
+// The strip the test drives on, for other vehicles' tests: flat along +z,
+// a take-off ramp on the lane at x = `lane` from z = `start`.
+struct TestRamp {
+    float stripLength, lane, start, length;
+};
+void BuildTestStrip();
+TestRamp TestStripRamp();
+
 VehicleTestResult MeasureVehicle(int car);
 std::string FormatVehicleTest(const VehicleTestResult& r);
 // The `citydrive --vehicle-test [car]` command: prints the line, returns the exit code.

@@ -4,6 +4,7 @@
 #include "content/city/LevelData.h"
 #include "content/scenes/DriveScene.h"
 #include "content/scenes/SoundScreens.h"
+#include "content/scenes/StreetProps.h"
 
 namespace scenes {
 namespace {
@@ -37,6 +38,10 @@ void PlaceCityExtras(engine::World&, DriveScene& scene) {
     scene.extras.radio = BuildRadio(scene, BesideSpawn(level, 0, 10, 5), yaw);
     BuildStreetOrgan(BesideSpawn(level, 1, 14, 5),
                      level.spawnPoses[1].rotation.eulerAngles().y + 90);
+    // The hover car waits on the pavement ahead of the first district's spawn,
+    // facing along the road; the props stand on the pavement around it.
+    scene.extras.hover = BuildHoverStop(scene, BesideSpawn(level, 0, 40, 7.5f), yaw - 90);
+    BuildStreetProps(BesideSpawn(level, 0, 56, 7.5f), yaw);
 }
 
 }  // namespace scenes

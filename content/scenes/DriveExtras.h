@@ -3,6 +3,7 @@
 // settings, the radio, the props, the hover car and the waypoint traffic.
 // BuildDriveExtras makes what needs no ground; PlaceCityExtras puts the
 // world's pieces into the open-world city.
+#include "content/scenes/HoverScreens.h"
 #include "content/scenes/SoundScreens.h"
 #include "engine/core/World.h"
 
@@ -12,7 +13,8 @@ struct DriveScene;
 
 struct DriveExtras {
     SoundPanel sound;
-    Radio radio;  // empty until placed
+    Radio radio;      // empty until placed
+    HoverStop hover;  // empty until placed
 };
 
 DriveExtras BuildDriveExtras(engine::World& world, const DriveScene& scene);

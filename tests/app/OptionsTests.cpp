@@ -48,19 +48,22 @@ TEST(OptionsTest, TheVehicleTestCarIsAnyWholeNumberAndOptional) {
         std::vector<std::string> args;
         int car;
         std::string error;
+        bool hover = false;
     };
     const std::vector<Case> cases = {
         {{"--vehicle-test"}, 0, ""},
         {{"--vehicle-test", "4"}, 4, ""},
         {{"--vehicle-test", "-1"}, -1, ""},  // reported by the command as out of range
         {{"--vehicle-test", "--quiet"}, 0, ""},
-        {{"--vehicle-test", "four"}, 0, "--vehicle-test takes a car index"},
+        {{"--vehicle-test", "hover"}, 0, "", true},
+        {{"--vehicle-test", "four"}, 0, "--vehicle-test takes a car index or hover"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
         ParseResult r = Parse(c.args);
         EXPECT_EQ(r.error, c.error);
         EXPECT_TRUE(r.options.vehicleTest);
+        EXPECT_EQ(r.options.vehicleTestHover, c.hover);
         if (c.error.empty()) EXPECT_EQ(r.options.vehicleTestCar, c.car);
     }
 }

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Plays the shop, music and lobby scripts of scripts/ with the real program, each
-# in a fresh data folder, and checks the state each run leaves:
+# Plays the shop, music and hover-car scripts of scripts/ with the real program,
+# each in a fresh data folder, and checks the state and log each run leaves:
 #   shop_purchase   an item bought with exactly its price in stars is equipped after OK;
-#   menu_music      the menu's first track plays to its end and the second one starts.
+#   menu_music      the menu's first track plays to its end and the second one starts;
+#   hover_ride      the hover car by the first district's spawn is taken, floats, flies
+#                   along the road, jumps and is left, the car put down beside it.
+# The third argument picks the group: menu (the first two) or hover.
 set -euo pipefail
 game="$1"
 work="$2"
+group="${3:-menu}"
 here="$(cd "$(dirname "$0")" && pwd)/scripts"
 rm -rf "$work" && mkdir -p "$work"
 fail() { echo "FAILED: $*"; exit 1; }
@@ -21,6 +25,24 @@ play() {  # name frames [options...]
         fail "$name: a step of the script found nothing to press"
     fi
 }
+
+if [[ $group == hover ]]; then
+    play hover_ride 600 --scene 2 --district 0
+    python3 - "$work/hover_ride.log" <<'PY'
+import re, sys
+log = open(sys.argv[1]).read()
+assert "Hover car: in" in log, "the hover car was not taken"
+m = re.search(r"Hover car: out, (\d+) m from where it was taken, at most ([\d.]+) m above", log)
+assert m, "the hover car was not left"
+far, high = int(m.group(1)), float(m.group(2))
+assert far > 20, f"it flew only {far} m"
+# At rest its middle floats about 1.9 m up; the jump takes it higher.
+assert high > 2.5, f"it rose at most {high} m: no jump"
+print(f"  {far} m, up to {high} m")
+PY
+    echo "hover ride ok"
+    exit 0
+fi
 
 play shop_purchase 240 --prefs-set stars=int:150
 python3 - "$work/shop_purchase.json" <<'PY'

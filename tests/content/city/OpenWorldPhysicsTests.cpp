@@ -35,10 +35,11 @@ protected:
         ball->AddComponent<engine::Rigidbody>()->mass = mass;
         return ball;
     }
-    GameObject* NearestStreetLight(Vec3 to) {
+    // The nearest loose prop whose name starts with `prefix` ("StreetLight", "Sign").
+    GameObject* Nearest(const std::string& prefix, Vec3 to) {
         GameObject* best = nullptr;
         for (GameObject* go : world().AllObjects())
-            if (go->name().rfind("StreetLight", 0) == 0 &&
+            if (go->name().rfind(prefix, 0) == 0 &&
                 (!best || Distance(go->transform().position(), to) <
                               Distance(best->transform().position(), to)))
                 best = go;
@@ -85,19 +86,23 @@ TEST_F(OpenWorldPhysicsTest, ABallDroppedAtASpawnPointRestsOnTheRoad) {
     EXPECT_NEAR(ball->transform().position().y, spawn.y + 0.5f, 0.1f);
 }
 
-TEST_F(OpenWorldPhysicsTest, StreetLightsStandStillUntilSomethingKnocksThemOver) {
-    GameObject* light = NearestStreetLight(level().spawnPoses[0].position);
-    ASSERT_NE(light, nullptr);
-    const Vec3 standing = light->transform().position();
-    RunFrames(60);
-    EXPECT_LT(Distance(light->transform().position(), standing), 0.01f);
-    EXPECT_GT(Dot(light->transform().up(), Vec3::up()), 0.999f);
-    // A heavy ball thrown at it from the road (the light faces the road), a metre up.
-    Vec3 road = light->transform().forward();
-    GameObject* ball = Ball(standing + road * 6 + Vec3{0, 1.2f, 0}, 0.6f, 900);
-    ball->GetComponent<engine::Rigidbody>()->setVelocity(road * -15);
-    RunFrames(90);
-    EXPECT_LT(Dot(light->transform().up(), Vec3::up()), 0.8f) << "the light still stands";
+TEST_F(OpenWorldPhysicsTest, StreetLightsAndSignsStandStillUntilSomethingKnocksThemOver) {
+    for (const char* kind : {"StreetLight", "Sign"}) {
+        SCOPED_TRACE(kind);
+        GameObject* prop = Nearest(kind, level().spawnPoses[0].position);
+        ASSERT_NE(prop, nullptr);
+        const Vec3 standing = prop->transform().position();
+        RunFrames(60);
+        EXPECT_LT(Distance(prop->transform().position(), standing), 0.01f);
+        EXPECT_GT(Dot(prop->transform().up(), Vec3::up()), 0.999f);
+        // A heavy ball thrown at it from the side it faces, a metre up.
+        Vec3 front = prop->transform().forward();
+        GameObject* ball = Ball(standing + front * 6 + Vec3{0, 1.2f, 0}, 0.6f, 900);
+        ball->GetComponent<engine::Rigidbody>()->setVelocity(front * -15);
+        RunFrames(90);
+        EXPECT_LT(Dot(prop->transform().up(), Vec3::up()), 0.8f) << "it still stands";
+        engine::DestroyImmediate(ball);
+    }
 }
 
 }  // namespace

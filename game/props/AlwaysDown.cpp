@@ -1,0 +1,7 @@
+#include "game/props/AlwaysDown.h"
+
+#include "engine/core/Transform.h"
+
+void AlwaysDown::Update() {
+    transform().setEulerAngles(angle);
+}
