@@ -74,15 +74,16 @@ GameObject* NearestParkedCar(Vec3 from) {
 void BuildLineUp() {
     const Vec3 origin{0, 400, 0};
     auto floor = engine::Material::Create({0.62f, 0.63f, 0.66f});
-    GameObject* ground = engine::CreatePrimitive(engine::PrimitiveType::Cube, "ShowroomFloor", floor);
+    GameObject* ground =
+        engine::CreatePrimitive(engine::PrimitiveType::Cube, "ShowroomFloor", floor);
     ground->transform().setPosition(origin + Vec3{0, -0.5f, 4});
     ground->transform().setLocalScale({80, 1, 40});
     for (int i = 0; i < content::kPlayerCarCount; ++i) {
         int row = i < 9 ? 0 : 1, column = row == 0 ? i : i - 9;
         float x = (column - (row == 0 ? 4.0f : 3.5f)) * 3.6f;
         Vec3 at = origin + Vec3{x, content::PlayerCarSpec(i).wheelRadius, row * 7.5f};
-        GameObject* car = engine::Resources::Instantiate("car" + std::to_string(i), at,
-                                                         Quat::Euler(0, 205, 0));
+        GameObject* car =
+            engine::Resources::Instantiate("car" + std::to_string(i), at, Quat::Euler(0, 205, 0));
         if (!car) continue;
         car->setTag("Untagged");
         if (auto* c = car->GetComponent<engine::RCC_CarControllerV3>()) c->setEnabled(false);
@@ -97,19 +98,20 @@ void BuildLineUp() {
     if (GameObject* hud = GameObject::Find("GameplayCanvas")) hud->SetActive(false);
 }
 
-// The last frame has light ground (paving, a ramp, lane paint) behind the
-// speed label: its darker pixels, the ground between the letters, are bright.
+// The last frame has light ground (paving, a ramp, lane paint) at the bottom
+// of the screen beside the speedometer, where the gauges and pedals stand:
+// its darker pixels are bright.
 bool SpeedOverBrightGround(engine::World& world) {
     auto* render = world.GetSystem<engine::RenderSystem>();
     GameObject* label = GameObject::Find("Speed");
     if (!render || !label || !label->activeInHierarchy()) return false;
     engine::Texture2DPtr frame = render->CaptureFrame();
     if (!frame) return false;
-    // Where the label sits on a 1280 x 720 screen: bottom centre.
+    // Left of the speedometer on a 1280 x 720 screen, between the pedals and the dial.
     const float sx = frame->width() / 1280.0f, sy = frame->height() / 720.0f;
     std::vector<float> luma;
     for (int y = int(40 * sy); y < int(95 * sy); y += 2)
-        for (int x = int(520 * sx); x < int(760 * sx); x += 2) {
+        for (int x = int(320 * sx); x < int(500 * sx); x += 2) {
             engine::Color c = frame->GetPixel(x, y);
             luma.push_back(0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b);
         }
@@ -193,7 +195,8 @@ void ShowcaseShot::setUp() {
         // Into its flank from the road side, at an angle, so the chase camera
         // sees the sparks fly back over the bonnet.
         Vec3 target = parked->transform().position();
-        Vec3 along = parked->transform().up();  // the holder is turned over: its up is the car's nose
+        Vec3 along =
+            parked->transform().up();  // the holder is turned over: its up is the car's nose
         along.y = 0;
         along = along.sqrLength() > 0.01f ? along.normalized() : Vec3::forward();
         Vec3 side = Cross(Vec3::up(), along);

@@ -49,7 +49,7 @@ engine::GameObject* BuildWaitScreen() {
     engine::GameObject* screen =
         uikit::Panel(canvas->transform(), "InterstitialWaitScreen", {0, 0, 0, 0.78f}, false);
     uikit::Label(screen->transform(), "InterstitialWaitText", "Advert loading...",
-                 {{0, 0}, {800, 80}, {0.5f, 0.5f}}, 40);
+                 {.size = {800, 80}}, 40);
     return screen;
 }
 

@@ -11,13 +11,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameConstants.h"
 #include "game/core/sfxPlay.h"
 #include "game/menus/BlinkHint.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/SelectedCarLabel.h"
 #include "game/menus/SwipePager.h"
 #include "game/menus/checkCar.h"
-#include "game/core/GameConstants.h"
 
 using engine::GameObject;
 using uikit::Call;
@@ -28,6 +28,42 @@ namespace scenes {
 namespace {
 constexpr int kStartingCar = 0;
 constexpr float kBoxWidth = 62, kBoxGap = 8;
+
+// One thumbnail box per car, the shown one lit.
+void carBoxes(engine::Transform& p, MainMenu& menu) {
+    float rowWidth = content::kPlayerCarCount * (kBoxWidth + kBoxGap) - kBoxGap;
+    for (int i = 0; i < content::kPlayerCarCount; ++i) {
+        float x = -rowWidth / 2 + kBoxWidth / 2 + float(i) * (kBoxWidth + kBoxGap);
+        auto* box =
+            garage::Box(p, "CarBox" + std::to_string(i),
+                        {.position = {x, 104}, .size = {kBoxWidth, 52}, .anchor = {0.5f, 0}},
+                        Cars::IsUnique(i) ? menu.lockCarUnique : menu.lockCar);
+        uikit::Label(box->transform(), "Number", std::to_string(i + 1), {.size = {kBoxWidth, 52}},
+                     24);
+        menu.nCarBox.emplace_back(box);
+    }
+}
+
+// The keeper of owned cars and prices, with the buy button's blink.
+checkCar* carKeeper(const MenuController& c, const Garage& garage, GameObject& badge,
+                    engine::ui::Button& buy) {
+    MainMenu& menu = *c.menu;
+    auto* check = GameObject::Create("CarCheck")->AddComponent<checkCar>();
+    check->menu = c.menu;
+    check->priceCar = garage::CarPrices();
+    check->unlockedCars.assign(check->priceCar.size(), false);
+    check->unlockedCars[kStartingCar] = true;
+    check->priceText = menu.priceCarText;
+    check->priceObj = &badge;
+    check->unlockObj = &buy.gameObject();
+    check->sfx = c.sfx;
+    check->unlockSFX = engine::AudioClips::Load("jingle");
+    check->blockSFX = engine::AudioClips::Load("click");
+    check->cars = garage.playerCar;
+    check->anim = buy.gameObject().AddComponent<BlinkHint>();
+    return check;
+}
+
 }  // namespace
 
 CarSelection BuildCarSelection(engine::Transform& canvas, const MenuController& c,
@@ -80,35 +116,8 @@ CarSelection BuildCarSelection(engine::Transform& canvas, const MenuController& 
     badge->SetActive(false);
     buy->gameObject().SetActive(false);
 
-    // One thumbnail box per car, the shown one lit.
-    float rowWidth = content::kPlayerCarCount * (kBoxWidth + kBoxGap) - kBoxGap;
-    for (int i = 0; i < content::kPlayerCarCount; ++i) {
-        float x = -rowWidth / 2 + kBoxWidth / 2 + float(i) * (kBoxWidth + kBoxGap);
-        auto* box =
-            garage::Box(p, "CarBox" + std::to_string(i),
-                        {.position = {x, 104}, .size = {kBoxWidth, 52}, .anchor = {0.5f, 0}},
-                        Cars::IsUnique(i) ? menu.lockCarUnique : menu.lockCar);
-        uikit::Label(box->transform(), "Number", std::to_string(i + 1), {.size = {kBoxWidth, 52}},
-                     24);
-        menu.nCarBox.emplace_back(box);
-    }
-
-    // The keeper of owned cars and prices, with the buy button's blink.
-    GameObject* keeper = GameObject::Create("CarCheck");
-    auto* check = keeper->AddComponent<checkCar>();
-    check->menu = m;
-    check->priceCar = garage::CarPrices();
-    check->unlockedCars.assign(check->priceCar.size(), false);
-    check->unlockedCars[kStartingCar] = true;
-    check->priceText = menu.priceCarText;
-    check->priceObj = badge;
-    check->unlockObj = &buy->gameObject();
-    check->sfx = c.sfx;
-    check->unlockSFX = engine::AudioClips::Load("jingle");
-    check->blockSFX = engine::AudioClips::Load("click");
-    check->cars = garage.playerCar;
-    check->anim = buy->gameObject().AddComponent<BlinkHint>();
-    out.check = check;
+    carBoxes(p, menu);
+    out.check = carKeeper(c, garage, *badge, *buy);
     return out;
 }
 

@@ -20,6 +20,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/rewind/TimeRewindManager.h"
 #include "engine/vehicle/RCC_Camera.h"
+#include "game/camera/CameraMove.h"
 #include "engine/vehicle/RCC_CarControllerV3.h"
 #include "engine/vehicle/RCC_MobileButtons.h"
 #include "game/core/Config.h"
@@ -182,6 +183,9 @@ DriveCameras BuildDriveCameras() {
     GameObject* carCamera = BuildCamera("CarCamera", {0, 5, -10}, {0, 0, 0}, true, 62);
     out.carCamera = carCamera;
     out.chase = carCamera->AddComponent<engine::RCC_Camera>();
+    // Runs after the rig each frame: the views, the look offset and the pull-in
+    // in front of buildings, walls and traffic.
+    out.views = carCamera->AddComponent<CameraMove>([](CameraMove& views) { views.layerMask |= 1; });
     out.air = carCamera->AddComponent<ExampleScene>();
     GameObject* playerControl = GameObject::Create("PlayerControl");
     out.playerControl = playerControl;
@@ -236,9 +240,11 @@ DriveScene BuildDriveGameplay(engine::World& world) {
     s.cameras = BuildDriveCameras();
     // On-screen and keyboard driving input.
     auto input = std::make_shared<DesktopVehicleInput>();
-    GameObject::Create("MobileInput")->AddComponent<engine::RCC_MobileButtons>()->source = input;
+    auto* mobile = GameObject::Create("MobileInput")->AddComponent<engine::RCC_MobileButtons>();
+    mobile->source = input;
     s.controllers = BuildDriveControllers();
     s.driving = BuildDrivingScreen(s.controllers, input);
+    s.controlsHud = BuildDriveControlsHud(s, *mobile, input);
     engine::Transform& canvas = s.driving.canvas->transform();
     s.pausePanel = BuildPausePanel(canvas, s.controllers);
     s.water = BuildWaterAndLoading(canvas);
@@ -262,7 +268,7 @@ void BuildDriveScene(engine::World& world) {
     PlaceCityExtras(world, s);
     PlaceNitroPickups(city::CityLevel(), s);
     // The city's lane traffic: its lanes, traffic cars and junction lights.
-    if (auto* lanes = engine::World::current().FindObjectOfType<TrafficLaneManager>(true))
+    if (auto* lanes = world.FindObjectOfType<TrafficLaneManager>(true))
         traffic::ConfigureLaneTraffic(*lanes, world, city::CityLevel());
 }
 

@@ -13,9 +13,11 @@
 
 namespace engine {
 class RCC_Camera;
+class RCC_MobileButtons;
 class SwipeDetector;
 class TimeRewindManager;
 }  // namespace engine
+class CameraMove;
 class CarsPositions;
 class CheckCarDrive;
 class DesktopVehicleInput;
@@ -29,6 +31,8 @@ class PlayerOrbitCamera;
 class SelectCar;
 class WaterPoints;
 class WorldEdge;
+class SpeedPanel;
+class changeControls;
 class nitro;
 class pauseMenu;
 class restart;
@@ -59,6 +63,7 @@ DriveServices BuildDriveServices();
 struct DriveCameras {
     ObjectRef carCamera;
     engine::Ref<engine::RCC_Camera> chase;
+    engine::Ref<CameraMove> views;  // chase, interior and free views over the chase rig
     engine::Ref<ExampleScene> air;
     ObjectRef playerControl;  // the on-foot set: walkers and their camera
     engine::Ref<PlayerOrbitCamera> orbit;
@@ -162,6 +167,13 @@ StuntsHud BuildStuntsHud(const DriveScene& scene);
 engine::GameObject* BuildStuntTutorial();
 
 // Every handle of a drive, as the builders made them.
+// The driving screen's control schemes and their switch ("ChangeControls"),
+// the view switch ("ChangeView") and the speedometer and rev counter needles.
+struct DriveControlsHud {
+    engine::Ref<changeControls> schemes;
+    engine::Ref<SpeedPanel> speedPanel;
+};
+
 struct DriveScene {
     DriveServices services;
     DriveCameras cameras;
@@ -172,10 +184,13 @@ struct DriveScene {
     WaterAndLoading water;
     RefuelScreen refuel;
     IntroPreview intro;
+    DriveControlsHud controlsHud;
     DriveExtras extras;
     DriveEffectsHud effects;
     StuntsHud stunts;
 };
+DriveControlsHud BuildDriveControlsHud(const DriveScene& scene, engine::RCC_MobileButtons& mobile,
+                                       const std::shared_ptr<DesktopVehicleInput>& input);
 
 // Hands the screens to the in-game controller and the car spawner, and a
 // drowning detector to every object tagged "Water".

@@ -23,6 +23,7 @@ namespace scenes {
 namespace {
 
 // A pedal held down while pressed: it feeds the on-screen input, not a handler.
+// Steering has a set of its own for each control scheme (BuildDriveControlsHud).
 struct Pedal {
     const char* name;
     const char* label;
@@ -32,8 +33,6 @@ struct Pedal {
 
 void buildPedals(engine::Transform& parent, const std::shared_ptr<DesktopVehicleInput>& input) {
     const Pedal pedals[] = {
-        {"Left", "<", {.position = {40, 40}, .size = {120, 120}, .anchor = {0, 0}}, "left"},
-        {"Right", ">", {.position = {180, 40}, .size = {120, 120}, .anchor = {0, 0}}, "right"},
         {"Brake", "BRAKE", {.position = {-200, 40}, .size = {130, 120}, .anchor = {1, 0}}, "brake"},
         {"Gas", "GAS", {.position = {-40, 40}, .size = {140, 150}, .anchor = {1, 0}}, "gas"},
         {"Handbrake",

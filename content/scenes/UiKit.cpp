@@ -62,7 +62,7 @@ engine::ui::Button* Button(engine::Transform& parent, const std::string& name,
     // Big enough to read, small enough that the word fits the button.
     float byHeight = place.size.y * 0.42f;
     float byWidth = place.size.x * 1.5f / std::max<std::size_t>(label.size(), 1);
-    Label(go->transform(), name + " label", label, {{0, 0}, place.size, {0.5f, 0.5f}},
+    Label(go->transform(), name + " label", label, {.size = place.size},
           static_cast<int>(std::min(byHeight, byWidth)), light ? kTextDark : kText);
     return button;
 }

@@ -2,6 +2,8 @@
 // A view of the world: perspective or orthographic, drawn into its viewport
 // rectangle of the screen or into a render texture. Several cameras draw in
 // order of depth, lowest first.
+#include <array>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ray.h"
@@ -29,6 +31,8 @@ public:
     ViewportRect rect;
     RenderTexturePtr targetTexture;
     int cullingMask = ~0;
+    // Per layer, how far away (m) its objects are still drawn; 0 leaves it to the far plane.
+    std::array<float, 32> layerCullDistances{};
 
     // The first enabled camera tagged "MainCamera", or null.
     static Camera* main();

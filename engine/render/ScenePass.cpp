@@ -41,6 +41,12 @@ bool InMask(const Camera& cam, const GameObject& go) {
     return (cam.cullingMask >> (go.layer() & 31)) & 1;
 }
 
+// Past its layer's own draw distance, when the camera gives one.
+bool BeyondLayerDistance(const Camera& cam, const GameObject& go, Vec3 fromCamera) {
+    float limit = cam.layerCullDistances[go.layer() & 31];
+    return limit > 0 && fromCamera.sqrLength() > limit * limit;
+}
+
 }  // namespace
 
 void SceneLists::Compact() {
@@ -233,7 +239,8 @@ void ScenePass::gather(const Camera& camera, SceneLists& lists, FrameStats& stat
             entry.centre = entry.model.MultiplyPoint(gpu->boundsCentre);
             entry.radius = gpu->boundsRadius * MaxScale(entry.model);
         }
-        if (!SphereVisible(planes, entry.centre, entry.radius)) {
+        if (!SphereVisible(planes, entry.centre, entry.radius) ||
+            BeyondLayerDistance(camera, go, entry.centre - cameraPos_)) {
             ++stats.culled;
             continue;
         }

@@ -57,6 +57,8 @@ public:
     void Shake(float strength);
     float shake() const { return shake_; }
     float fieldOfView() const { return fov_; }
+    // The point the third-person view looks at (on its own spring).
+    Vec3 lookPoint() const { return look_; }
 
     // The rig carries the scene's ears: car sounds fade with the distance to it.
     void Awake() override;

@@ -1,5 +1,6 @@
 #include "game/drive/DesktopVehicleInput.h"
 
+#include "engine/core/Math.h"
 #include "engine/input/Input.h"
 
 bool DesktopVehicleInput::IsHeld(std::string_view control) const {
@@ -13,4 +14,18 @@ bool DesktopVehicleInput::IsHeld(std::string_view control) const {
     if (control == S::kHandbrake) return Input::GetKey("space");
     if (control == S::kNitro) return Input::GetKey("left shift");
     return false;
+}
+
+float DesktopVehicleInput::keySteer() const {
+    using engine::Input;
+    return (Input::GetKey("right") || Input::GetKey("d") ? 1.0f : 0.0f) -
+           (Input::GetKey("left") || Input::GetKey("a") ? 1.0f : 0.0f);
+}
+
+float DesktopVehicleInput::Tilt() const {
+    return engine::Clamp(HeldControls::Tilt() + keySteer(), -1, 1);
+}
+
+float DesktopVehicleInput::SteeringWheel() const {
+    return engine::Clamp(HeldControls::SteeringWheel() + keySteer(), -1, 1);
 }

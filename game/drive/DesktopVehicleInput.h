@@ -6,4 +6,10 @@
 class DesktopVehicleInput : public engine::HeldControls {
 public:
     bool IsHeld(std::string_view control) const override;
+    // With tilt or the steering wheel chosen, the steering keys still steer at a desktop.
+    float Tilt() const override;
+    float SteeringWheel() const override;
+
+private:
+    float keySteer() const;
 };

@@ -1,5 +1,7 @@
 #include "game/drive/pauseMenu.h"
 
+#include <cstdio>
+
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -281,11 +283,15 @@ void pauseMenu::waterRespawn() {
         if (detector->camPlayer) detector->camPlayer->setEnabled(true);
     } else if (engine::GameObject* fell = carThatFell()) {
         if (auto* body = fell->GetComponent<engine::Rigidbody>()) body->setVelocity({});
+        engine::Vec3 inWater = fell->transform().position();
         if (engine::Transform* p = exitFor(fell->transform())) {
             fell->transform().setPosition(p->position());
             fell->transform().setEulerAngles(p->eulerAngles());
+            // Where it was taken from, so a reader of the log can tell the exit was the nearest.
+            char from[64];
+            std::snprintf(from, sizeof from, " (from %.1f, %.1f)", inWater.x, inWater.z);
             engine::Debug::Log("Water respawn: " + fell->name() + " out at " +
-                               p->gameObject().name());
+                               p->gameObject().name() + from);
         }
         if (spawner && !spawner->inCar) {
             spawner->moveToCar();

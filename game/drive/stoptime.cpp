@@ -16,6 +16,8 @@ void stoptime::ResetClassState() {
 }
 
 void stoptime::Awake() {
+    // A new controller starts free to drive the time scale with no stop asked for
+    // (what the controller is at creation; the run's reset is RunState::Reset).
     globalWork = true;
     returnStop = false;
     Config::stopTime = this;

@@ -28,6 +28,15 @@ IASEvent<IASAdSize> IAS_Manager::OnForceChangeWanted;
 IASEvent<> IAS_Manager::OnIASForceReset;
 IASEvent<int> IAS_Manager::OnAnimatedTexturesReady;
 
+void IAS_Manager::ResetClassState() {
+    instance = nullptr;
+    OnIASDataReady.Clear();
+    OnIASImageDownloaded.Clear();
+    OnForceChangeWanted.Clear();
+    OnIASForceReset.Clear();
+    OnAnimatedTexturesReady.Clear();
+}
+
 namespace {
 
 constexpr const char* kAdvertDataKey = "IASAdvertData";

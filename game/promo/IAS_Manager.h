@@ -56,6 +56,8 @@ public:
     static IASEvent<> OnIASForceReset;
     // Raised with the texture id once an advert's animation frames are loaded.
     static IASEvent<int> OnAnimatedTexturesReady;
+    // A new app run: no instance, no listeners (the server settings are the program's).
+    static void ResetClassState();
 
     int framesUntilIASSave = -1;
     bool hasQuitForceSaveBeenCalled = false;

@@ -19,6 +19,7 @@
 #include "game/menus/SelectDisc.h"
 #include "game/menus/spoilerCar.h"
 #include "game/native/QuartoCore.h"
+#include "game/promo/IAS_Manager.h"
 
 namespace {
 
@@ -77,4 +78,5 @@ void RunState::Reset() {
     CrossPlatformManager::ResetClassState();
     QuartoCore::ResetClassState();
     PreCloseScreen::ResetStatics();
+    promo::IAS_Manager::ResetClassState();
 }

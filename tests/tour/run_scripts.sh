@@ -4,8 +4,8 @@
 #   menu_paths      every menu path leads back to the main menu (FREE RIDE then drives);
 #   reload_volumes  RELOAD from the pause panel, then pause and resume: the saved
 #                   volumes are unchanged and the sound is back;
-#   water_basin1/2  a parked car driven into each of the two basins comes out at an
-#                   exit point, twice in a row.
+#   water_basin1/2  a parked car driven into each of the two basins comes out at the
+#                   exit point nearest to where it was in the water, twice in a row.
 # The water scripts are timed keys for the generated city as it is laid out now
 # (spawn points, parked cars and basins); a new layout needs new timings.
 set -euo pipefail
@@ -50,9 +50,10 @@ for basin in 1 2; do
     python3 - "$work/water_basin$basin.json" "$work/water_basin$basin.log" <<'PY'
 import json, re, sys
 state = json.load(open(sys.argv[1]))
-lines = re.findall(r"^Water respawn: (\S+) out at (WaterPoint\d+)$", open(sys.argv[2]).read(), re.M)
+lines = re.findall(r"^Water respawn: (\S+) out at (WaterPoint\d+) \(from (\S+), (\S+)\)$",
+                   open(sys.argv[2]).read(), re.M)
 assert len(lines) == 2, f"not two water respawns: {lines}"
-assert all(car.startswith("parked") for car, _ in lines), f"not the parked car: {lines}"
+assert all(car.startswith("parked") for car, *_ in lines), f"not the parked car: {lines}"
 car = state["car"]
 assert car and car["driverInCar"], "the driver is not in the car"
 # The exit points of the sea and the canal, as the city lays them out.
@@ -60,10 +61,13 @@ exits = {f"WaterPoint{i}": p for i, p in enumerate(
     [(2479.75, 1320), (2479.75, 1620), (2479.75, 1950), (2479.75, 2250),
      (2000, 1151.75), (2180, 1151.75), (2380, 1151.75),
      (1950, 1258.25), (2150, 1258.25), (2380, 1258.25)])}
+for _, point, fx, fz in lines:
+    nearest = min(exits, key=lambda n: (exits[n][0] - float(fx)) ** 2 + (exits[n][1] - float(fz)) ** 2)
+    assert point == nearest, f"out at {point} from {fx}, {fz}; the nearest exit is {nearest}"
 x, _, z = car["position"]
 ex, ez = exits[lines[-1][1]]
 assert abs(x - ex) < 0.5 and abs(z - ez) < 0.5, f"the car is at {x}, {z}, not at {lines[-1][1]}"
-print("  out at", lines[-1][1], "twice")
+print("  out at", ", ".join(point for _, point, *_ in lines), "the nearest exits")
 PY
     echo "water basin $basin ok"
 done

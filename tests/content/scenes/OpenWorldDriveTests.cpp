@@ -104,6 +104,12 @@ TEST_F(OpenWorldDriveTest, TheCityHasAnEdgeAndEveryDistrictIsInsideIt) {
     for (const city::DistrictData& d : city::CityLevel().districts)
         for (Vec3 corner : {Vec3{d.minX, 0, d.minZ}, Vec3{d.maxX, 0, d.maxZ}})
             EXPECT_FALSE(edge->IsOff(corner)) << "district " << d.id;
+    // The kill height is the city's own: a metre above it is still the world, a metre below is not.
+    const city::DistrictData& first = city::CityLevel().districts.front();
+    Vec3 middle{(first.minX + first.maxX) / 2, 0, (first.minZ + first.maxZ) / 2};
+    float kill = city::CityLevel().edge.killHeight;
+    EXPECT_FALSE(edge->IsOff(middle + Vec3{0, kill + 1, 0}));
+    EXPECT_TRUE(edge->IsOff(middle + Vec3{0, kill - 1, 0}));
     GameObject& car = *spawner->firstCar;
     car.transform().setPosition({-200, 5, 100});  // past the west wall
     Frame();

@@ -40,7 +40,6 @@ protected:
         TestWorld::SetUp();
         ads_testing::ResetAdServices(dataDir().path());
         RunState::Reset();
-        PreCloseScreen::ResetStatics();
         MenuWorld systems = AddMenuWorld(world());
         input = systems.input;
         ui = systems.ui;

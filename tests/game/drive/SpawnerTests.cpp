@@ -43,10 +43,21 @@ TEST_F(SpawnerTest, ACarouselLevelSpawnsNoCarAndNothingReadsOne) {
     spawner->ResetCar();
     spawner->moveToCar();
     spawner->moveCarToPlayer();
+    engine::Vec3 driverAt = girl->transform().position();
     pause->waterLoading = true;
     pause->waterWait = 0;
     RunFrames(2);
     EXPECT_FALSE(pause->waterLoading) << "the water respawn ran without a car";
+    EXPECT_LT(engine::Distance(girl->transform().position(), driverAt), 0.01f)
+        << "the driver sits in the level's car and is not moved";
+    // The level's own car (handed over by its start) comes out where the level starts:
+    // the ground has no water exit points.
+    ASSERT_TRUE(spawner->car) << "the level's start hands its car to the spawner";
+    EXPECT_LT(
+        engine::Distance(spawner->car->transform().position(), spawnPoint->transform().position()),
+        0.01f);
+    EXPECT_FALSE(Shown("UnWater"));
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.25f);
 }
 
 TEST_F(SpawnerTest, ADistrictPastTheLastSpawnPointStartsAtSpawnPointZero) {
