@@ -78,6 +78,8 @@ const char* UsageText() {
            "its figures\n"
            "  --race-test [LEVEL]    play carousel level LEVEL (default 1) with the computer\n"
            "                         driving the player's car, print the result and save it\n"
+           "  --stunt-test [CAR]     jump a car off a ramp, flip it with a swipe, print the "
+           "tricks\n"
            "  --traffic-bench N      simulate N lane vehicles for 30 s and print the traffic's "
            "cost\n"
            "  --check-level          validate the generated city data and exit\n"
@@ -180,6 +182,15 @@ ParseResult ParseOptions(int argc, char** argv) {
                     o.raceTestLevel = level;
             } else if (i + 1 < argc && argv[i + 1][0] != '-') {
                 r.error = "--race-test takes a level number";
+            }
+        } else if (a == "--stunt-test") {
+            o.stuntTest = true;
+            int car = 0;
+            if (i + 1 < argc && parseInt(argv[i + 1], car)) {
+                o.stuntTestCar = car;
+                ++i;
+            } else if (i + 1 < argc && argv[i + 1][0] != '-') {
+                r.error = "--stunt-test takes a car index";
             }
         } else if (a == "--traffic-bench") {
             if ((v = need(i, "--traffic-bench")) &&

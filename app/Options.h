@@ -42,6 +42,8 @@ struct LaunchOptions {
     bool vehicleTestHover = false;  // --vehicle-test hover
     // Play a carousel level with the computer at the player's wheel; 0: not asked.
     int raceTestLevel = 0;
+    bool stuntTest = false;
+    int stuntTestCar = 0;
     int trafficBench = 0;  // vehicles; 0: not asked
     std::string apngIn, apngOut;
 };

@@ -12,6 +12,7 @@
 #include "game/drive/RewindManager.h"
 #include "game/drive/pauseMenu.h"
 #include "game/drive/stoptime.h"
+#include "game/stunts/GameHolder.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/Menu.h"
 #include "game/menus/SelectColor.h"
@@ -70,6 +71,7 @@ void RunState::Reset() {
     pauseMenu::isPause = false;
     stoptime::ResetClassState();
     RewindManager::ResetClassState();
+    GameHolder::ResetClassState();
     // The service managers keep their own lists of class-level state.
     AdMob_Manager::ResetClassState();
     FirebaseManager::ResetClassState();
