@@ -3,15 +3,21 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/MeshFilter.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Primitives.h"
+#include "game/props/AwakeFreeze.h"
 #include "game/props/DoorTrigger.h"
 #include "game/props/EndlessMap.h"
+#include "game/props/MeshCombiner.h"
 #include "game/props/StopLights.h"
 #include "game/props/TextureAnimator.h"
 #include "tests/support/TestWorld.h"
@@ -120,6 +126,70 @@ TEST_F(PropsTest, ADoorOpensOnlyWhenTheTapHitsItFirst) {
     tapAt({0, 1, 0});
     EXPECT_FALSE(door->isOpened);
     EXPECT_EQ(door->angle, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PropsTest, ACombinedClusterIsOneMeshAndOneColliderInItsOldPlace) {
+    world().AddSystem<engine::PhysicsWorld>();
+    GameObject* holder = GameObject::Create("Holder");
+    holder->transform().setPosition({10, 0, 0});
+    GameObject* cluster;
+    {
+        engine::BuildScope scope;
+        cluster = GameObject::Create("Crates", &holder->transform());
+        cluster->transform().setLocalPosition({0, 0, 5});
+        for (float x : {-2.0f, 2.0f}) {
+            GameObject* crate =
+                engine::CreatePrimitive(engine::PrimitiveType::Cube, "Crate",
+                                        engine::Material::Create(), &cluster->transform());
+            crate->transform().setLocalPosition({x, 0.5f, 0});
+        }
+        cluster->AddComponent<engine::MeshCollider>();
+        cluster->AddComponent<MeshCombiner>();
+    }
+    Frame();
+    EXPECT_EQ(cluster->transform().parent(), &holder->transform());
+    EXPECT_EQ(cluster->transform().position(), (Vec3{10, 0, 5}));
+    EXPECT_EQ(cluster->transform().childCount(), 0) << "the parts are gone";
+    auto* mesh = cluster->GetComponent<engine::MeshFilter>()->mesh.get();
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->triangleCount(), 2 * engine::primitives::Cube()->triangleCount());
+    // The collider stands where the right-hand crate stood.
+    engine::RaycastHit hit;
+    ASSERT_TRUE(engine::Physics::Raycast({12, 5, 5}, Vec3::down(), hit, 10));
+    EXPECT_NEAR(hit.point.y, 1, 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PropsTest, AKnockedLoosePropComesBackToItsPlaceAndRestsAgain) {
+    world().AddSystem<engine::PhysicsWorld>();
+    GameObject* crate = GameObject::Create("Crate");
+    crate->transform().setPosition({3, 1, 0});
+    auto* box = crate->AddComponent<engine::BoxCollider>();
+    auto* freeze =
+        crate->AddComponent<AwakeFreeze>([](AwakeFreeze& f) { f.DestorWait = f.maxWait = 1; });
+    EXPECT_TRUE(box->isTrigger);
+    EXPECT_FALSE(freeze->enabled());
+    // Knocked loose: a body of its own, solid, falling.
+    box->isTrigger = false;
+    crate->AddComponent<engine::Rigidbody>();
+    freeze->goingToDestroy = true;
+    freeze->setEnabled(true);
+    RunSeconds(0.5f);
+    EXPECT_LT(crate->transform().position().y, 1) << "it fell";
+    RunSeconds(0.6f);
+    EXPECT_EQ(crate->transform().position(), (Vec3{3, 1, 0}));
+    EXPECT_EQ(crate->GetComponent<engine::Rigidbody>(), nullptr);
+    EXPECT_TRUE(box->isTrigger);
+    EXPECT_FALSE(freeze->goingToDestroy);
+    EXPECT_FLOAT_EQ(freeze->DestorWait, 1);
+    EXPECT_FALSE(freeze->enabled());
 }
 
 }  // namespace
