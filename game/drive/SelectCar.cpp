@@ -158,16 +158,14 @@ void SelectCar::loadPainting(GameObject& carObject) {
         auto painted = engine::Texture2D::Create(2, 2);
         auto bytes = engine::PlayerPrefs::GetPicture(
             Keys::carPaint(Config::car), Keys::kPaintCanvasSize, Keys::kPaintCanvasSize);
-        if (!bytes || !painted->LoadImage(*bytes)) {
+        if (bytes && painted->LoadImage(*bytes))
+            texture = painted;
+        else
             engine::Debug::LogError("SelectCar: the saved painting of car " +
                                     std::to_string(Config::car) +
-                                    " is not an image; using an empty texture");
-            painted = engine::Texture2D::Create(2, 2);
-        }
-        texture = painted;
-    } else {
-        texture = engine::TextureResources::Load("scar" + std::to_string(Config::car));
+                                    " is not an image; the car keeps its factory paint");
     }
+    if (!texture) texture = engine::TextureResources::Load("scar" + std::to_string(Config::car));
     if (slot < 0 || slot >= static_cast<int>(renderer->materials.size()) ||
         !renderer->materials[slot])
         return;

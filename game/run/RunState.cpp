@@ -17,6 +17,7 @@
 #include "game/menus/SelectColor.h"
 #include "game/menus/SelectDisc.h"
 #include "game/menus/spoilerCar.h"
+#include "game/menus/TexturePainter.h"
 #include "game/native/QuartoCore.h"
 #include "game/promo/IAS_Manager.h"
 
@@ -65,6 +66,7 @@ void RunState::Reset() {
     SelectColor::ResetStatics();
     spoilerCar::mesh = nullptr;
     SelectDisc::ResetStatics();
+    TexturePainter::ResetClassState();
     pauseMenu::isPause = false;
     stoptime::ResetClassState();
     RewindManager::ResetClassState();
