@@ -40,6 +40,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/Config.h"
+#include "game/menus/ImageSaver.h"
 #include "game/promo/IAS_Manager.h"
 #include "game/run/RunState.h"
 #include "services/ads/MobileAds.h"
@@ -209,6 +210,7 @@ int GameApp::Run() {
 
     impl_->store = std::make_unique<engine::SettingsStore>(dataDir);
     engine::PlayerPrefs::Use(impl_->store.get());
+    ImageSaver::MarkNewStore(impl_->store->IsEmpty());
     ApplyPrefSettings(o.prefsSet);
     services::AppServices::Start(dataDir);
     if (!o.pushFile.empty()) {

@@ -75,6 +75,8 @@ const char* UsageText() {
            "  --vehicle-test [CAR|hover]\n"
            "                         drive a car (or the hover car) on the test strip and print "
            "its figures\n"
+           "  --stunt-test [CAR]     jump a car off a ramp, flip it with a swipe, print the "
+           "tricks\n"
            "  --traffic-bench N      simulate N lane vehicles for 30 s and print the traffic's "
            "cost\n"
            "  --check-level          validate the generated city data and exit\n"
@@ -164,6 +166,15 @@ ParseResult ParseOptions(int argc, char** argv) {
                 ++i;
             } else if (i + 1 < argc && argv[i + 1][0] != '-') {
                 r.error = "--vehicle-test takes a car index or hover";
+            }
+        } else if (a == "--stunt-test") {
+            o.stuntTest = true;
+            int car = 0;
+            if (i + 1 < argc && parseInt(argv[i + 1], car)) {
+                o.stuntTestCar = car;
+                ++i;
+            } else if (i + 1 < argc && argv[i + 1][0] != '-') {
+                r.error = "--stunt-test takes a car index";
             }
         } else if (a == "--traffic-bench") {
             if ((v = need(i, "--traffic-bench")) &&

@@ -40,6 +40,8 @@ struct LaunchOptions {
     bool vehicleTest = false;
     int vehicleTestCar = 0;
     bool vehicleTestHover = false;  // --vehicle-test hover
+    bool stuntTest = false;
+    int stuntTestCar = 0;
     int trafficBench = 0;  // vehicles; 0: not asked
     std::string apngIn, apngOut;
 };

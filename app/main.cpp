@@ -5,6 +5,7 @@
 #include "app/Options.h"
 #include "content/cars/VehicleTest.h"
 #include "content/city/CheckLevelCommand.h"
+#include "content/scenes/StuntTest.h"
 #include "content/traffic/TrafficBench.h"
 #include "content/vehicles/HoverTest.h"
 #include "engine/store/DataFolder.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     if (o.checkLevel) return city::RunCheckLevelCommand();
     if (o.vehicleTest && o.vehicleTestHover) return content::RunHoverTestCommand();
     if (o.vehicleTest) return content::RunVehicleTestCommand(o.vehicleTestCar);
+    if (o.stuntTest) return scenes::RunStuntTestCommand(o.stuntTestCar);
     if (o.trafficBench > 0) return traffic::RunTrafficBenchCommand(o.trafficBench);
     if (!o.apngIn.empty()) return promo::RunApngFramesCommand(o.apngIn, o.apngOut);
     if (o.events) {

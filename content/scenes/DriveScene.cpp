@@ -32,7 +32,7 @@
 #include "game/drive/DriftAmount.h"
 #include "game/drive/DriveHud.h"
 #include "game/drive/DrowInWater.h"
-#include "game/drive/ExampleScene.h"
+#include "game/stunts/ExampleScene.h"
 #include "game/drive/LevelStartCar.h"
 #include "game/drive/PlayerOrbitCamera.h"
 #include "game/drive/PlayerWalker.h"
@@ -44,7 +44,7 @@
 #include "game/drive/pauseMenu.h"
 #include "game/drive/restart.h"
 #include "game/drive/stoptime.h"
-#include "game/drive/tricks.h"
+#include "game/stunts/tricks.h"
 #include "game/racing/CarsPositions.h"
 #include "game/traffic/TrafficLaneManager.h"
 
@@ -253,6 +253,7 @@ DriveScene BuildDriveGameplay(engine::World& world) {
     s.intro = BuildIntroPreview(world, s.cameras, s.controllers, s.driving);
     s.extras = BuildDriveExtras(world, s);
     s.effects = BuildDriveEffectsHud(s.services, s.controllers, s.driving);
+    s.stunts = BuildStuntsHud(s);
     WireDriveScene(world, s);
     return s;
 }

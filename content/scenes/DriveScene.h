@@ -14,6 +14,7 @@
 namespace engine {
 class RCC_Camera;
 class RCC_MobileButtons;
+class SwipeDetector;
 class TimeRewindManager;
 }  // namespace engine
 class CameraMove;
@@ -22,6 +23,8 @@ class CheckCarDrive;
 class DesktopVehicleInput;
 class DriftAmount;
 class DriveEffectKeys;
+class FlightBonus;
+class GameHolder;
 class RewindManager;
 class ExampleScene;
 class PlayerOrbitCamera;
@@ -144,6 +147,25 @@ DriveEffectsHud BuildDriveEffectsHud(const DriveServices& services,
                                      const DriveControllers& controllers,
                                      const DrivingScreen& driving);
 
+// Stunts: the trick scorer's labels (on "MoveOn"), the flight bonus and its
+// label, the marker rings and sensors that follow the car ("StuntRings"), the
+// swipe recogniser ("SwipeController") and the air-control mode toggles.
+struct DriveScene;
+struct StuntsHud {
+    ObjectRef rings;
+    engine::Ref<::tricks> tricks;
+    engine::Ref<FlightBonus> flight;
+    engine::Ref<engine::SwipeDetector> swipes;
+    engine::Ref<GameHolder> school;  // on "PauseMenu": plays the tutorial again
+};
+// Needs the rest of the drive built first (it adds the stunt school's button
+// "playExample" to the pause panel).
+StuntsHud BuildStuntsHud(const DriveScene& scene);
+
+// The "Tutorial" resource: the stunt school on a ramp strip of its own, with
+// its camera, car and screen; it ends by showing the game again.
+engine::GameObject* BuildStuntTutorial();
+
 // Every handle of a drive, as the builders made them.
 // The driving screen's control schemes and their switch ("ChangeControls"),
 // the view switch ("ChangeView") and the speedometer and rev counter needles.
@@ -165,6 +187,7 @@ struct DriveScene {
     DriveControlsHud controlsHud;
     DriveExtras extras;
     DriveEffectsHud effects;
+    StuntsHud stunts;
 };
 DriveControlsHud BuildDriveControlsHud(const DriveScene& scene, engine::RCC_MobileButtons& mobile,
                                        const std::shared_ptr<DesktopVehicleInput>& input);

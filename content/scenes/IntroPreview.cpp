@@ -14,7 +14,6 @@
 #include "game/drive/GamePreview.h"
 #include "game/drive/PreviewGame.h"
 #include "game/drive/PreviewManager.h"
-#include "game/drive/StuntTutorial.h"
 
 using engine::GameObject;
 using engine::Quat;
@@ -58,23 +57,6 @@ void addPreviewClips(engine::Animation& anim) {
         cameraMove("Preview 3", 2, p - f * 30 + up * 14, p - f * 9 + up * 3.5f, p + up * 1));
 }
 
-GameObject* buildTutorial() {
-    GameObject* canvas = uikit::Canvas("Tutorial", 6);
-    GameObject* panel = uikit::Panel(canvas->transform(), "TutorialPanel", uikit::kPanel);
-    engine::Transform& t = panel->transform();
-    uikit::Label(t, "TutorialTitle", "STUNT SCHOOL",
-                 {.position = {0, -70}, .size = {900, 80}, .anchor = {0.5f, 1}}, 52);
-    uikit::Label(t, "TutorialText",
-                 "Ramps throw the car in the air: flips, rolls, spins and long flights pay "
-                 "coins.\nHold DRIFT through a bend to slide, and let go to bank the drift.",
-                 {.position = {0, 30}, .size = {1000, 220}}, 30);
-    auto* tutorial = canvas->AddComponent<StuntTutorial>();
-    uikit::Button(t, "TutorialDone", "GOT IT",
-                  {.position = {0, 90}, .size = {300, 80}, .anchor = {0.5f, 0}},
-                  Call(engine::Ref<StuntTutorial>(tutorial), &StuntTutorial::Done));
-    return canvas;
-}
-
 // The intro's screen: who drives, or skip.
 GameObject* buildPreviewScreen(engine::Transform& parent, engine::Ref<PreviewGame> intro) {
     GameObject* screen = uikit::Canvas("PreviewUI", 3);
@@ -104,7 +86,7 @@ GameObject* buildPreviewScreen(engine::Transform& parent, engine::Ref<PreviewGam
 
 IntroPreview BuildIntroPreview(engine::World& world, const DriveCameras& cameras,
                                const DriveControllers& c, const DrivingScreen& driving) {
-    if (!world.HasResource("Tutorial")) world.RegisterResource("Tutorial", buildTutorial);
+    if (!world.HasResource("Tutorial")) world.RegisterResource("Tutorial", BuildStuntTutorial);
     IntroPreview out;
     GameObject* preview = GameObject::Create("Preview");
     out.preview = preview;

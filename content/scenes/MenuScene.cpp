@@ -6,6 +6,8 @@
 
 #include "content/scenes/ConsentScreens.h"
 #include "content/scenes/ExitScreen.h"
+#include "content/scenes/GarageDriver.h"
+#include "content/scenes/PaintScreen.h"
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/ShopScreens.h"
 #include "content/scenes/Scenes.h"
@@ -19,6 +21,7 @@
 #include "game/core/GameConstants.h"
 #include "game/core/sfxPlay.h"
 #include "game/menus/GarageTurntable.h"
+#include "game/menus/ImageSaver.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/SelectMap.h"
 
@@ -138,13 +141,18 @@ void WireMenuScene(const MenuScene& s) {
 
 void BuildMenuScene(engine::World&) {
     MenuScene s;
+    // First: the paint controller's one-time store reset comes before anything reads the store.
+    engine::Ref<ImageSaver> painting = BuildPaintController();
     PreCloseScreen* exitScreen = BuildExitScreen();
     s.controller = BuildMenuController();
     s.garage = BuildGarage();
     s.main = BuildMainPanel(s.controller);
     engine::Transform& canvas = s.main.canvas->transform();
     s.cars = BuildCarSelection(canvas, s.controller, s.main, s.garage);
+    GarageDriver driver = BuildGarageDriver(s.cars);
     s.editors = BuildCarEditors(canvas, s.controller, s.main, s.garage);
+    BuildPaintScreen(*painting, s.controller, s.garage, s.cars, s.editors);
+    painting->garageView = {driver.man, driver.woman, driver.shadow};
     s.districts = BuildDistrictSelection(canvas, s.controller, s.main, s.garage);
     s.story = BuildStoryScreens(canvas, s.controller);
     s.maps = BuildMapChoice(canvas, s.controller);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "content/characters/DriverModel.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -10,8 +11,6 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "engine/render/Material.h"
-#include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/vehicle/RCC_CarControllerV3.h"
 #include "game/drive/PlayerWalker.h"
@@ -56,27 +55,9 @@ GameObject* BuildWalkingDriver(const char* name, bool man, engine::Transform* pa
     capsule->center = {0, 0.9f, 0};
     root->AddComponent<PlayerWalker>();
 
-    engine::Color shirt =
-        man ? engine::Color{0.16f, 0.36f, 0.78f} : engine::Color{0.82f, 0.2f, 0.32f};
-    engine::Color trousers =
-        man ? engine::Color{0.15f, 0.15f, 0.2f} : engine::Color{0.25f, 0.2f, 0.35f};
-    engine::Color skin{0.93f, 0.76f, 0.62f};
-    auto part = [&](engine::PrimitiveType type, const char* partName, Vec3 pos, Vec3 scale,
-                    engine::Color c) {
-        GameObject* p = engine::CreatePrimitive(type, partName, engine::Material::Create(c),
-                                                &root->transform());
-        p->transform().setLocalPosition(pos);
-        p->transform().setLocalScale(scale);
-    };
-    part(engine::PrimitiveType::Cube, "LegL", {-0.12f, 0.45f, 0}, {0.18f, 0.9f, 0.2f}, trousers);
-    part(engine::PrimitiveType::Cube, "LegR", {0.12f, 0.45f, 0}, {0.18f, 0.9f, 0.2f}, trousers);
-    part(engine::PrimitiveType::Cube, "Torso", {0, 1.2f, 0}, {0.5f, 0.62f, 0.28f}, shirt);
-    part(engine::PrimitiveType::Cube, "ArmL", {-0.33f, 1.18f, 0}, {0.13f, 0.6f, 0.15f}, shirt);
-    part(engine::PrimitiveType::Cube, "ArmR", {0.33f, 1.18f, 0}, {0.13f, 0.6f, 0.15f}, shirt);
-    part(engine::PrimitiveType::Sphere, "Head", {0, 1.68f, 0}, {0.3f, 0.32f, 0.3f}, skin);
-    if (!man)
-        part(engine::PrimitiveType::Cube, "Hair", {0, 1.62f, -0.1f}, {0.32f, 0.36f, 0.16f},
-             {0.3f, 0.16f, 0.08f});
+    // The skinned driver, assembled from its parts when it starts; it walks and runs
+    // as fast as the body moves.
+    content::BuildDriverModel(man, root->transform());
     return root;
 }
 

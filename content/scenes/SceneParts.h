@@ -8,7 +8,7 @@ namespace scenes {
 // the floor at height floorY, hidden until chosen.
 engine::GameObject* SpawnDisplayCar(int car, engine::Transform& parent, float floorY);
 
-// A low-poly walking driver with its capsule body and on-foot controls.
+// A walking driver, the man or the woman, with its capsule body and on-foot controls.
 engine::GameObject* BuildWalkingDriver(const char* name, bool man, engine::Transform* parent);
 
 // A camera object tagged as the main camera.

@@ -1,5 +1,8 @@
 #include "engine/anim/Animation.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -44,11 +47,21 @@ bool Animation::IsPlaying(std::string_view name) const {
     return playing_ && playing_->name == name;
 }
 
+void Animation::setTime(float seconds) {
+    if (!playing_) return;
+    time_ = playing_->loop && playing_->length > 0
+                ? std::fmod(std::max(seconds, 0.0f), playing_->length)
+                : seconds;
+    playing_->Sample(transform(), time_);
+}
+
 void Animation::Update() {
     if (!playing_) return;
-    time_ += unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
+    time_ += (unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()) * speed;
+    if (playing_->loop && playing_->length > 0)
+        time_ = std::fmod(std::max(time_, 0.0f), playing_->length);
     playing_->Sample(transform(), time_);
-    if (time_ >= playing_->length) playing_ = nullptr;
+    if (!playing_->loop && time_ >= playing_->length) playing_ = nullptr;
 }
 
 }  // namespace engine

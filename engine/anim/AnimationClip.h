@@ -27,6 +27,8 @@ struct TransformTrack {
 struct AnimationClip {
     std::string name;
     float length = 0;
+    // A cycle (a walk, a run): it goes on from its start instead of stopping at its length.
+    bool loop = false;
     std::vector<TransformTrack> tracks;
 
     // Puts every track's object where the clip has it at `time`.

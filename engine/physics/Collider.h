@@ -38,6 +38,8 @@ public:
     virtual std::unique_ptr<btCollisionShape> CreateShape(Vec3 scale,
                                                           bool forDynamicBody) const = 0;
     virtual Vec3 LocalCenter() const { return {}; }
+    // Seen by ray casts alone (see MeshCollider::raycastOnly).
+    virtual bool RaycastOnly() const { return false; }
 
 private:
     PhysicsWorld* registeredWith_ = nullptr;

@@ -73,6 +73,9 @@ int ObjectInfo::layer() const {
 bool ObjectInfo::isTrigger() const {
     return single && single->collider->isTrigger;
 }
+bool ObjectInfo::raycastOnly() const {
+    return single && single->collider->RaycastOnly();
+}
 bool ObjectInfo::isDynamic() const {
     return body && !body->applied.kinematic;
 }
@@ -101,6 +104,7 @@ bool CollisionFilter::ShouldPair(const ObjectInfo& a, const ObjectInfo& b) const
     BodyEntry* ob = b.owner();
     if (oa && oa == ob) return false;
     if ((oa && !oa->rb->detectCollisions) || (ob && !ob->rb->detectCollisions)) return false;
+    if (a.raycastOnly() || b.raycastOnly()) return false;
     if (a.isTrigger() || b.isTrigger()) {
         if (!oa && !ob) return false;  // triggers only see things that move
     } else if (!a.isDynamic() && !b.isDynamic()) {
@@ -218,7 +222,8 @@ void PhysicsScene::RemoveCollider(Collider& c) {
 
 void PhysicsScene::attach(ColliderEntry& e) {
     BodyEntry* body = findOwnerBody(*e.collider);
-    bool part = body && !e.collider->isTrigger;
+    // Triggers and ray-only shapes ride on the body as objects of their own.
+    bool part = body && !e.collider->isTrigger && !e.collider->RaycastOnly();
     e.shape = e.collider->CreateShape(e.collider->transform().lossyScale(), part);
     if (part) {
         e.body = body;
@@ -256,7 +261,9 @@ void PhysicsScene::addStandalone(ColliderEntry& e) {
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (e.shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE)
         flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
-    if (e.collider->isTrigger) {
+    if (e.collider->RaycastOnly()) {
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    } else if (e.collider->isTrigger) {
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         o->setActivationState(DISABLE_DEACTIVATION);  // so it pairs with static and kinematic too
     }

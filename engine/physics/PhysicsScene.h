@@ -25,6 +25,7 @@ struct ObjectInfo {
     int layer() const;
     bool isTrigger() const;
     bool isDynamic() const;
+    bool raycastOnly() const;
     bool contains(const Collider* c) const;
 };
 

@@ -83,6 +83,13 @@ struct RaycastHit {
     float distance = 0;
     Ref<Collider> collider;
     Ref<Rigidbody> rigidbody;
+    // Where on a mesh the ray landed, when it hit the triangles of a MeshCollider (static
+    // geometry or a raycastOnly collider): the triangle's number over the mesh's submeshes
+    // in order, the point's weights for the triangle's three corners, and the texture
+    // coordinate there ((0, 0) for a mesh without any). Else triangleIndex is -1.
+    int triangleIndex = -1;
+    Vec3 barycentricCoordinate;
+    Vec2 textureCoord;
     Transform* transform() const;
 };
 

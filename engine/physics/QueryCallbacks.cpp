@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/MeshShape.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -26,10 +27,13 @@ struct Rules {
     int layerMask;
     QueryTriggerInteraction triggers;
     const Rigidbody* ignoreBody;
+    // Ray casts see ray-only shapes; sweeps, overlaps and wheels never do.
+    bool rays = false;
 
     bool skipsObject(const btCollisionObject* o) const {
         const ObjectInfo* info = PhysicsScene::InfoOf(o);
         if (!info) return true;
+        if (!rays && info->raycastOnly()) return true;
         BodyEntry* owner = info->owner();
         if (owner && !owner->rb->detectCollisions) return true;
         return ignoreBody && owner && owner->rb == ignoreBody;
@@ -61,7 +65,7 @@ RaycastHit MakeHit(ColliderEntry* e, Vec3 point, Vec3 normal, float distance) {
 class RayCallback : public btCollisionWorld::RayResultCallback {
 public:
     RayCallback(const RayQuery& q, Vec3 to, bool all)
-        : rules_{q.layerMask, q.triggers, q.ignoreBody}, from_(q.origin), to_(to), all_(all) {
+        : rules_{q.layerMask, q.triggers, q.ignoreBody, true}, from_(q.origin), to_(to), all_(all) {
         // The default sub-simplex cast is off by centimetres on large boxes (roads, ground).
         m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
@@ -79,6 +83,15 @@ public:
                                           r.m_hitNormalLocal;
         Vec3 point = Lerp(from_, to_, float(r.m_hitFraction));
         RaycastHit h = MakeHit(e, point, FromBt(n), Distance(from_, point));
+        // A standalone mesh tells which of its triangles the ray met (for a body's compound the
+        // index is the child's, not a triangle's).
+        const ObjectInfo* info = PhysicsScene::InfoOf(r.m_collisionObject);
+        if (info && info->single && r.m_localShapeInfo)
+            if (auto* mesh =
+                    dynamic_cast<const MeshShape*>(r.m_collisionObject->getCollisionShape()))
+                mesh->DescribeHit(
+                    r.m_localShapeInfo->m_triangleIndex,
+                    FromBt(r.m_collisionObject->getWorldTransform().inverse() * ToBt(point)), h);
         m_collisionObject = r.m_collisionObject;
         hits.push_back(h);
         if (all_) return m_closestHitFraction;

@@ -1,5 +1,4 @@
 // The Bullet shapes of the collider kinds.
-#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
 #include <btBulletDynamicsCommon.h>
@@ -12,6 +11,7 @@
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/MeshShape.h"
 #include "engine/physics/SphereCollider.h"
 
 namespace engine {
@@ -23,21 +23,6 @@ Vec3 Abs(Vec3 v) {
 float MaxOf(Vec3 v) {
     return std::max(v.x, std::max(v.y, v.z));
 }
-
-// A triangle mesh shape that keeps its vertex data alive with it, with the
-// edge information that stops bodies sliding over it from catching on the
-// seams between its triangles.
-class OwnedMeshShape : public btBvhTriangleMeshShape {
-public:
-    explicit OwnedMeshShape(std::unique_ptr<btTriangleMesh> mesh)
-        : btBvhTriangleMeshShape(mesh.get(), true), mesh_(std::move(mesh)) {
-        btGenerateInternalEdgeInfo(this, &edges_);
-    }
-
-private:
-    std::unique_ptr<btTriangleMesh> mesh_;
-    btTriangleInfoMap edges_;
-};
 
 }  // namespace
 
@@ -63,7 +48,7 @@ static std::unique_ptr<btCollisionShape> TriangleBox(Vec3 half) {
         tris->addTriangle(c[0], c[1], c[2]);
         tris->addTriangle(c[0], c[2], c[3]);
     }
-    return std::make_unique<OwnedMeshShape>(std::move(tris));
+    return std::make_unique<MeshShape>(std::move(tris));
 }
 
 std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(Vec3 scale, bool forDynamicBody) const {
@@ -108,16 +93,19 @@ std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(Vec3 scale, bool for
         return hull;
     }
     auto tris = std::make_unique<btTriangleMesh>();
+    MeshShape::Source source{mesh, mesh->version, scale, {}};
     const auto n = static_cast<std::uint32_t>(mesh->positions.size());
+    std::uint32_t triangle = 0;
     for (auto& sub : mesh->submeshes)
-        for (std::size_t i = 0; i + 2 < sub.size(); i += 3) {
+        for (std::size_t i = 0; i + 2 < sub.size(); i += 3, ++triangle) {
             if (sub[i] >= n || sub[i + 1] >= n || sub[i + 2] >= n) continue;
             tris->addTriangle(bullet::ToBt(Scale(mesh->positions[sub[i]], scale)),
                               bullet::ToBt(Scale(mesh->positions[sub[i + 1]], scale)),
                               bullet::ToBt(Scale(mesh->positions[sub[i + 2]], scale)));
+            source.triangleOf.push_back(triangle);
         }
     if (tris->getNumTriangles() == 0) return std::make_unique<btEmptyShape>();
-    return std::make_unique<OwnedMeshShape>(std::move(tris));
+    return std::make_unique<MeshShape>(std::move(tris), std::move(source));
 }
 
 }  // namespace engine

@@ -9,9 +9,12 @@ namespace {
 bool alive = false;
 unsigned generation = 0;
 unsigned long uploads = 0;
+std::uint64_t texels = 0;
 }  // namespace
 
-bool contextAlive() { return alive; }
+bool contextAlive() {
+    return alive;
+}
 void setContextAlive(bool on) {
     if (on && !alive) ++generation;
     alive = on;
@@ -23,8 +26,12 @@ unsigned contextGeneration() {
 unsigned long uploadCount() {
     return uploads;
 }
-void countUpload() {
+std::uint64_t uploadedTexels() {
+    return texels;
+}
+void countUpload(std::uint64_t pixels) {
     ++uploads;
+    texels += pixels;
 }
 
 void ReleaseTexture(unsigned id) {

@@ -2,6 +2,8 @@
 // Whether a GL context is current, and deferred release of GL names: textures
 // and meshes may outlive the window (or never see one), so their destructors
 // only free GPU objects while a context is alive.
+#include <cstdint>
+
 namespace engine::gpu {
 
 bool contextAlive();
@@ -13,7 +15,9 @@ unsigned contextGeneration();
 // skinned meshes, posed anew each frame, count every frame): a frame that shows
 // only what its scene load prepared adds nothing else.
 unsigned long uploadCount();
-void countUpload();
+// Texture pixels sent so far (whole pictures and the changed rectangles of updates).
+std::uint64_t uploadedTexels();
+void countUpload(std::uint64_t texels = 0);
 void ReleaseTexture(unsigned id);
 void ReleaseFramebuffer(unsigned id);
 void ReleaseRenderbuffer(unsigned id);

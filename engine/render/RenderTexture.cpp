@@ -59,6 +59,7 @@ void RenderTexture::BindForDrawing() {
     if (!gpu::contextAlive()) return;
     if (!fbo_) createGl();
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    drawn_ = true;
 }
 
 std::vector<Color32> RenderTexture::ReadBack() const {
@@ -73,6 +74,9 @@ std::vector<Color32> RenderTexture::ReadBack() const {
     return out;
 }
 
-void RenderTexture::FillCpu(Color c) { std::fill(cpu_.begin(), cpu_.end(), ToColor32(c)); }
+void RenderTexture::FillCpu(Color c) {
+    std::fill(cpu_.begin(), cpu_.end(), ToColor32(c));
+    drawn_ = true;
+}
 
 }  // namespace engine

@@ -29,6 +29,8 @@ public:
     // Used when no GL context exists: what a camera "draws" is its clear colour.
     void FillCpu(Color c);
     void Release();
+    // Whether a camera has drawn into it yet (a run without a renderer never does).
+    bool everDrawn() const { return drawn_; }
 
 private:
     void createGl();
@@ -37,6 +39,7 @@ private:
     mutable unsigned fbo_ = 0;
     mutable unsigned depth_ = 0;
     std::vector<Color32> cpu_;
+    bool drawn_ = false;
 };
 
 using RenderTexturePtr = std::shared_ptr<RenderTexture>;

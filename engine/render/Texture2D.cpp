@@ -25,6 +25,16 @@ Color ToColor(Color32 c) {
     return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
 }
 
+namespace {
+RectInt Union(RectInt a, RectInt b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    int x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+}  // namespace
+
 Texture2D::Texture2D(int width, int height, TextureFormat format, bool) : format_(format) {
     Reinitialize(width, height);
 }
@@ -34,7 +44,18 @@ void Texture2D::Reinitialize(int width, int height) {
     height_ = std::max(height, 1);
     Color32 blank = format_ == TextureFormat::RGB24 ? Color32{0, 0, 0, 255} : Color32{0, 0, 0, 0};
     pixels_.assign(std::size_t(width_) * height_, blank);
+    touchAll();
     Apply();
+}
+
+void Texture2D::touch(RectInt r) {
+    written_ = Union(written_, r);
+}
+
+void Texture2D::Apply() {
+    ++version_;
+    uploadRegion_ = Union(uploadRegion_, written_);
+    written_ = {};
 }
 
 Color32 Texture2D::clampAlpha(Color32 c) const {
@@ -63,6 +84,7 @@ Color Texture2D::GetPixelBilinear(float u, float v) const {
 void Texture2D::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     pixels_[std::size_t(y) * width_ + x] = clampAlpha(ToColor32(c));
+    touch({x, y, 1, 1});
 }
 
 std::vector<Color> Texture2D::GetPixels() const {
@@ -77,6 +99,36 @@ bool Texture2D::SetPixels(const std::vector<Color>& colors) {
         return false;
     }
     for (std::size_t i = 0; i < colors.size(); ++i) pixels_[i] = clampAlpha(ToColor32(colors[i]));
+    touchAll();
+    return true;
+}
+
+bool Texture2D::SetPixels(int x, int y, int blockWidth, int blockHeight,
+                          const std::vector<Color>& colors) {
+    std::vector<Color32> block(colors.size());
+    std::transform(colors.begin(), colors.end(), block.begin(), ToColor32);
+    return SetPixels32(x, y, blockWidth, blockHeight, block);
+}
+
+bool Texture2D::SetPixels32(int x, int y, int blockWidth, int blockHeight,
+                            const std::vector<Color32>& colors) {
+    if (blockWidth <= 0 || blockHeight <= 0 || x < 0 || y < 0 || x + blockWidth > width_ ||
+        y + blockHeight > height_) {
+        Debug::LogError("Texture2D.SetPixels: the block " + std::to_string(blockWidth) + " x " +
+                        std::to_string(blockHeight) + " at " + std::to_string(x) + ", " +
+                        std::to_string(y) + " is not inside the " + std::to_string(width_) + " x " +
+                        std::to_string(height_) + " texture");
+        return false;
+    }
+    if (colors.size() != std::size_t(blockWidth) * std::size_t(blockHeight)) {
+        Debug::LogError("Texture2D.SetPixels: wrong number of colours for the block size");
+        return false;
+    }
+    for (int row = 0; row < blockHeight; ++row)
+        for (int col = 0; col < blockWidth; ++col)
+            pixels_[std::size_t(y + row) * width_ + std::size_t(x + col)] =
+                clampAlpha(colors[std::size_t(row) * blockWidth + col]);
+    touch({x, y, blockWidth, blockHeight});
     return true;
 }
 
@@ -86,11 +138,13 @@ bool Texture2D::SetPixels32(const std::vector<Color32>& colors) {
         return false;
     }
     for (std::size_t i = 0; i < colors.size(); ++i) pixels_[i] = clampAlpha(colors[i]);
+    touchAll();
     return true;
 }
 
 void Texture2D::Fill(Color c) {
     std::fill(pixels_.begin(), pixels_.end(), clampAlpha(ToColor32(c)));
+    touchAll();
 }
 
 bool Texture2D::LoadImage(const std::vector<std::uint8_t>& pngBytes) {
@@ -117,6 +171,7 @@ bool Texture2D::LoadImage(const std::uint8_t* data, std::size_t size) {
             pixels_[std::size_t(y) * width_ + x] = clampAlpha({p[0], p[1], p[2], p[3]});
         }
     }
+    touchAll();
     Apply();
     return true;
 }
@@ -142,6 +197,10 @@ void Texture2D::ReadPixels(const RenderTexture& source, RectInt rect, int destX,
                 clampAlpha(picture[std::size_t(sy) * source.width() + sx]);
         }
     }
+    // What can have changed: the destination rectangle, cut to the picture.
+    int x0 = std::max(destX, 0), y0 = std::max(destY, 0);
+    int x1 = std::min(destX + rect.width, width_), y1 = std::min(destY + rect.height, height_);
+    if (x1 > x0 && y1 > y0) touch({x0, y0, x1 - x0, y1 - y0});
 }
 
 void Texture2D::ReadPixels(RectInt rect, int destX, int destY) {
@@ -155,6 +214,8 @@ void Texture2D::ReadPixels(RectInt rect, int destX, int destY) {
 void Texture2D::Compress() {
     if (compress_) return;
     compress_ = true;
+    uploadedWidth_ = 0;  // the next upload makes a new, compressed copy
+    touchAll();
     Apply();
 }
 
@@ -191,17 +252,33 @@ unsigned Texture2D::glTexture() const {
     glBindTexture(GL_TEXTURE_2D, glId_);
     if (fresh || uploadedVersion_ != version_) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        // The driver compresses on upload; blocks are 4x4, so only whole blocks qualify.
-        bool compress = compress_ && width_ % 4 == 0 && height_ % 4 == 0 && ContextOffersS3tc();
-        GLint internalFormat = compress ? GL_COMPRESSED_RGBA_S3TC_DXT5_EXT : GL_RGBA8;
-        glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width_, height_, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, pixels_.data());
-        GLint compressed = GL_FALSE;
-        if (compress)
-            glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_COMPRESSED, &compressed);
-        compressedOnGpu_ = compressed == GL_TRUE;
+        bool sameStorage = !fresh && uploadedWidth_ == width_ && uploadedHeight_ == height_;
+        // A compressed copy takes no uncompressed rectangles: it goes up whole again.
+        if (sameStorage && !compressedOnGpu_) {
+            RectInt r = uploadRegion_;
+            if (!r.empty()) {
+                glPixelStorei(GL_UNPACK_ROW_LENGTH, width_);
+                glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RGBA,
+                                GL_UNSIGNED_BYTE, &pixels_[std::size_t(r.y) * width_ + r.x]);
+                glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+                gpu::countUpload(std::uint64_t(r.width) * std::uint64_t(r.height));
+            }
+        } else {
+            // The driver compresses on upload; blocks are 4x4, so only whole blocks qualify.
+            bool compress = compress_ && width_ % 4 == 0 && height_ % 4 == 0 && ContextOffersS3tc();
+            GLint internalFormat = compress ? GL_COMPRESSED_RGBA_S3TC_DXT5_EXT : GL_RGBA8;
+            glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width_, height_, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, pixels_.data());
+            GLint compressed = GL_FALSE;
+            if (compress)
+                glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_COMPRESSED, &compressed);
+            compressedOnGpu_ = compressed == GL_TRUE;
+            uploadedWidth_ = width_;
+            uploadedHeight_ = height_;
+            gpu::countUpload(std::uint64_t(width_) * std::uint64_t(height_));
+        }
         uploadedVersion_ = version_;
-        gpu::countUpload();
+        uploadRegion_ = {};
     }
     gpu::ApplySampling(int(filterMode), int(wrapMode));
     return glId_;

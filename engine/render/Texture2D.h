@@ -1,6 +1,8 @@
 #pragma once
 // A picture kept on the CPU (so painting code and its tests need no window),
-// uploaded to the GPU the first time it is drawn after Apply().
+// uploaded to the GPU the first time it is drawn after Apply(). Only what
+// changed goes up: the smallest rectangle around the pixels written since the
+// last upload, so touching a corner of a large picture costs that corner.
 // Pixel (0, 0) is the bottom-left corner, as in GL.
 #include <cstdint>
 #include <memory>
@@ -24,6 +26,8 @@ Color ToColor(Color32 c);
 
 struct RectInt {
     int x = 0, y = 0, width = 0, height = 0;
+    bool empty() const { return width <= 0 || height <= 0; }
+    constexpr bool operator==(const RectInt&) const = default;
 };
 
 class Texture2D : public Texture {
@@ -45,12 +49,20 @@ public:
     std::vector<Color> GetPixels() const;
     // Needs width * height colours, bottom row first; other sizes are refused with an error.
     bool SetPixels(const std::vector<Color>& colors);
+    // A block of blockWidth x blockHeight colours (bottom row first) at (x, y); the block
+    // must lie inside the picture and the colours fit it, else it is refused with an error.
+    bool SetPixels(int x, int y, int blockWidth, int blockHeight, const std::vector<Color>& colors);
     const std::vector<Color32>& GetPixels32() const { return pixels_; }
     bool SetPixels32(const std::vector<Color32>& colors);
+    bool SetPixels32(int x, int y, int blockWidth, int blockHeight,
+                     const std::vector<Color32>& colors);
     void Fill(Color c);
-    // Marks the pixels changed, so the next draw uploads them.
-    void Apply() { ++version_; }
+    // Hands what was written since the last Apply to the next draw, which uploads
+    // that rectangle (the whole picture after a new size, a load or a Fill).
+    void Apply();
     std::uint32_t version() const { return version_; }
+    // What the next draw uploads; empty when the GPU copy is current.
+    RectInt pendingUpload() const { return uploadRegion_; }
     // Drops the pixels and takes the new size (filled transparent black).
     void Reinitialize(int width, int height);
 
@@ -77,11 +89,17 @@ public:
 
 private:
     Color32 clampAlpha(Color32 c) const;
+    // Grows the rectangle written since the last Apply to take in `r`.
+    void touch(RectInt r);
+    void touchAll() { touch({0, 0, width_, height_}); }
 
     TextureFormat format_;
     std::vector<Color32> pixels_;
     std::uint32_t version_ = 1;
     mutable std::uint32_t uploadedVersion_ = 0;
+    RectInt written_;               // since the last Apply
+    mutable RectInt uploadRegion_;  // applied, not yet on the GPU
+    mutable int uploadedWidth_ = 0, uploadedHeight_ = 0;
     bool compress_ = false;
     mutable bool compressedOnGpu_ = false;
 };

@@ -41,6 +41,8 @@ public:
     bool HasKey(std::string_view key) const;
     // The stored value with its type, or null when the key is missing.
     const PrefValue* Value(std::string_view key) const;
+    // Whether the store holds no key at all (a new installation's, or one cleared).
+    bool IsEmpty() const { return values_.empty(); }
     // Every key with its value, in no particular order (reports and dumps of the settings).
     void ForEach(const std::function<void(std::string_view key, const PrefValue& value)>& fn) const;
 

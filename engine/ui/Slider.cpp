@@ -11,9 +11,19 @@ void Slider::setValue(float v) {
     float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
     v = Clamp(v, lo, hi);
     if (wholeNumbers) v = std::round(v);
-    if (v == value_) return;
+    if (v == value_) {
+        UpdateVisuals();
+        return;
+    }
     value_ = v;
+    UpdateVisuals();
     onValueChanged.Invoke(v);
+}
+
+void Slider::UpdateVisuals() {
+    float t = normalizedValue();
+    if (RectTransform* handle = handleRect.get()) handle->anchorMin.x = handle->anchorMax.x = t;
+    if (RectTransform* fill = fillRect.get()) fill->anchorMax.x = t;
 }
 
 float Slider::normalizedValue() const {

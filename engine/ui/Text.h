@@ -18,6 +18,9 @@ public:
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool wrap = true;
     float lineSpacing = 1.0f;
+    // Reads <b> and <color=...> tags (engine/ui/RichText.h) on a single line
+    // (drawn without the outline).
+    bool richText = false;
     // A dark rim round every letter, so the label reads over bright and dark
     // ground alike (canvas units; 0: none).
     float outlineWidth = 0;
@@ -26,6 +29,9 @@ public:
     void Paint(DynamicBatch& batch, const UiRect& rect, float scale, float alpha) override;
     // The text's size in canvas units (its preferred size).
     Vec2 preferredSize(float wrapWidth = 0) const;
+
+private:
+    void paintRich(DynamicBatch& batch, const UiRect& rect, TextStyle style, float alpha) const;
 };
 
 }  // namespace engine::ui

@@ -19,14 +19,14 @@
 #include "game/core/Show.h"
 #include "game/drive/CheckCarDrive.h"
 #include "game/drive/DriftAmount.h"
-#include "game/drive/ExampleScene.h"
+#include "game/stunts/ExampleScene.h"
 #include "game/drive/PlayerOrbitCamera.h"
 #include "game/drive/StopBody.h"
 #include "game/drive/carID.h"
 #include "game/drive/nitro.h"
 #include "game/drive/pauseMenu.h"
 #include "game/drive/stoptime.h"
-#include "game/drive/tricks.h"
+#include "game/stunts/tricks.h"
 #include "game/drive/valueProgress.h"
 #include "game/menus/FitGarageParts.h"
 #include "game/racing/CarsPositions.h"
@@ -158,16 +158,14 @@ void SelectCar::loadPainting(GameObject& carObject) {
         auto painted = engine::Texture2D::Create(2, 2);
         auto bytes = engine::PlayerPrefs::GetPicture(
             Keys::carPaint(Config::car), Keys::kPaintCanvasSize, Keys::kPaintCanvasSize);
-        if (!bytes || !painted->LoadImage(*bytes)) {
+        if (bytes && painted->LoadImage(*bytes))
+            texture = painted;
+        else
             engine::Debug::LogError("SelectCar: the saved painting of car " +
                                     std::to_string(Config::car) +
-                                    " is not an image; using an empty texture");
-            painted = engine::Texture2D::Create(2, 2);
-        }
-        texture = painted;
-    } else {
-        texture = engine::TextureResources::Load("scar" + std::to_string(Config::car));
+                                    " is not an image; the car keeps its factory paint");
     }
+    if (!texture) texture = engine::TextureResources::Load("scar" + std::to_string(Config::car));
     if (slot < 0 || slot >= static_cast<int>(renderer->materials.size()) ||
         !renderer->materials[slot])
         return;

@@ -21,6 +21,7 @@
 #include "game/core/Keys.h"
 #include "game/core/Show.h"
 #include "game/core/sfxPlay.h"
+#include "game/menus/ImageSaver.h"
 #include "game/menus/SelectDisc.h"
 #include "game/menus/SelectMap.h"
 #include "game/menus/SelectSpoiler.h"
@@ -495,6 +496,7 @@ bool shown(const engine::Ref<engine::GameObject>& o) {
 void MainMenu::Back() {
     // The consent screen must be answered, and a load in progress is not undone.
     if (shown(AdpersUI) || shown(LoadingUI) || goLoad) return;
+    if (painting && painting->isPainting()) return painting->closePaint();
     if (shown(creditsCanvas)) return backCredits();
     if (shown(story)) return backStory();
     if (shown(selectPersUi)) return backSelectPers();

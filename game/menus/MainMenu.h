@@ -18,6 +18,7 @@ class Text;
 }  // namespace ui
 }  // namespace engine
 class checkCar;
+class ImageSaver;
 class sfxPlay;
 class SelectDisc;
 class SelectMap;
@@ -74,6 +75,8 @@ public:
     engine::Ref<SelectSpoiler> spoilerEditor;
     // The district selection, closed by Escape as its back button closes it.
     engine::Ref<SelectMap> districtSelection;
+    // Painting, left without saving by Escape.
+    engine::Ref<ImageSaver> painting;
 
     void Awake() override;
     void Start() override;

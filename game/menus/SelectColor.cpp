@@ -10,7 +10,11 @@ void SelectColor::Awake() {
 }
 
 void SelectColor::Update() {
-    if (cubio) col = cubio->color;
+    // Each picker on show publishes its own colour: the garage has more than one.
+    if (cubion)
+        col = cubion->color;
+    else if (cubio)
+        col = cubio->color;
 }
 
 void SelectColor::ResetStatics() {

@@ -11,10 +11,12 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "game/core/Config.h"
+#include "game/core/GameConstants.h"
 #include "game/core/Keys.h"
 #include "game/core/Show.h"
 #include "game/core/sfxPlay.h"
 #include "game/menus/BlinkHint.h"
+#include "game/menus/ImageSaver.h"
 #include "game/menus/MainMenu.h"
 
 using engine::PlayerPrefs;
@@ -115,6 +117,11 @@ void checkCar::preMake() {
     if (!PlayerPrefs::HasKey(Keys::mainCar)) return;
     int last = static_cast<int>(priceCar.size()) - 1;
     Config::car = PlayerPrefs::GetIntInRange(Keys::mainCar, 0, last, Config::car);
+}
+
+void checkCar::goPaint() {
+    if (Cars::IsUnique(Config::car) || !imageSaver) return;
+    imageSaver->GoPaint(Config::car);
 }
 
 void checkCar::Update() {

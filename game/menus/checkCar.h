@@ -18,6 +18,7 @@ class Text;
 }
 }  // namespace engine
 class BlinkHint;
+class ImageSaver;
 class MainMenu;
 class sfxPlay;
 
@@ -40,6 +41,8 @@ public:
     std::vector<ObjectRef> cars;
     engine::Vec3 posMain;
     engine::Quat rotMain;
+    // The paint controller goPaint opens.
+    engine::Ref<ImageSaver> imageSaver;
     float repiatTime = 4;
     float repiatNow = 0;
 
@@ -54,6 +57,8 @@ public:
     void makeMain();
     // Shows the saved main-spot car.
     void preMake();
+    // Opens painting for the selected car (ordinary cars only).
+    void goPaint();
 
     bool owned(int car) const;
     // The car's price; 0 for an index the garage does not sell.

@@ -12,11 +12,13 @@
 #include "game/drive/RewindManager.h"
 #include "game/drive/pauseMenu.h"
 #include "game/drive/stoptime.h"
+#include "game/stunts/GameHolder.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/Menu.h"
 #include "game/menus/SelectColor.h"
 #include "game/menus/SelectDisc.h"
 #include "game/menus/spoilerCar.h"
+#include "game/menus/TexturePainter.h"
 #include "game/native/QuartoCore.h"
 #include "game/promo/IAS_Manager.h"
 
@@ -65,9 +67,11 @@ void RunState::Reset() {
     SelectColor::ResetStatics();
     spoilerCar::mesh = nullptr;
     SelectDisc::ResetStatics();
+    TexturePainter::ResetClassState();
     pauseMenu::isPause = false;
     stoptime::ResetClassState();
     RewindManager::ResetClassState();
+    GameHolder::ResetClassState();
     // The service managers keep their own lists of class-level state.
     AdMob_Manager::ResetClassState();
     FirebaseManager::ResetClassState();

@@ -77,3 +77,33 @@ TEST_F(AnimationTest, AnUnknownClipIsALoggedErrorAndNothingPlays) {
     EXPECT_FALSE(anim->isPlaying());
     EXPECT_TRUE(log.contains("Animation: Cam has no clip named \"Preview 9\""));
 }
+
+// Walk and run cycles: a looping clip goes round past its length, at the player's speed.
+TEST_F(AnimationTest, ALoopingClipGoesRoundAtItsSpeed) {
+    engine::GameObject* go = engine::GameObject::Create("Walker");
+    auto* anim = go->AddComponent<engine::Animation>();
+    auto cycle = std::make_shared<engine::AnimationClip>(*Slide());
+    cycle->name = "walk";
+    cycle->loop = true;
+    anim->AddClip(cycle);
+    engine::Time::setTimeScale(1);
+    struct Case {
+        float speed;
+        int frames;
+        float x;  // where the slide is after that many frames from its start
+    } cases[] = {
+        {1, 60, 2},     // 1.2 s: once round and 0.2 s into the next
+        {2, 60, 4},     // 2.4 s of clip time
+        {0.5f, 130, 3}, // 1.3 s
+    };
+    for (const Case& c : cases) {
+        anim->speed = c.speed;
+        ASSERT_TRUE(anim->Play("walk"));
+        RunFrames(c.frames);
+        EXPECT_TRUE(anim->IsPlaying("walk")) << c.speed;
+        EXPECT_NEAR(go->transform().localPosition().x, c.x, 1e-2f) << c.speed;
+    }
+    anim->setTime(2.5f);
+    EXPECT_NEAR(anim->time(), 0.5f, 1e-4f);
+    EXPECT_NEAR(go->transform().localPosition().x, 5, 1e-3f);
+}

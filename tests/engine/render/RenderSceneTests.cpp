@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/MeshFilter.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ColorGrading.h"
+#include "engine/render/GpuResources.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshCombine.h"
 #include "engine/render/MeshRenderer.h"
@@ -118,6 +120,80 @@ TEST_F(RenderSceneTest, ACompressedTextureShowsTheSamePicture) {
     EXPECT_TRUE(Near(Pixel(80, 60), Color(1, 0, 0))) << Describe(Pixel(80, 60));
     bool offered = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
     EXPECT_EQ(tex->isCompressedOnGpu(), offered);
+}
+
+// A texture update sends the rectangle around what was written since the last upload,
+// and the picture drawn afterwards is the whole of the CPU picture, old and new pixels alike.
+TEST_F(RenderSceneTest, ATextureUpdateSendsOnlyTheChangedRectangle) {
+    MakeCamera(Color(0, 0, 0, 1));
+    const Color red(1, 0, 0, 1), green(0, 1, 0, 1);
+    struct Case {
+        const char* name;
+        std::function<void(Texture2D&)> write;
+        RectInt expected;
+    };
+    const Case cases[] = {
+        {"nothing", [](Texture2D&) {}, {}},
+        {"one pixel", [&](Texture2D& t) { t.SetPixel(5, 7, red); }, {5, 7, 1, 1}},
+        {"a pixel outside", [&](Texture2D& t) { t.SetPixel(40, 7, red); }, {}},
+        {"a block",
+         [&](Texture2D& t) { t.SetPixels(2, 3, 4, 2, std::vector<Color>(8, red)); },
+         {2, 3, 4, 2}},
+        {"two pixels apart",
+         [&](Texture2D& t) {
+             t.SetPixel(1, 2, red);
+             t.SetPixel(9, 4, red);
+         },
+         {1, 2, 9, 3}},
+        {"two applies before a draw",
+         [&](Texture2D& t) {
+             t.SetPixel(1, 1, red);
+             t.Apply();
+             t.SetPixel(3, 6, Color(0, 0, 1, 1));
+         },
+         {1, 1, 3, 6}},
+        {"a block that does not fit",
+         [&](Texture2D& t) { t.SetPixels(14, 14, 4, 4, std::vector<Color>(16, red)); },
+         {}},
+        {"a fill", [&](Texture2D& t) { t.Fill(red); }, {0, 0, 16, 16}},
+        {"a new size", [](Texture2D& t) { t.Reinitialize(8, 4); }, {0, 0, 8, 4}},
+    };
+    for (const Case& c : cases) {
+        auto tex = Texture2D::Create(16, 16);
+        tex->filterMode = FilterMode::Point;
+        tex->Fill(green);
+        tex->SetPixel(15, 15, Color(1, 1, 1, 1));
+        tex->Apply();
+        auto mat = Material::Create();
+        mat->lit = false;
+        mat->setMainTexture(tex);
+        GameObject* quad = CreatePrimitive(PrimitiveType::Quad, "painted", mat);
+        quad->transform().setLocalScale({4, 4, 1});
+        Frame();
+        ASSERT_TRUE(tex->pendingUpload().empty()) << c.name;
+        std::uint64_t before = gpu::uploadedTexels();
+        LogCapture log;
+        c.write(*tex);
+        tex->Apply();
+        RectInt r = tex->pendingUpload();
+        EXPECT_TRUE(r == c.expected)
+            << c.name << ": " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+        Frame();
+        EXPECT_EQ(gpu::uploadedTexels() - before,
+                  std::uint64_t(c.expected.width) * std::uint64_t(c.expected.height))
+            << c.name;
+        // Every texel as drawn: the quad spans 83 px, centred in the 160 x 120 frame.
+        Texture2DPtr frame = render_->CaptureFrame();
+        for (int ty = 0; ty < tex->height(); ++ty)
+            for (int tx = 0; tx < tex->width(); ++tx) {
+                int px = int(38.5f + (tx + 0.5f) * 83.0f / tex->width());
+                int py = int(18.5f + (ty + 0.5f) * 83.0f / tex->height());
+                Color want = tex->GetPixel(tx, ty), got = frame->GetPixel(px, py);
+                ASSERT_TRUE(Near(got, want)) << c.name << " texel " << tx << "," << ty << ": "
+                                             << Describe(got) << " for " << Describe(want);
+            }
+        engine::DestroyImmediate(quad);
+    }
 }
 
 TEST_F(RenderSceneTest, DirectionalLightShadesFacesByAngle) {

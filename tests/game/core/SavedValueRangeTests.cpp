@@ -8,6 +8,7 @@
 #include "content/scenes/Scenes.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TextureResources.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/util/Base64.h"
 #include "game/core/Config.h"
@@ -68,6 +69,7 @@ TEST_F(SavedValueRangeTest, StartUpAndTheMenuReadEveryValueWithinItsMeaning) {
         scenes::RegisterScenes(world());
         RunState::Reset();
         store().DeleteAll();
+        store().SetInt("update1", 1);  // a save of this version
         store().SetInt("coins", 900);
         store().SetInt("w1", 2);
         std::visit(
@@ -108,7 +110,7 @@ TEST_F(SavedPaintingTest, APaintingLargerThanTheCanvasIsNeverDecoded) {
     auto* body = spawner->firstCar->transform().Find("Chassis/body");
     auto texture =
         body->gameObject().GetComponent<engine::MeshRenderer>()->materials[0]->mainTexture();
-    EXPECT_EQ(texture->width(), 2);
+    EXPECT_EQ(texture, engine::TextureResources::Load("scar0")) << "the factory paint";
 }
 
 }  // namespace

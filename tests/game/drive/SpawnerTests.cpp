@@ -280,7 +280,7 @@ TEST_F(SpawnerTest, RespawnCooldownsAndTheSpeedLimitOutsideFreeRide) {
     EXPECT_NEAR(spawner->waitReset, 3.0f, 1e-4);
 }
 
-TEST_F(SpawnerTest, TheSavedPaintingGoesOnTheBodyAndABrokenOneIsAnEmptyTexture) {
+TEST_F(SpawnerTest, TheSavedPaintingGoesOnTheBodyAndABrokenOneLeavesTheFactoryPaint) {
     auto bodyTexture = [this] {
         auto* body = spawner->firstCar->transform().Find("Chassis/body");
         return body->gameObject().GetComponent<engine::MeshRenderer>()->materials[0]->mainTexture();
@@ -301,12 +301,12 @@ TEST_F(SpawnerTest, TheSavedPaintingGoesOnTheBodyAndABrokenOneIsAnEmptyTexture) 
              engine::PlayerPrefs::SetInt("car0save", 1);
          },
          8, false},
-        {"a broken painting",
+        {"a broken painting: logged, the factory texture",
          [] {
              engine::PlayerPrefs::SetString("car0", "not a picture");
              engine::PlayerPrefs::SetInt("car0save", 1);
          },
-         2, true},
+         content::kFactoryTextureSize, true},
     };
     for (auto& c : cases) {
         engine::PlayerPrefs::DeleteAll();

@@ -46,6 +46,9 @@ protected:
             engine::DontDestroyOnLoad(services);
             engine::DontDestroyOnLoad(&CreateManager()->gameObject());
         }
+        // The saves the tests make are those of a player of this version: the one-time
+        // reset of older saves has its own test.
+        if (!engine::PlayerPrefs::HasKey("update1")) engine::PlayerPrefs::SetInt("update1", 1);
         world().LoadScene(4);
         RunFrames(3);
         menu = MainMenu::Instance.get();

@@ -64,6 +64,8 @@ protected:
             engine::DontDestroyOnLoad(services);
             engine::DontDestroyOnLoad(&CreateManager()->gameObject());
         }
+        // A save of this version: the menu's one-time reset of older saves leaves it alone.
+        if (!PlayerPrefs::HasKey("update1")) PlayerPrefs::SetInt("update1", 1);
         world().LoadScene(4);
         RunFrames(3);
         ASSERT_NE(MainMenu::Instance.get(), nullptr);
