@@ -12,10 +12,8 @@ using engine::Vec3;
 using Drive = engine::RCC_CarControllerV3::WheelType;
 using Diff = engine::RCC_CarControllerV3::DifferentialType;
 
-// Each car's engine, gearing and drag: the gears are laid out so the top one
-// reaches the rated top speed near nine tenths of the redline, and the drag
-// area so the engine's power balances drag and rolling resistance there.
-std::vector<CarSpec> BuildPlayerCars() {
+// The starter cars: small, practical and easy to drive.
+std::vector<CarSpec> BuildStarterCars() {
     return {
         {.label = "hatch",
          .style = BodyStyle::Hatchback,
@@ -69,6 +67,12 @@ std::vector<CarSpec> BuildPlayerCars() {
          .gearRatios = {3.46f, 2.25f, 1.72f, 1.37f, 1.12f, 0.92f},
          .dragArea = 1.81f,
          .maxspeed = 195},
+    };
+}
+
+// The sporty cars: the pony car, the roadster, the rally car and the muscle car.
+std::vector<CarSpec> BuildSportsCars() {
+    return {
         {.label = "pony",
          .style = BodyStyle::Muscle,
          .bodySize = {1.9f, 0.6f, 4.6f},
@@ -126,6 +130,12 @@ std::vector<CarSpec> BuildPlayerCars() {
          .dragArea = 1.45f,
          .tyreGrip = 1.0f,
          .maxspeed = 235},
+    };
+}
+
+// The fast road cars: the grand tourer, the drifter, the SUV and the luxury saloon.
+std::vector<CarSpec> BuildTouringCars() {
+    return {
         {.label = "gt",
          .style = BodyStyle::Coupe,
          .bodySize = {1.9f, 0.5f, 4.5f},
@@ -180,6 +190,12 @@ std::vector<CarSpec> BuildPlayerCars() {
          .gearRatios = {3.27f, 2.19f, 1.70f, 1.37f, 1.13f, 0.95f, 0.80f},
          .dragArea = 1.48f,
          .maxspeed = 232},
+    };
+}
+
+// The two fastest cars.
+std::vector<CarSpec> BuildSupercars() {
+    return {
         {.label = "super",
          .style = BodyStyle::Sports,
          .bodySize = {2.0f, 0.45f, 4.5f},
@@ -214,6 +230,12 @@ std::vector<CarSpec> BuildPlayerCars() {
          .downforce = 1.1f,
          .tyreGrip = 1.15f,
          .maxspeed = 254},
+    };
+}
+
+// The odd ones out: the tuner, the classic and the monster truck.
+std::vector<CarSpec> BuildSpecialCars() {
+    return {
         {.label = "tuner",
          .style = BodyStyle::Saloon,
          .bodySize = {1.75f, 0.55f, 4.2f},
@@ -268,13 +290,27 @@ std::vector<CarSpec> BuildPlayerCars() {
     };
 }
 
+// Each car's engine, gearing and drag: the gears are laid out so the top one
+// reaches the rated top speed near nine tenths of the redline, and the drag
+// area so the engine's power balances drag and rolling resistance there. The
+// garage order is the order of the groups below, one after the other.
+std::vector<CarSpec> BuildPlayerCars() {
+    std::vector<CarSpec> cars;
+    for (auto build :
+         {BuildStarterCars, BuildSportsCars, BuildTouringCars, BuildSupercars, BuildSpecialCars}) {
+        std::vector<CarSpec> group = build();
+        cars.insert(cars.end(), group.begin(), group.end());
+    }
+    return cars;
+}
+
 // The city's everyday cars: what drives the lanes and what stands parked.
 std::vector<CarSpec> BuildStreetCars() {
     const Color paints[kTrafficCarCount] = {
         {0.9f, 0.85f, 0.2f}, {0.8f, 0.8f, 0.82f}, {0.2f, 0.25f, 0.6f}, {0.6f, 0.2f, 0.2f},
         {0.2f, 0.5f, 0.5f},  {0.9f, 0.9f, 0.9f},  {0.3f, 0.3f, 0.3f},  {0.5f, 0.6f, 0.2f}};
     const BodyStyle styles[kTrafficCarCount] = {
-        BodyStyle::Hatchback, BodyStyle::Saloon, BodyStyle::Estate, BodyStyle::Van,
+        BodyStyle::Hatchback, BodyStyle::Saloon, BodyStyle::Estate,    BodyStyle::Van,
         BodyStyle::Pickup,    BodyStyle::Saloon, BodyStyle::Hatchback, BodyStyle::Van};
     std::vector<CarSpec> cars;
     for (int i = 0; i < kTrafficCarCount; ++i) {

@@ -166,44 +166,62 @@ void Houses(CityPlan& plan, const BlockData& b) {
     if (b.kerbEast) row(false, inX1, r.z0 + setback + deep + lot, r.z1 - setback - deep - lot, 90);
 }
 
-}  // namespace
+// The pieces of one straight road make one strip, so blocks are cut cleanly along it.
+void MergeRuns(std::vector<Rect>& rects, bool columns) {
+    std::sort(rects.begin(), rects.end(), [&](const Rect& a, const Rect& b) {
+        auto ka = columns ? std::tuple{a.x0, a.x1, a.z0} : std::tuple{a.z0, a.z1, a.x0};
+        auto kb = columns ? std::tuple{b.x0, b.x1, b.z0} : std::tuple{b.z0, b.z1, b.x0};
+        return ka < kb;
+    });
+    std::vector<Rect> out;
+    for (const Rect& r : rects) {
+        if (!out.empty()) {
+            Rect& last = out.back();
+            bool same = columns ? (last.x0 == r.x0 && last.x1 == r.x1 && r.z0 <= last.z1 + 0.01f)
+                                : (last.z0 == r.z0 && last.z1 == r.z1 && r.x0 <= last.x1 + 0.01f);
+            if (same) {
+                last.z1 = std::max(last.z1, r.z1);
+                last.x1 = std::max(last.x1, r.x1);
+                continue;
+            }
+        }
+        out.push_back(r);
+    }
+    rects.swap(out);
+}
 
-void LayBlocks(CityPlan& plan) {
+// Every road piece lying along an axis, merged into strips along each road.
+std::vector<Rect> RoadStrips(const CityPlan& plan) {
     std::vector<Rect> roadRects;
     for (const RoadSurface& s : plan.level.roads) {
         Rect r;
         if (!s.bridge && AxisRect(s, r)) roadRects.push_back(r);
     }
-    // The pieces of one straight road make one strip, so blocks are cut cleanly along it.
-    auto mergeRuns = [](std::vector<Rect>& rects, bool columns) {
-        std::sort(rects.begin(), rects.end(), [&](const Rect& a, const Rect& b) {
-            auto ka = columns ? std::tuple{a.x0, a.x1, a.z0} : std::tuple{a.z0, a.z1, a.x0};
-            auto kb = columns ? std::tuple{b.x0, b.x1, b.z0} : std::tuple{b.z0, b.z1, b.x0};
-            return ka < kb;
-        });
-        std::vector<Rect> out;
-        for (const Rect& r : rects) {
-            if (!out.empty()) {
-                Rect& last = out.back();
-                bool same = columns
-                                ? (last.x0 == r.x0 && last.x1 == r.x1 && r.z0 <= last.z1 + 0.01f)
-                                : (last.z0 == r.z0 && last.z1 == r.z1 && r.x0 <= last.x1 + 0.01f);
-                if (same) {
-                    last.z1 = std::max(last.z1, r.z1);
-                    last.x1 = std::max(last.x1, r.x1);
-                    continue;
-                }
-            }
-            out.push_back(r);
-        }
-        rects.swap(out);
-    };
     std::vector<Rect> columns, rows;
     for (const Rect& r : roadRects) (r.Depth() > r.Width() ? columns : rows).push_back(r);
-    mergeRuns(columns, true);
-    mergeRuns(rows, false);
+    MergeRuns(columns, true);
+    MergeRuns(rows, false);
     roadRects = columns;
     roadRects.insert(roadRects.end(), rows.begin(), rows.end());
+    return roadRects;
+}
+
+// What a block is for, from its size, where it lies and its district's character.
+std::string BlockUse(const Piece& p, const DistrictData& d) {
+    bool margin = p.r.x0 <= d.minX + 0.1f || p.r.x1 >= d.maxX - 0.1f || p.r.z0 <= d.minZ + 0.1f ||
+                  p.r.z1 >= d.maxZ - 0.1f;
+    bool narrow = p.r.Width() < 28 || p.r.Depth() < 28;
+    const std::string& ch = d.character;
+    if (narrow) return ch == "harbour" && p.r.x1 > 2480 ? "quay" : "lot";
+    if (margin) return "green";
+    if (ch == "industrial") return "yard";
+    return "buildings";
+}
+
+}  // namespace
+
+void LayBlocks(CityPlan& plan) {
+    const std::vector<Rect> roadRects = RoadStrips(plan);
     for (const TownGrid& g : plan.grids) {
         const DistrictData& d = plan.level.districts[std::size_t(g.district)];
         std::vector<float> xb{d.minX}, zb{d.minZ};
@@ -231,22 +249,7 @@ void LayBlocks(CityPlan& plan) {
                     b.district = g.district;
                     b.kerbWest = p.kerb[0], b.kerbEast = p.kerb[1];
                     b.kerbSouth = p.kerb[2], b.kerbNorth = p.kerb[3];
-                    bool margin = p.r.x0 <= d.minX + 0.1f || p.r.x1 >= d.maxX - 0.1f ||
-                                  p.r.z0 <= d.minZ + 0.1f || p.r.z1 >= d.maxZ - 0.1f;
-                    bool narrow = p.r.Width() < 28 || p.r.Depth() < 28;
-                    const std::string& ch = d.character;
-                    if (narrow)
-                        b.use = ch == "harbour" && p.r.x1 > 2480 ? "quay" : "lot";
-                    else if (margin)
-                        b.use = "green";
-                    else if (ch == "downtown")
-                        b.use = "buildings";
-                    else if (ch == "industrial")
-                        b.use = "yard";
-                    else if (ch == "harbour")
-                        b.use = "buildings";
-                    else
-                        b.use = "buildings";
+                    b.use = BlockUse(p, d);
                     if (p.r.Contains(1345, 495)) b.use = "plaza";  // downtown's central plaza
                     if (p.r.Contains(1545, 1500)) b.use = "park";  // the suburb park
                     if (p.r.Contains(2350, 465)) b.use = "yard";   // the industrial stunt yard

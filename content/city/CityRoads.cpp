@@ -71,9 +71,8 @@ int Road(CityPlan& plan, RoadSpec spec) {
     return id;
 }
 
-}  // namespace
-
-void LayRoads(CityPlan& plan) {
+// Lays the four town districts' street grids and records them on the plan.
+void LayTownGrids(CityPlan& plan) {
     // Downtown: a dense grid, Central Avenue north-south, the ring and the
     // avenue under the highway east-west; two blocks make the central plaza.
     TownGrid downtown =
@@ -96,7 +95,10 @@ void LayRoads(CityPlan& plan) {
     LayGrid(plan, industrial, "Industrial");
     LayGrid(plan, harbour, "Harbour");
     LayGrid(plan, suburb, "Suburb");
+}
 
+// The roads that join neighbouring town grids, and the ring's canal bridge.
+void LayBorderCrossings(CityPlan& plan) {
     const RoadProfile avenue = AvenueProfile(), street = StreetProfile();
     // Across the district borders.
     plan.Straight(plan.Node(1740, 600), plan.Node(1860, 600), avenue, "Ring_DowntownIndustrial");
@@ -115,7 +117,10 @@ void LayRoads(CityPlan& plan) {
         bridge.keys = {{24, 0}, {55, 3.2f}, {86, 0}};
         Road(plan, bridge);
     }
+}
 
+void LayHillsRoads(CityPlan& plan) {
+    const RoadProfile avenue = AvenueProfile();
     // Hills: the ring comes round from the suburb, a loop road through the
     // valleys and the mountain road up to the viewpoint.
     const int a = plan.Node(450, 1320), b = plan.Node(450, 1640), c = plan.Node(270, 1640);
@@ -180,7 +185,10 @@ void LayRoads(CityPlan& plan) {
         mountain.maxGrade = 0.11f;
         Road(plan, mountain);
     }
+}
 
+void LayDesertRoads(CityPlan& plan) {
+    const RoadProfile street = StreetProfile();
     // Desert: long straights, the stunt arena and the highway's west end.
     const RoadProfile country = CountryProfile();
     const int sw = plan.Node(80, 360), se = plan.Node(820, 360), arenaGate = plan.Node(270, 360);
@@ -205,6 +213,11 @@ void LayRoads(CityPlan& plan) {
     const int arena = plan.Node(270, 455, 14);
     plan.nodes["Arena"] = arena;
     plan.Straight(arenaGate, arena, street, "Desert_ArenaAccess");
+}
+
+// The elevated highway from the desert junction over downtown to industrial.
+void LayHighway(CityPlan& plan) {
+    const int sw = plan.nodes["DesertWest"];
     {
         // s measured from the desert junction: 580 m north, the bend, then east.
         auto s = [](float x) { return 580 + 60 * engine::kPi / 2 + (x - 140); };
@@ -221,18 +234,19 @@ void LayRoads(CityPlan& plan) {
         highway.keys = {{s(200), 0}, {s(360), 8}, {s(1870), 8}, {s(2075), 0}};
         Road(plan, highway);
     }
+}
 
-    // Harbour piers: each a road out over the water to a turning circle.
+// Harbour piers: each a road out over the water to a turning circle.
+void LayHarbourPiers(CityPlan& plan) {
+    const RoadProfile street = StreetProfile();
     plan.nodes["PierSouth"] = plan.Node(2665, 1500, 14);
     plan.nodes["PierNorth"] = plan.Node(2665, 2100, 14);
     plan.Straight(plan.Node(2478, 1500), plan.nodes["PierSouth"], street, "Harbour_PierSouth");
     plan.Straight(plan.Node(2478, 2100), plan.nodes["PierNorth"], street, "Harbour_PierNorth");
+}
 
-    plan.graph.Build(
-        plan.level, [&](float x, float z) { return plan.RoadGround(x, z); },
-        [](float x, float z) { return DistrictAt(x, z); });
-
-    // The stunt arena's floor: one wide level pad the access road runs into.
+// The stunt arena's floor: one wide level pad the access road runs into.
+void AddArenaFloor(CityPlan& plan) {
     RoadSurface arenaFloor;
     arenaFloor.name = "StuntArena";
     arenaFloor.kind = "arena";
@@ -240,9 +254,10 @@ void LayRoads(CityPlan& plan) {
     arenaFloor.width = 170;
     arenaFloor.district = 4;
     plan.level.roads.push_back(arenaFloor);
-    plan.roads = std::make_unique<RoadIndex>(plan.level.roads);
+}
 
-    // Pillars stand clear of the roads below, or in the middle of a median.
+// Pillars stand clear of the roads below, or in the middle of a median.
+void RemoveBlockedPillars(CityPlan& plan) {
     std::vector<StructureData>& st = plan.level.structures;
     st.erase(
         std::remove_if(
@@ -262,6 +277,23 @@ void LayRoads(CityPlan& plan) {
                 return across > 0.3f;
             }),
         st.end());
+}
+
+}  // namespace
+
+void LayRoads(CityPlan& plan) {
+    LayTownGrids(plan);
+    LayBorderCrossings(plan);
+    LayHillsRoads(plan);
+    LayDesertRoads(plan);
+    LayHighway(plan);
+    LayHarbourPiers(plan);
+    plan.graph.Build(
+        plan.level, [&](float x, float z) { return plan.RoadGround(x, z); },
+        [](float x, float z) { return DistrictAt(x, z); });
+    AddArenaFloor(plan);
+    plan.roads = std::make_unique<RoadIndex>(plan.level.roads);
+    RemoveBlockedPillars(plan);
 }
 
 }  // namespace city

@@ -260,135 +260,164 @@ float PadReach(Vec2 half, bool deadEnd, int arm) {
     if (deadEnd) return half.x - 1.0f;  // the road runs a metre into the disc
     return arm == North || arm == South ? half.y : half.x;
 }
-}  // namespace
 
-void RoadGraph::BuildPieces(Road& road, const GroundFn& ground, const DistrictFn& district) {
-    const RoadSpec& spec = road.spec;
-    const Node& a = nodes_[std::size_t(spec.from)];
-    const Node& b = nodes_[std::size_t(spec.to)];
-    const float trimA = PadReach(a.half, a.turnaround > 0, spec.fromArm);
-    const float trimB = PadReach(b.half, b.turnaround > 0, spec.toArm);
-
-    // The guide leaves and enters along the arms.
-    std::vector<Vec2> pts{XZ(a.position)};
+// The guide leaves and enters along the arms.
+std::vector<Vec2> GuidePoints(const RoadSpec& spec, Vec2 start, Vec2 end, float trimA,
+                              float trimB) {
+    std::vector<Vec2> pts{start};
     Vec2 outDir = XZ(ArmDirection(spec.fromArm)), inDir = XZ(ArmDirection(spec.toArm));
-    Vec2 firstNext = spec.via.empty() ? XZ(b.position) : spec.via.front();
+    Vec2 firstNext = spec.via.empty() ? end : spec.via.front();
     if (std::fabs(Cross2(Unit(firstNext - pts[0]), outDir)) > 1e-3f ||
         Dot2(firstNext - pts[0], outDir) <= 0)
         pts.push_back(pts[0] + outDir * (trimA + 20));
     pts.insert(pts.end(), spec.via.begin(), spec.via.end());
     Vec2 lastPrev = pts.back();
-    Vec2 end = XZ(b.position);
     if (std::fabs(Cross2(Unit(end - lastPrev), inDir)) > 1e-3f || Dot2(lastPrev - end, inDir) <= 0)
         pts.push_back(end + inDir * (trimB + 20));
     pts.push_back(end);
+    return pts;
+}
 
-    PlanPath path{Fillet(pts, spec.cornerRadius, trimA, trimB)};
-    const float total = path.length();
-    road.length = total;
+// A keyed road's height at s: smooth steps between its keys, ending at toY.
+float KeyedHeight(const RoadSpec& spec, float s, float total, float fromY, float toY) {
+    float v = fromY;
+    float prevS = 0, prevH = fromY;
+    std::vector<HeightKey> keys = spec.keys;
+    keys.push_back({total, toY});
+    for (const HeightKey& k : keys) {
+        if (s <= k.s) {
+            v = engine::Lerp(prevH, k.height,
+                             SmoothStep((s - prevS) / std::max(1e-3f, k.s - prevS)));
+            break;
+        }
+        prevS = k.s;
+        prevH = k.height;
+        v = k.height;
+    }
+    return v;
+}
 
-    // Heights every metre along the whole guide.
-    const int count = std::max(2, int(std::ceil(total)) + 1);
-    const float step = total / float(count - 1);
-    std::vector<float> h(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        float s = float(i) * step;
-        Vec2 p, t;
-        path.At(s, p, t);
-        float lin = engine::Lerp(a.position.y, b.position.y, s / std::max(total, 1e-3f));
-        switch (spec.heights) {
-            case RoadSpec::Heights::Flat:
-                h[std::size_t(i)] = lin;
-                break;
-            case RoadSpec::Heights::FollowGround:
-                h[std::size_t(i)] = ground(p.x, p.y);
-                break;
-            case RoadSpec::Heights::Keys: {
-                float v = a.position.y;
-                float prevS = 0, prevH = a.position.y;
-                std::vector<HeightKey> keys = spec.keys;
-                keys.push_back({total, b.position.y});
-                for (const HeightKey& k : keys) {
-                    if (s <= k.s) {
-                        v = engine::Lerp(prevH, k.height,
-                                         SmoothStep((s - prevS) / std::max(1e-3f, k.s - prevS)));
-                        break;
-                    }
-                    prevS = k.s;
-                    prevH = k.height;
-                    v = k.height;
-                }
-                h[std::size_t(i)] = v;
-                break;
-            }
-        }
-    }
-    if (spec.heights == RoadSpec::Heights::FollowGround) {
-        // Smooth the ground's ups and downs, meet the pads level, keep to the grade.
-        const int window = std::max(1, int(18 / step));
-        for (int pass = 0; pass < 2; ++pass) {
-            std::vector<float> s(h.size());
-            for (int i = 0; i < count; ++i) {
-                float sum = 0;
-                int c = 0;
-                for (int k = std::max(0, i - window); k <= std::min(count - 1, i + window); ++k)
-                    sum += h[std::size_t(k)], ++c;
-                s[std::size_t(i)] = sum / float(c);
-            }
-            h.swap(s);
-        }
-        for (int i = 0; i < count; ++i) {
-            float s = float(i) * step;
-            float wa = SmoothStep((s - trimA) / 12.0f),
-                  wb = SmoothStep((total - trimB - s) / 12.0f);
-            float v = engine::Lerp(a.position.y, h[std::size_t(i)], wa);
-            h[std::size_t(i)] = engine::Lerp(b.position.y, v, wb);
-        }
-        // Over the pads the road stays at their heights; the grade limit works inwards from them.
-        std::vector<bool> pinned(h.size());
-        for (int i = 0; i < count; ++i) {
-            float s = float(i) * step;
-            pinned[std::size_t(i)] = s <= trimA + 0.5f || s >= total - trimB - 0.5f;
-            if (pinned[std::size_t(i)])
-                h[std::size_t(i)] = s <= trimA + 0.5f ? a.position.y : b.position.y;
-        }
-        // Gentler next to the pads, so the road eases onto them without a kink.
-        std::vector<float> rise(h.size());
-        for (int i = 0; i < count; ++i) {
-            float s = float(i) * step;
-            float fromPad = std::min(s - trimA, total - trimB - s);
-            rise[std::size_t(i)] =
-                spec.maxGrade * step * std::clamp(0.2f + fromPad / 25, 0.2f, 1.0f);
-        }
-        for (int pass = 0; pass < 4; ++pass) {
-            for (int i = 1; i < count; ++i)
-                if (!pinned[std::size_t(i)])
-                    h[std::size_t(i)] =
-                        std::clamp(h[std::size_t(i)], h[std::size_t(i - 1)] - rise[std::size_t(i)],
-                                   h[std::size_t(i - 1)] + rise[std::size_t(i)]);
-            for (int i = count - 2; i >= 0; --i)
-                if (!pinned[std::size_t(i)])
-                    h[std::size_t(i)] =
-                        std::clamp(h[std::size_t(i)], h[std::size_t(i + 1)] - rise[std::size_t(i)],
-                                   h[std::size_t(i + 1)] + rise[std::size_t(i)]);
-        }
-    }
-    auto heightAt = [&](float s) {
+// The road's heights sampled every step metres along the whole guide.
+struct GuideHeights {
+    std::vector<float> h;
+    int count = 0;
+    float step = 0;
+
+    float At(float s) const {
         float u = std::clamp(s / step, 0.0f, float(count - 1));
         int i = std::min(int(u), count - 2);
         return engine::Lerp(h[std::size_t(i)], h[std::size_t(i + 1)], u - float(i));
-    };
-    auto slopeAt = [&](float s) { return (heightAt(s + 0.5f) - heightAt(s - 0.5f)) / 1.0f; };
+    }
+    float SlopeAt(float s) const { return (At(s + 0.5f) - At(s - 0.5f)) / 1.0f; }
+};
 
-    // Cut points: primitive ends, then each part split to its longest piece.
+// Ends of the guide: where the road leaves its start pad and meets its end pad.
+struct PadEnds {
+    float trimA = 0, trimB = 0, total = 0;
+    float fromY = 0, toY = 0;
+};
+
+GuideHeights SampleHeights(const RoadSpec& spec, const PlanPath& path, const PadEnds& ends,
+                           const RoadGraph::GroundFn& ground) {
+    GuideHeights g;
+    const float total = ends.total;
+    g.count = std::max(2, int(std::ceil(total)) + 1);
+    g.step = total / float(g.count - 1);
+    g.h.resize(static_cast<std::size_t>(g.count));
+    for (int i = 0; i < g.count; ++i) {
+        float s = float(i) * g.step;
+        Vec2 p, t;
+        path.At(s, p, t);
+        float lin = engine::Lerp(ends.fromY, ends.toY, s / std::max(total, 1e-3f));
+        switch (spec.heights) {
+            case RoadSpec::Heights::Flat:
+                g.h[std::size_t(i)] = lin;
+                break;
+            case RoadSpec::Heights::FollowGround:
+                g.h[std::size_t(i)] = ground(p.x, p.y);
+                break;
+            case RoadSpec::Heights::Keys:
+                g.h[std::size_t(i)] = KeyedHeight(spec, s, total, ends.fromY, ends.toY);
+                break;
+        }
+    }
+    return g;
+}
+
+// Smooths the ground's ups and downs with a moving average.
+void SmoothGround(GuideHeights& g) {
+    std::vector<float>& h = g.h;
+    const int count = g.count;
+    const int window = std::max(1, int(18 / g.step));
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<float> s(h.size());
+        for (int i = 0; i < count; ++i) {
+            float sum = 0;
+            int c = 0;
+            for (int k = std::max(0, i - window); k <= std::min(count - 1, i + window); ++k)
+                sum += h[std::size_t(k)], ++c;
+            s[std::size_t(i)] = sum / float(c);
+        }
+        h.swap(s);
+    }
+}
+
+// Blends into the pads' heights so the road meets them level.
+void EaseOntoPads(GuideHeights& g, const PadEnds& e) {
+    for (int i = 0; i < g.count; ++i) {
+        float s = float(i) * g.step;
+        float wa = SmoothStep((s - e.trimA) / 12.0f),
+              wb = SmoothStep((e.total - e.trimB - s) / 12.0f);
+        float v = engine::Lerp(e.fromY, g.h[std::size_t(i)], wa);
+        g.h[std::size_t(i)] = engine::Lerp(e.toY, v, wb);
+    }
+}
+
+// Keeps the road to its grade, working inwards from the pads.
+void LimitGrade(GuideHeights& g, const PadEnds& e, float maxGrade) {
+    std::vector<float>& h = g.h;
+    const int count = g.count;
+    const float step = g.step;
+    // Over the pads the road stays at their heights; the grade limit works inwards from them.
+    std::vector<bool> pinned(h.size());
+    for (int i = 0; i < count; ++i) {
+        float s = float(i) * step;
+        pinned[std::size_t(i)] = s <= e.trimA + 0.5f || s >= e.total - e.trimB - 0.5f;
+        if (pinned[std::size_t(i)]) h[std::size_t(i)] = s <= e.trimA + 0.5f ? e.fromY : e.toY;
+    }
+    // Gentler next to the pads, so the road eases onto them without a kink.
+    std::vector<float> rise(h.size());
+    for (int i = 0; i < count; ++i) {
+        float s = float(i) * step;
+        float fromPad = std::min(s - e.trimA, e.total - e.trimB - s);
+        rise[std::size_t(i)] = maxGrade * step * std::clamp(0.2f + fromPad / 25, 0.2f, 1.0f);
+    }
+    for (int pass = 0; pass < 4; ++pass) {
+        for (int i = 1; i < count; ++i)
+            if (!pinned[std::size_t(i)])
+                h[std::size_t(i)] =
+                    std::clamp(h[std::size_t(i)], h[std::size_t(i - 1)] - rise[std::size_t(i)],
+                               h[std::size_t(i - 1)] + rise[std::size_t(i)]);
+        for (int i = count - 2; i >= 0; --i)
+            if (!pinned[std::size_t(i)])
+                h[std::size_t(i)] =
+                    std::clamp(h[std::size_t(i)], h[std::size_t(i + 1)] - rise[std::size_t(i)],
+                               h[std::size_t(i + 1)] + rise[std::size_t(i)]);
+    }
+}
+
+// Cut points: primitive ends, then each part split to its longest piece.
+std::vector<float> PieceCuts(const RoadSpec& spec, const PlanPath& path, const PadEnds& e,
+                             const GuideHeights& g) {
+    const float trimA = e.trimA, trimB = e.trimB, total = e.total;
     std::vector<float> cuts{trimA};
     for (const Primitive& p : path.prims) {
         float p0 = std::max(trimA, p.s0), p1 = std::min(total - trimB, p.s0 + p.length);
         if (p1 <= p0 + 0.05f) continue;
         bool shaped = false;
         for (float s = p0; s <= p1; s += 2) {
-            float lin = engine::Lerp(heightAt(p0), heightAt(p1), (s - p0) / (p1 - p0));
-            if (std::fabs(heightAt(s) - lin) > 0.03f) shaped = true;
+            float lin = engine::Lerp(g.At(p0), g.At(p1), (s - p0) / (p1 - p0));
+            if (std::fabs(g.At(s) - lin) > 0.03f) shaped = true;
         }
         float maxLen = shaped ? kShapedPiece : kStraightPiece;
         if (p.arc) maxLen = std::min(maxLen, p.radius * kArcPiece);
@@ -399,6 +428,34 @@ void RoadGraph::BuildPieces(Road& road, const GroundFn& ground, const DistrictFn
         engine::Debug::LogError("RoadGraph: road " + spec.name + " is shorter than its pads");
         if (cuts.size() < 2) cuts.push_back(total - trimB);
     }
+    return cuts;
+}
+}  // namespace
+
+void RoadGraph::BuildPieces(Road& road, const GroundFn& ground, const DistrictFn& district) {
+    const RoadSpec& spec = road.spec;
+    const Node& a = nodes_[std::size_t(spec.from)];
+    const Node& b = nodes_[std::size_t(spec.to)];
+    PadEnds ends;
+    ends.trimA = PadReach(a.half, a.turnaround > 0, spec.fromArm);
+    ends.trimB = PadReach(b.half, b.turnaround > 0, spec.toArm);
+    ends.fromY = a.position.y;
+    ends.toY = b.position.y;
+
+    PlanPath path{Fillet(GuidePoints(spec, XZ(a.position), XZ(b.position), ends.trimA, ends.trimB),
+                         spec.cornerRadius, ends.trimA, ends.trimB)};
+    ends.total = path.length();
+    road.length = ends.total;
+
+    GuideHeights heights = SampleHeights(spec, path, ends, ground);
+    if (spec.heights == RoadSpec::Heights::FollowGround) {
+        SmoothGround(heights);
+        EaseOntoPads(heights, ends);
+        LimitGrade(heights, ends, spec.maxGrade);
+    }
+    auto heightAt = [&](float s) { return heights.At(s); };
+    auto slopeAt = [&](float s) { return heights.SlopeAt(s); };
+    const std::vector<float> cuts = PieceCuts(spec, path, ends, heights);
     road.pieces.clear();
     for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
         float s0 = cuts[k], s1 = cuts[k + 1];
