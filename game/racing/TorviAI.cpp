@@ -24,6 +24,9 @@ constexpr float kStoppedSpeed = 2;      // km/h: stop braking ends below it
 constexpr float kFinishedBonus = 5000;  // a finished car ranks ahead of every car still racing
 constexpr int kRespawnTries = 4;        // waypoints back from the one before the target
 constexpr float kCarClearance = 3;      // m around a respawn spot that must be free of cars
+constexpr float kLaneClearance = 1.5f;  // m: the look's reach, well inside a lane's width
+constexpr float kQueueGap = 4;          // m ahead of a car's middle: the one in front of it
+constexpr float kLongestQueue = 10;     // s waiting behind a standing car before a respawn
 }  // namespace
 
 void TorviAI::Awake() {
@@ -164,6 +167,17 @@ void TorviAI::moveTargetOn() {
 
 void TorviAI::randomLimite() {
     if (Waypoint* point = wayHolder ? wayHolder->at(nWay) : nullptr) angleNow = point->NextAngle;
+    // The sharpest bend of the points looked ahead to (the farthest from a straight's 90).
+    for (int ahead = 1; wayHolder && ahead <= turnLookAhead; ++ahead) {
+        int index = nWay + ahead;
+        if (index > wayHolder->lastIndex()) {
+            if (!loopMove) break;
+            index -= wayHolder->lastIndex() + 1;
+        }
+        Waypoint* point = wayHolder->at(index);
+        if (point && std::abs(point->NextAngle - 90) > std::abs(angleNow - 90))
+            angleNow = point->NextAngle;
+    }
     if (turnAhead())
         maxSpeed = engine::Random::Range(minSpeedAtTurn, maxSpeedAtTurn);
     else if (position == 1)
@@ -224,12 +238,30 @@ void TorviAI::resetingCar() {
         return;
     }
     if (finishedRace || goCarStop || !useAutoReset || PositionScore <= 3) return;
+    float dt = engine::Time::deltaTime();
+    // Held up behind a car standing on the way (traffic at a red light): it waits
+    // off the throttle instead of pushing, and respawns only if the wait goes on.
+    if (!inWater && speed < minSpeedResp && carRightAhead() && queued_ < kLongestQueue) {
+        queued_ += dt;
+        accel = 0;
+        waitResp = kStuckWait;
+        return;
+    }
+    if (speed >= minSpeedResp) queued_ = 0;
     if (speed < minSpeedResp || inWater) {
-        waitResp -= engine::Time::deltaTime();
+        waitResp -= dt;
         if (waitResp <= 0) Respawn();
     } else {
         waitResp = kStuckWait;
     }
+}
+
+bool TorviAI::carRightAhead() const {
+    Vec3 forward = transform().forward();
+    forward.y = 0;
+    if (forward.sqrLength() < 1e-4f) return false;
+    Vec3 ahead = transform().position() + forward.normalized() * kQueueGap + Vec3{0, 0.5f, 0};
+    return !spotIsClear(ahead, kLaneClearance);
 }
 
 GameObject* TorviAI::respawnPoint() const {
@@ -242,15 +274,16 @@ GameObject* TorviAI::respawnPoint() const {
         int index = first - back;
         if (index < 0) index = loopMove ? index + n : 0;
         GameObject* point = wayHolder->objectAt(index);
-        if (point && spotIsClear(point->transform().position() + Vec3{0, kRespawnLift, 0}))
+        if (point &&
+            spotIsClear(point->transform().position() + Vec3{0, kRespawnLift, 0}, kCarClearance))
             return point;
     }
     return wayHolder->objectAt(first);
 }
 
-bool TorviAI::spotIsClear(Vec3 at) const {
+bool TorviAI::spotIsClear(Vec3 at, float clearance) const {
     const engine::Rigidbody* own = GetComponent<engine::Rigidbody>();
-    for (engine::Collider* c : engine::Physics::OverlapSphere(at, kCarClearance)) {
+    for (engine::Collider* c : engine::Physics::OverlapSphere(at, clearance)) {
         const engine::Rigidbody* body = c->attachedRigidbody();
         if (body && body != own) return false;
     }
