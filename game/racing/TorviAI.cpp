@@ -24,9 +24,6 @@ constexpr float kStoppedSpeed = 2;      // km/h: stop braking ends below it
 constexpr float kFinishedBonus = 5000;  // a finished car ranks ahead of every car still racing
 constexpr int kRespawnTries = 4;        // waypoints back from the one before the target
 constexpr float kCarClearance = 3;      // m around a respawn spot that must be free of cars
-constexpr float kLaneClearance = 1.5f;  // m: the look's reach, well inside a lane's width
-constexpr float kQueueGap = 4;          // m ahead of a car's middle: the one in front of it
-constexpr float kLongestQueue = 10;     // s waiting behind a standing car before a respawn
 }  // namespace
 
 void TorviAI::Awake() {
@@ -238,30 +235,12 @@ void TorviAI::resetingCar() {
         return;
     }
     if (finishedRace || goCarStop || !useAutoReset || PositionScore <= 3) return;
-    float dt = engine::Time::deltaTime();
-    // Held up behind a car standing on the way (traffic at a red light): it waits
-    // off the throttle instead of pushing, and respawns only if the wait goes on.
-    if (!inWater && speed < minSpeedResp && carRightAhead() && queued_ < kLongestQueue) {
-        queued_ += dt;
-        accel = 0;
-        waitResp = kStuckWait;
-        return;
-    }
-    if (speed >= minSpeedResp) queued_ = 0;
     if (speed < minSpeedResp || inWater) {
-        waitResp -= dt;
+        waitResp -= engine::Time::deltaTime();
         if (waitResp <= 0) Respawn();
     } else {
         waitResp = kStuckWait;
     }
-}
-
-bool TorviAI::carRightAhead() const {
-    Vec3 forward = transform().forward();
-    forward.y = 0;
-    if (forward.sqrLength() < 1e-4f) return false;
-    Vec3 ahead = transform().position() + forward.normalized() * kQueueGap + Vec3{0, 0.5f, 0};
-    return !spotIsClear(ahead, kLaneClearance);
 }
 
 GameObject* TorviAI::respawnPoint() const {
@@ -274,16 +253,15 @@ GameObject* TorviAI::respawnPoint() const {
         int index = first - back;
         if (index < 0) index = loopMove ? index + n : 0;
         GameObject* point = wayHolder->objectAt(index);
-        if (point &&
-            spotIsClear(point->transform().position() + Vec3{0, kRespawnLift, 0}, kCarClearance))
+        if (point && spotIsClear(point->transform().position() + Vec3{0, kRespawnLift, 0}))
             return point;
     }
     return wayHolder->objectAt(first);
 }
 
-bool TorviAI::spotIsClear(Vec3 at, float clearance) const {
+bool TorviAI::spotIsClear(Vec3 at) const {
     const engine::Rigidbody* own = GetComponent<engine::Rigidbody>();
-    for (engine::Collider* c : engine::Physics::OverlapSphere(at, clearance)) {
+    for (engine::Collider* c : engine::Physics::OverlapSphere(at, kCarClearance)) {
         const engine::Rigidbody* body = c->attachedRigidbody();
         if (body && body != own) return false;
     }

@@ -105,9 +105,6 @@ private:
     bool turnAhead() const;
     void progress();
     void resetingCar();
-    bool carRightAhead() const;
     engine::GameObject* respawnPoint() const;
-    bool spotIsClear(engine::Vec3 at, float clearance) const;
-
-    float queued_ = 0;  // s waiting behind a standing car
+    bool spotIsClear(engine::Vec3 at) const;
 };

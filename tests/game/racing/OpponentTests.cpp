@@ -134,28 +134,6 @@ TEST_F(Opponent, ADriverThatLooksAheadSlowsForABendSooner) {
     }
 }
 
-// Traffic waiting at a light on the race line: an opponent that has run up to it
-// waits behind it off the throttle, and respawns only when the wait goes on.
-TEST_F(Opponent, BehindAStandingCarItWaitsBeforeItRespawns) {
-    SetUpLevel();
-    HoldStill();
-    ai->passedWay = 9;
-    ai->nWay = 6;
-    ai->target = race->wayholder->objectAt(6);
-    Vec3 start = PointAt(5) + Vec3{0, 0.6f, 0};
-    Vec3 along = (PointAt(6) - PointAt(5)).normalized();
-    PutAt(*ai, start, engine::Quat::LookRotation(along).eulerAngles().y);
-    GameObject* standing = GameObject::Create("Standing car");
-    standing->transform().setPosition(start + along * 4.5f);
-    standing->AddComponent<engine::BoxCollider>()->size = {1.8f, 1.4f, 4};
-    standing->AddComponent<engine::Rigidbody>()->isKinematic = true;
-    RunSeconds(4);  // 5 s of play: stuck for long enough, but waiting
-    EXPECT_LT(engine::Distance(ai->transform().position(), start), 1.0f);
-    EXPECT_EQ(ai->accel, 0) << "it pushes on";
-    RunSeconds(6);  // past 10 s of waiting it comes back
-    EXPECT_GT(engine::Distance(ai->transform().position(), start), 2.0f);
-}
-
 TEST_F(Opponent, OverTheLimitItBrakesForATurnAndLiftsOffOnAStraight) {
     struct Case {
         float angleAhead;
