@@ -1,5 +1,7 @@
 #include "content/scenes/StuntTest.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -40,12 +42,15 @@ using engine::Vec3;
 namespace scenes {
 namespace {
 
-constexpr float kFrame = 0.02f;
+constexpr float kFrame = 1.0f / 60;   // as the game steps
 constexpr float kRampAt = 260;        // m along the strip: the ramp's foot
-constexpr float kRampLength = 11;     // the districts' ramp (city::RampData's default)
-constexpr float kTakeOffKmh = 135;    // a district ramp taken at speed
-constexpr float kSwipeAfter = 0.05f;  // s in the air before the swipe
-constexpr float kHop = 0.2f;          // s: a shorter flight is a skip off the lip
+constexpr float kTakeOffKmh = 95;     // a district ramp is built for about this
+constexpr float kSwipeAfter = 0.05f;  // s in the air before the swipe, at the earliest
+// The swipe comes once about this much flight is left, as a player swipes
+// later on a higher jump: one swipe turns a car once in that time.
+constexpr float kSwipeLead = 1.75f;
+constexpr float kAirGravity = 14.81f;
+constexpr float kHop = 0.2f;  // s: a shorter flight is a skip off the lip
 
 // A folder of its own for the run's settings: the player's saved game is not touched.
 class ScratchStore {
@@ -74,9 +79,8 @@ void BuildStrip() {
     GameObject* ground = GameObject::Create("Strip");
     ground->transform().setPosition({0, -0.5f, 900});
     ground->AddComponent<engine::BoxCollider>()->size = {60, 1, 2000};
-    city::RampData ramp;
+    city::RampData ramp;  // a district ramp's size
     ramp.name = "StuntTestRamp";
-    ramp.length = kRampLength;
     ramp.pose.position = {0, 0, kRampAt + ramp.length / 2};
     GameObject* go = GameObject::Create(ramp.name);
     go->transform().setPosition(ramp.pose.position);
@@ -89,8 +93,10 @@ void BuildStrip() {
 // A finger across the screen's middle, downwards, as the recogniser sees it.
 void SwipeDown(engine::SwipeDetector& swipes) {
     engine::Vec2 from{640, 500}, to{640, 150};
-    swipes.recognizer().Feed(
-        {{.fingerId = 0, .position = from, .phase = engine::TouchPhase::Began}});
+    swipes.recognizer().Feed({{.fingerId = 0,
+                               .position = from,
+                               .deltaPosition = {},
+                               .phase = engine::TouchPhase::Began}});
     swipes.recognizer().Feed({{.fingerId = 0,
                                .position = to,
                                .deltaPosition = to - from,
@@ -99,7 +105,7 @@ void SwipeDown(engine::SwipeDetector& swipes) {
 
 }  // namespace
 
-StuntTestResult RunStuntTest(int car) {
+StuntTestResult RunStuntTest(int car, bool swipe) {
     StuntTestResult r;
     r.car = car;
     ScratchStore scratch;
@@ -139,6 +145,9 @@ StuntTestResult RunStuntTest(int car) {
     // Driven here, not by the on-screen pedals.
     controller->AIController = true;
     engine::Transform& body = controller->transform();
+    engine::Rigidbody* rigid = controller->GetComponent<engine::Rigidbody>();
+    const float restY = body.position().y;
+    const float rampLength = city::RampData{}.length;
 
     bool flying = false, swiped = false;
     float air = 0;
@@ -155,11 +164,15 @@ StuntTestResult RunStuntTest(int car) {
         }
         world.Frame();
         // Off the lip (a wheel skipping on the ramp's foot is no jump).
-        bool airborne = controller->groundedAll && p.z > kRampAt + kRampLength * 0.8f;
+        bool airborne = controller->groundedAll && p.z > kRampAt + rampLength * 0.8f;
         if (airborne) {
             flying = true;
             air += engine::Time::deltaTime();
-            if (!swiped && air > kSwipeAfter) {
+            // The flight left, as thrown: up at vy from h above the strip.
+            float vy = rigid ? rigid->velocity().y : 0;
+            float h = std::max(0.0f, body.position().y - restY);
+            float left = (vy + std::sqrt(vy * vy + 2 * kAirGravity * h)) / kAirGravity;
+            if (swipe && !swiped && air > kSwipeAfter && left <= kSwipeLead) {
                 SwipeDown(*drive.stunts.swipes);
                 swiped = true;
             }
@@ -175,7 +188,8 @@ StuntTestResult RunStuntTest(int car) {
         }
         if (p.z > kRampAt + 400) break;
     }
-    world.RunFrames(50);  // the landing's payouts
+    world.RunFrames(150);  // the landing's payouts; the car settles on its springs (or roof)
+    r.upright = r.landed && Dot(body.up(), Vec3::up()) > 0.9f;
     r.coins = engine::PlayerPrefs::GetCount(Keys::coins, 0);
     return r;
 }
@@ -185,7 +199,10 @@ std::string FormatStuntTest(const StuntTestResult& r) {
     std::snprintf(line, sizeof line, "stunt-test car %d: %s, airtime %.2f s, coins +%d", r.car,
                   r.tricks.empty() ? "no tricks" : r.tricks.c_str(), r.airtime, r.coins);
     std::string out = line;
-    if (!r.landed) out += ", never came down";
+    if (!r.landed)
+        out += ", never came down";
+    else if (!r.upright)
+        out += ", not on its wheels";
     return out;
 }
 
@@ -197,7 +214,7 @@ int RunStuntTestCommand(int car) {
     }
     StuntTestResult r = RunStuntTest(car);
     std::printf("%s\n", FormatStuntTest(r).c_str());
-    return r.landed && !r.tricks.empty() ? 0 : 1;
+    return r.upright && !r.tricks.empty() ? 0 : 1;
 }
 
 }  // namespace scenes
