@@ -133,8 +133,9 @@ void PlaceRamps(CityPlan& plan) {
     const float kerb = plan.level.kerbHeight, ground = plan.level.groundY;
     // Each district's ramp stands where about 70 m or more of straight run-up
     // take a car to the 100 km/h that carries it through a flip.
-    // Downtown and industrial: up the middle of a park from the road south of it.
-    AddRamp(plan, "Ramp_Downtown", 0, {1345, kerb, 492}, 0, 88);
+    // Downtown: down the middle of the park south of the ring, turning off it.
+    AddRamp(plan, "Ramp_Downtown", 0, {1345, kerb, 504}, 180, 88);
+    // Industrial: up the middle of a park from the road south of it.
     AddRamp(plan, "Ramp_Industrial", 1, {2352, kerb, 432}, 0, 88);
     // Harbour: from the waterfront road out along the stunt pier.
     AddRamp(plan, "Ramp_Harbour", 2, {2580, ground, 1655}, 90, 88);
@@ -149,8 +150,8 @@ void PlaceRamps(CityPlan& plan) {
         FlattenTerrain(plan, meadow, h, 14);
         AddRamp(plan, "Ramp_Hills", 3, {334, h, 1595}, 270, 75);
     }
-    // Desert: eastwards into the stunt arena, turning off the highway.
-    AddRamp(plan, "Ramp_Desert", 4, {206, 0, 475}, 90, 90);
+    // Desert: beside the highway south, over the flat sand west of it.
+    AddRamp(plan, "Ramp_Desert", 4, {55, 0, 514}, 180, 80);
     AddRamp(plan, "Ramp_DesertKicker", 4, {170, 0, 420}, 90, 35, Sized(8, 9, 2.5f));
     // Suburb: up the park from the road south of it.
     AddRamp(plan, "Ramp_Suburb", 5, {1545, kerb, 1506}, 0, 68);

@@ -150,6 +150,7 @@ void tricks::spawnAddText(const std::string& text) {
     }
     if (auto* placed = stuntText->gameObject().GetComponent<engine::ui::Text>())
         label->GetComponent<engine::ui::Text>()->fontSize = placed->fontSize;
+    engine::Debug::Log("Trick label: " + text + " " + std::to_string(score));
     if (!pointsTemplate) return;
     engine::GameObject* points = scorepopup::Spawn(*pointsTemplate, std::to_string(score),
                                                    pointsTemplate->color, kLabelLifetime);
