@@ -105,19 +105,10 @@ void SwipeDown(engine::SwipeDetector& swipes) {
 
 }  // namespace
 
-StuntTestResult RunStuntTest(int car, bool swipe) {
-    StuntTestResult r;
-    r.car = car;
-    ScratchStore scratch;
-    RunState::Reset();
-    Config::car = car;
-    Config::freeRide = true;
-    Config::multiplayer = false;
-    Config::mapNumber = 0;
-    Config::wasPreview = true;
-    engine::PlayerPrefs::SetInt(Keys::Tutorial, 1);
+namespace {
 
-    engine::World world;
+// The systems and resources the drive needs, as the program sets them up.
+void SetUpWorld(engine::World& world) {
     world.setFixedFrameTime(kFrame);
     world.AddSystem<engine::PhysicsWorld>();
     world.AddSystem<engine::InputSystem>(world);
@@ -128,43 +119,32 @@ StuntTestResult RunStuntTest(int car, bool swipe) {
     engine::RegisterRigidbodyRewind();
     content::RegisterCarResources(world);
     world.RegisterScene(2, "OpenWorld", [](engine::World&) {});
-    DriveScene drive;
-    {
-        engine::BuildScope scope;
-        BuildStrip();
-        drive = BuildDriveGameplay(world);
-    }
-    world.RunFrames(60);  // onto the springs
-    SelectCar* spawner = drive.controllers.spawner.get();
-    auto* controller = spawner ? spawner->currentCar.get() : nullptr;
-    tricks* scorer = drive.stunts.tricks.get();
-    if (!controller || !scorer || !drive.stunts.swipes) {
-        engine::Debug::LogError("stunt-test: the drive has no car to drive");
-        return r;
-    }
-    // Driven here, not by the on-screen pedals.
-    controller->AIController = true;
-    engine::Transform& body = controller->transform();
-    engine::Rigidbody* rigid = controller->GetComponent<engine::Rigidbody>();
+}
+
+// Down the strip at speed, off the ramp and (with `swipe`) a swipe down in the
+// air; fills in the flight's tricks and air time once the car is down.
+void FlyOffTheRamp(engine::World& world, const DriveScene& drive,
+                   engine::RCC_CarControllerV3& controller, bool swipe, StuntTestResult& r) {
+    engine::Transform& body = controller.transform();
+    engine::Rigidbody* rigid = controller.GetComponent<engine::Rigidbody>();
     const float restY = body.position().y;
     const float rampLength = city::RampData{}.length;
-
     bool flying = false, swiped = false;
     float air = 0;
     for (float t = 0; t < 60; t += kFrame) {
         Vec3 p = body.position();
         bool onRamp = p.z > kRampAt - 30 && p.z < kRampAt + 20;
-        if (!flying && !r.landed) {
+        if (!flying) {
             Vec3 nose = body.forward();
-            controller->steerInput =
+            controller.steerInput =
                 onRamp ? 0 : engine::Clamp(-p.x * 0.08f - std::atan2(nose.x, nose.z) * 2, -1, 1);
-            controller->gasInput = controller->speed < kTakeOffKmh ? 1.0f : 0.3f;
+            controller.gasInput = controller.speed < kTakeOffKmh ? 1.0f : 0.3f;
         } else {
-            controller->gasInput = controller->steerInput = 0;
+            controller.gasInput = controller.steerInput = 0;
         }
         world.Frame();
         // Off the lip (a wheel skipping on the ramp's foot is no jump).
-        bool airborne = controller->groundedAll && p.z > kRampAt + rampLength * 0.8f;
+        bool airborne = controller.groundedAll && p.z > kRampAt + rampLength * 0.8f;
         if (airborne) {
             flying = true;
             air += engine::Time::deltaTime();
@@ -180,16 +160,48 @@ StuntTestResult RunStuntTest(int car, bool swipe) {
             flying = false;  // the wheels skipped off the lip and came back: not the jump yet
             air = 0;
         } else if (flying) {
-            flying = false;
             r.landed = true;
             r.airtime = air;
-            r.tricks = scorer->flightTricks();
-            break;
+            r.tricks = drive.stunts.tricks->flightTricks();
+            return;
         }
-        if (p.z > kRampAt + 400) break;
+        if (p.z > kRampAt + 400) return;
     }
+}
+
+}  // namespace
+
+StuntTestResult RunStuntTest(int car, bool swipe) {
+    StuntTestResult r;
+    r.car = car;
+    ScratchStore scratch;
+    RunState::Reset();
+    Config::car = car;
+    Config::freeRide = true;
+    Config::multiplayer = false;
+    Config::mapNumber = 0;
+    Config::wasPreview = true;
+    engine::PlayerPrefs::SetInt(Keys::Tutorial, 1);
+
+    engine::World world;
+    SetUpWorld(world);
+    DriveScene drive;
+    {
+        engine::BuildScope scope;
+        BuildStrip();
+        drive = BuildDriveGameplay(world);
+    }
+    world.RunFrames(60);  // onto the springs
+    SelectCar* spawner = drive.controllers.spawner.get();
+    auto* controller = spawner ? spawner->currentCar.get() : nullptr;
+    if (!controller || !drive.stunts.tricks || !drive.stunts.swipes) {
+        engine::Debug::LogError("stunt-test: the drive has no car to drive");
+        return r;
+    }
+    controller->AIController = true;  // driven here, not by the on-screen pedals
+    FlyOffTheRamp(world, drive, *controller, swipe, r);
     world.RunFrames(150);  // the landing's payouts; the car settles on its springs (or roof)
-    r.upright = r.landed && Dot(body.up(), Vec3::up()) > 0.9f;
+    r.upright = r.landed && Dot(controller->transform().up(), Vec3::up()) > 0.9f;
     r.coins = engine::PlayerPrefs::GetCount(Keys::coins, 0);
     return r;
 }
