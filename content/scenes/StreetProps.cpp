@@ -106,7 +106,7 @@ GameObject* Shelter(engine::Transform& parent, Vec3 at, engine::Color metal, eng
     return top;
 }
 
-// A figure in a zombie costume by the kiosk, shuffling on the spot (the walk, going nowhere).
+// A street figure by the kiosk, shuffling on the spot (the walk, going nowhere).
 GameObject* Zombie(engine::Transform& parent, Vec3 at, float yaw) {
     GameObject* figure = GameObject::Create("StreetZombie", &parent);
     figure->transform().setLocalPosition(at);

@@ -3,7 +3,7 @@
 // wheel turning on its stand with lanterns that hang level, a spinning sign on
 // a pole and a blinking lamp, a stack of crates (one merged mesh), cones a car
 // knocks over that stand up again later, a shelter whose roof goes while the
-// player is under it and a figure in a zombie costume shuffling on the spot.
+// player is under it and a street figure shuffling on the spot.
 // By the sea: the sound of the surf along the shore, the water's rocking and
 // the canal's current, and a shadow on the water under a car flying off the
 // stunt pier. On the horizon: hills that only the sky camera draws.
