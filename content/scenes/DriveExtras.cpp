@@ -42,6 +42,9 @@ void PlaceCityExtras(engine::World&, DriveScene& scene) {
     // facing along the road; the props stand on the pavement around it.
     scene.extras.hover = BuildHoverStop(scene, BesideSpawn(level, 0, 40, 7.5f), yaw - 90);
     BuildStreetProps(BesideSpawn(level, 0, 56, 7.5f), yaw);
+    // The motorbike and the quad stand on the pavement past the props, facing along the road.
+    scene.extras.motorbike = BuildBikeStop(scene, true, BesideSpawn(level, 0, 68, 7.5f), yaw - 90);
+    scene.extras.quad = BuildBikeStop(scene, false, BesideSpawn(level, 0, 76, 7.5f), yaw - 90);
 }
 
 }  // namespace scenes
