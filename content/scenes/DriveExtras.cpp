@@ -5,6 +5,7 @@
 #include "content/scenes/DriveScene.h"
 #include "content/scenes/SoundScreens.h"
 #include "content/scenes/StreetProps.h"
+#include "game/core/Config.h"
 
 namespace scenes {
 namespace {
@@ -42,7 +43,9 @@ void PlaceCityExtras(engine::World&, DriveScene& scene) {
     // facing along the road; the props stand on the pavement around it.
     scene.extras.hover = BuildHoverStop(scene, BesideSpawn(level, 0, 40, 7.5f), yaw - 90);
     BuildStreetProps(BesideSpawn(level, 0, 56, 7.5f), yaw);
-    // The motorbike and the quad stand on the pavement past the props, facing along the road.
+    // The motorbike and the quad stand on the pavement past the props, facing along the road;
+    // not in a carousel level, whose race may pass there.
+    if (Config::multiplayer) return;
     scene.extras.motorbike = BuildBikeStop(scene, true, BesideSpawn(level, 0, 68, 7.5f), yaw - 90);
     scene.extras.quad = BuildBikeStop(scene, false, BesideSpawn(level, 0, 76, 7.5f), yaw - 90);
 }
