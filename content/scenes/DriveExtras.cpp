@@ -7,6 +7,7 @@
 #include "content/scenes/StreetProps.h"
 #include "engine/render/Camera.h"
 #include "game/drive/PlayerOrbitCamera.h"
+#include "game/core/Config.h"
 
 namespace scenes {
 namespace {
@@ -60,6 +61,11 @@ void PlaceCityExtras(engine::World&, DriveScene& scene) {
                     {w.volume.size.x + shoreWidth, 14, w.volume.size.z}};
         BuildHarbourProps(shore, w.surfaceY, 2.5f);
     }
+    // The motorbike and the quad stand on the pavement past the props, facing along the road;
+    // not in a carousel level, whose race may pass there.
+    if (Config::multiplayer) return;
+    scene.extras.motorbike = BuildBikeStop(scene, true, BesideSpawn(level, 0, 68, 7.5f), yaw - 90);
+    scene.extras.quad = BuildBikeStop(scene, false, BesideSpawn(level, 0, 76, 7.5f), yaw - 90);
 }
 
 }  // namespace scenes
