@@ -145,15 +145,6 @@ void Paint(MeshData& mesh, Color c) {
     ++mesh.version;
 }
 
-GameObject* CreatePrimitive(PrimitiveType type, std::string name, Transform& parent,
-                            Vec3 localPosition, Vec3 localScale, Color color, Quat localRotation) {
-    GameObject* go = CreatePrimitive(type, std::move(name), Material::Create(color), &parent);
-    go->transform().setLocalPosition(localPosition);
-    go->transform().setLocalRotation(localRotation);
-    go->transform().setLocalScale(localScale);
-    return go;
-}
-
 }  // namespace engine::primitives
 
 namespace engine {
@@ -166,6 +157,15 @@ GameObject* CreatePrimitive(PrimitiveType type, std::string name, MaterialPtr ma
     go->AddComponent<MeshFilter>()->mesh = primitives::Make(type);
     auto* renderer = go->AddComponent<MeshRenderer>();
     renderer->materials = {material ? material : Material::Create()};
+    return go;
+}
+
+GameObject* CreatePrimitive(PrimitiveType type, std::string name, Transform& parent,
+                            Vec3 localPosition, Vec3 localScale, Color color, Quat localRotation) {
+    GameObject* go = CreatePrimitive(type, std::move(name), Material::Create(color), &parent);
+    go->transform().setLocalPosition(localPosition);
+    go->transform().setLocalRotation(localRotation);
+    go->transform().setLocalScale(localScale);
     return go;
 }
 
