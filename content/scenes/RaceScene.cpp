@@ -223,7 +223,9 @@ RaceLevelScene BuildRaceLevel(const DriveScene& drive, const city::WaypointChain
             races::TuneOpponent(d, countdown);
             d.WinScore = winScore;
         };
-        l.tunePlayerSeat = races::TunePlayerSeatDriver;
+        l.tunePlayerSeat = [insideLine = plan.insideLine](TorviAI& d) {
+            races::TunePlayerSeatDriver(d, insideLine);
+        };
     });
     engine::Debug::Log("Level " + std::to_string(plan.level) + ": " + races::TaskName(plan.task) +
                        " on " + chain.name + ", " + std::to_string(plan.laps) + " lap(s) of " +
@@ -240,9 +242,10 @@ void BuildCarouselLevel(const DriveScene& drive, const city::LevelData& level) {
         return;
     }
     const city::WaypointChainData& chain = level.waypointChains[track];
-    BuildRaceLevel(
-        drive, chain,
-        races::PlanLevel(Config::mapNumber, Config::mapMode, tracks, races::LapLength(chain)));
+    races::LevelPlan plan =
+        races::PlanLevel(Config::mapNumber, Config::mapMode, tracks, races::LapLength(chain));
+    plan.insideLine = races::InsideLine(chain, level.roads);
+    BuildRaceLevel(drive, chain, plan);
 }
 
 }  // namespace scenes
