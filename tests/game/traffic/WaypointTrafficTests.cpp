@@ -13,7 +13,9 @@
 #include "game/racing/Waypoint.h"
 #include "game/racing/Waypoints_Holder.h"
 #include "game/traffic/AIChecker.h"
+#include "game/traffic/AIChecks.h"
 #include "game/traffic/CarAIControl.h"
+#include "game/traffic/DumpAway.h"
 #include "game/traffic/InstDestroyTraffic.h"
 #include "game/traffic/SetTrafic.h"
 #include "game/traffic/TorviFastTraffic.h"
@@ -332,4 +334,31 @@ TEST_F(WaypointTrafficTest, AKnownPathPicksItsBranchesInOrderAndLoops) {
     }
     EXPECT_EQ(taken, (std::vector<Waypoints_Holder*>{&Holder(1), &Holder(0), &Holder(1)}));
     EXPECT_TRUE(car.KnowPath);
+}
+
+TEST_F(WaypointTrafficTest, GoalPointsNeverGiveTheirOwnPlaceAndNearestIsOnTheGround) {
+    AIChecks* checks = nullptr;
+    {
+        engine::BuildScope scope;
+        GameObject* root = GameObject::Create("Goals");
+        checks = root->AddComponent<AIChecks>();
+        checks->nextId = root;
+        for (Vec3 p : {Vec3{10, 0, 0}, Vec3{0, 0, 30}, Vec3{-40, 0, 0}}) {
+            GameObject* g = GameObject::Create("Goal", &root->transform());
+            g->transform().setPosition(p);
+        }
+    }
+    ASSERT_EQ(checks->allPos.size(), 4u);
+    // Nearest on the ground plane: the height of the last goal does not count.
+    EXPECT_EQ(checks->getGoal(1, {0, 500, 25}), (Vec3{0, 0, 30}));
+    for (int i = 0; i < 20; ++i) EXPECT_NE(checks->getGoal(0, {}), (Vec3{0, 0, 0}));
+}
+
+TEST_F(WaypointTrafficTest, OutsideAMissionAKnockAwayScriptRemovesItself) {
+    Build({Rectangle()}, 6, false);
+    TrafficCar& car = SpawnAt(2);
+    car.gameObject().AddComponent<DumpAway>();
+    Frame();
+    DumpAway* knock = car.GetComponent<DumpAway>();
+    EXPECT_TRUE(!knock || knock->destroyRequested());
 }
