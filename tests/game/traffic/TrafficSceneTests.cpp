@@ -21,7 +21,11 @@
 #include "game/drive/SelectCar.h"
 #include "game/drive/carID.h"
 #include "game/menus/MainMenu.h"
+#include "game/racing/Waypoints_Holder.h"
 #include "game/run/RunState.h"
+#include "game/traffic/InstDestroyTraffic.h"
+#include "game/traffic/TorviFastTraffic.h"
+#include "game/traffic/TrafficCar.h"
 #include "game/traffic/TrafficSignal.h"
 #include "tests/game/traffic/TrafficFixture.h"
 
@@ -240,6 +244,35 @@ TEST_F(OpenWorldTrafficTest, TrafficComingUpBehindTheStandingPlayerStopsAndHonks
     EXPECT_GT(gap, 4.0f) << "it stops short of the car";
     EXPECT_LE(gap, 10.5f);
     EXPECT_GT(manager->stats.hornsPlayed, hornsBefore) << "and honks";
+}
+
+// The waypoint traffic comes round the city's loops near the camera: the district's
+// loop is a block east of the first spawn.
+TEST_F(OpenWorldTrafficTest, WaypointCarsDriveTheLoopNearTheCameraAndLaneTrafficWatchesThem) {
+    auto* waypoints = world().FindObjectOfType<TorviFastTraffic>();
+    ASSERT_NE(waypoints, nullptr);
+    EXPECT_EQ(waypoints->wayholders.size(), city::CityLevel().waypointChains.size());
+    RunSeconds(6);
+    std::vector<TrafficCar*> cars = world().FindObjectsOfType<TrafficCar>();
+    ASSERT_FALSE(cars.empty());
+    EXPECT_EQ(waypoints->countCars, int(cars.size()));
+    EXPECT_LE(waypoints->countCars, waypoints->maxCount);
+    const engine::Vec3 camera = waypoints->PlayerCamera->transform().position();
+    std::vector<std::pair<engine::Ref<GameObject>, engine::Vec3>> before;
+    for (TrafficCar* car : cars) {
+        EXPECT_LT((car->transform().position() - camera).length(), waypoints->hideDistance);
+        EXPECT_NE(std::find_if(manager->TrafficMonitoredTransforms.begin(),
+                               manager->TrafficMonitoredTransforms.end(),
+                               [&](const auto& t) { return t.get() == &car->gameObject(); }),
+                  manager->TrafficMonitoredTransforms.end())
+            << "lane traffic stops behind it as behind the player";
+        before.emplace_back(&car->gameObject(), car->transform().position());
+    }
+    RunSeconds(3);
+    float farthest = 0;
+    for (const auto& [car, at] : before)
+        if (car) farthest = std::max(farthest, (car->transform().position() - at).length());
+    EXPECT_GT(farthest, 10.0f) << "they drive along their loop";
 }
 
 // What a far-away camera would not make out is left out: a junction's signal heads
