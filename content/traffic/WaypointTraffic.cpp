@@ -23,7 +23,7 @@
 #include "game/traffic/TrafficCar.h"
 #include "game/traffic/TrafficLayers.h"
 #include "game/traffic/checkerBox.h"
-#include "game/traffic/globalChangeName.h"
+#include "game/props/globalChangeName.h"
 #include "game/traffic/shaderAlpha.h"
 #include "game/traffic/wayDiabler.h"
 
