@@ -261,8 +261,10 @@ void BuildDriveScene(engine::World& world) {
     // The city's lane traffic: its lanes, traffic cars and junction lights.
     if (auto* lanes = world.FindObjectOfType<TrafficLaneManager>(true))
         traffic::ConfigureLaneTraffic(*lanes, world, city::CityLevel());
-    // Cars that come round the city's waypoint loops near the camera.
-    if (engine::RCC_Camera* chase = s.cameras.chase.get())
+    // Cars that come round the city's waypoint loops near the camera; a carousel
+    // level (a race, a timed task) has its own opponents on those loops.
+    engine::RCC_Camera* chase = s.cameras.chase.get();
+    if (chase && !Config::multiplayer)
         traffic::BuildWaypointTraffic(world, city::CityLevel(), &chase->gameObject());
 }
 

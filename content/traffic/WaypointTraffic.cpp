@@ -14,6 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/vehicle/RCC_CarControllerV3.h"
+#include "game/props/globalChangeName.h"
 #include "game/racing/Waypoint.h"
 #include "game/racing/Waypoints_Holder.h"
 #include "game/traffic/AIChecker.h"
@@ -23,7 +24,6 @@
 #include "game/traffic/TrafficCar.h"
 #include "game/traffic/TrafficLayers.h"
 #include "game/traffic/checkerBox.h"
-#include "game/props/globalChangeName.h"
 #include "game/traffic/shaderAlpha.h"
 #include "game/traffic/wayDiabler.h"
 
@@ -62,10 +62,14 @@ GameObject* BuildWaypointCar(int index) {
     });
     auto* spawnBlock = blocker->AddComponent<wayDiabler>();
 
-    GameObject* sensor = Child(root, "frontSensor", {0, 0.8f, halfLength + 3.0f});
+    // From just past the bumper to a stopping distance at cruise ahead: a car that
+    // comes up behind one standing on its loop stops short of it.
+    constexpr float kSensorReach = 12;  // m
+    GameObject* sensor =
+        Child(root, "frontSensor", {0, 0.8f, halfLength + 0.5f + kSensorReach * 0.5f});
     sensor->setLayer(kCarSensorLayer);
     sensor->AddComponent<engine::BoxCollider>([&](engine::BoxCollider& c) {
-        c.size = {spec.bodySize.x + 0.4f, 1.4f, 5.0f};
+        c.size = {spec.bodySize.x + 0.4f, 1.4f, kSensorReach};
         c.isTrigger = true;
     });
     auto* beep = root->AddComponent<engine::AudioSource>(

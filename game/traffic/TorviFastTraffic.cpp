@@ -5,6 +5,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/vehicle/RCC_Camera.h"
+#include "engine/vehicle/RCC_CarControllerV3.h"
 #include "game/racing/Waypoint.h"
 #include "game/racing/Waypoints_Holder.h"
 #include "game/traffic/InstDestroyTraffic.h"
@@ -30,9 +32,42 @@ void TorviFastTraffic::Awake() {
 }
 
 void TorviFastTraffic::Update() {
+    respawnStep();
     spawnStep();
     checkerStep();
     testSpawnStep();
+}
+
+GameObject* TorviFastTraffic::playerCar() const {
+    if (GameObject* p = player.get()) return p;
+    GameObject* camera = PlayerCamera.get();
+    auto* chase = camera ? camera->GetComponent<engine::RCC_Camera>() : nullptr;
+    engine::RCC_CarControllerV3* car = chase ? chase->playerCar.get() : nullptr;
+    return car ? &car->gameObject() : nullptr;
+}
+
+bool TorviFastTraffic::nearPlayer(Vec3 at) const {
+    GameObject* car = playerCar();
+    return car && (car->transform().position() - at).length() < clearRadius;
+}
+
+void TorviFastTraffic::respawnStep() {
+    GameObject* car = playerCar();
+    if (!car) {
+        lastCar_ = nullptr;
+        return;
+    }
+    const Vec3 at = car->transform().position();
+    const bool jumped = lastCar_.get() == car && (at - lastCarAt_).length() > respawnJump;
+    lastCar_ = car;
+    lastCarAt_ = at;
+    if (!jumped) return;
+    for (InstDestroyTraffic* other : world().FindObjectsOfType<InstDestroyTraffic>())
+        if (other->trafficManager.get() == this && nearPlayer(other->transform().position()))
+            other->Remove();
+    // The checkers go round the new place now rather than at their next move.
+    repiatNow = 0;
+    canSpawn = false;
 }
 
 void TorviFastTraffic::checkerStep() {
@@ -72,6 +107,7 @@ void TorviFastTraffic::spawnStep() {
     for (const auto& checker : posCheckers) {
         if (!checker || !checker->SpawnPoint) continue;
         if (aiCarInst.empty()) break;
+        if (nearPlayer(checker->SpawnPoint->transform().position())) continue;
         const int car = engine::Random::Range(0, int(aiCarInst.size()));
         InstantiateAiCar(car, checker->nholder - 1, checker->nWay - 1);
     }

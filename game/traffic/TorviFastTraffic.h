@@ -40,6 +40,15 @@ public:
     bool SimpleSpawnMode = true;
     engine::Vec3 addY{0, 0.5f, 0};
 
+    // The car the player drives (when unset, the car the chase camera follows).
+    // Nothing spawns within clearRadius of it, and when it is put down somewhere
+    // else (a respawn, a way out of the water: a jump of more than respawnJump in
+    // one frame) the waypoint cars within clearRadius of its new place go at once,
+    // so that none drives into it there.
+    engine::Ref<engine::GameObject> player;
+    float clearRadius = 40;  // m
+    float respawnJump = 15;  // m in one frame
+
     static constexpr float kParked = -5555;
 
     void Awake() override;
@@ -52,5 +61,10 @@ private:
     void spawnStep();
     void checkerStep();
     void testSpawnStep();
+    void respawnStep();
+    engine::GameObject* playerCar() const;
+    bool nearPlayer(engine::Vec3 at) const;
     bool parked_ = false;
+    engine::Ref<engine::GameObject> lastCar_;
+    engine::Vec3 lastCarAt_;
 };

@@ -4,16 +4,16 @@
 
 #include <set>
 
-#include "content/city/CityLevel.h"
 #include "content/cars/CarDetail.h"
+#include "content/city/CityLevel.h"
 #include "content/city/RoadIndex.h"
 #include "content/scenes/Scenes.h"
 #include "content/traffic/TrafficNetwork.h"
 #include "engine/audio/AudioClips.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LODGroup.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/input/InputSystem.h"
 #include "engine/rewind/RigidbodyRewindBody.h"
 #include "engine/vehicle/RCC_CarControllerV3.h"
 #include "game/core/Config.h"
@@ -94,14 +94,31 @@ protected:
         engine::AudioClips::RegisterGeneratedSounds();
         scenes::RegisterScenes(world());
         Config::freeRide = true;
+        BeforeLoad();
         world().LoadScene(2);
         RunFrames(3);
         spawner = GameObject::Find("MoveOn")->GetComponent<SelectCar>();
         manager = TrafficLaneManager::Instance.get();
     }
 
+    // How the drive was started, for a fixture of its own.
+    virtual void BeforeLoad() {}
+
     SelectCar* spawner = nullptr;
     TrafficLaneManager* manager = nullptr;
+};
+
+// A level of the carousel, as its card's PLAY starts it.
+class CarouselLevelTrafficTest : public OpenWorldTrafficTest {
+protected:
+    void BeforeLoad() override {
+        Config::multiplayer = true;
+        Config::mapNumber = 1;
+    }
+    void TearDown() override {
+        OpenWorldTrafficTest::TearDown();
+        RunState::Reset();
+    }
 };
 
 }  // namespace
@@ -273,6 +290,12 @@ TEST_F(OpenWorldTrafficTest, WaypointCarsDriveTheLoopNearTheCameraAndLaneTraffic
     for (const auto& [car, at] : before)
         if (car) farthest = std::max(farthest, (car->transform().position() - at).length());
     EXPECT_GT(farthest, 10.0f) << "they drive along their loop";
+}
+
+TEST_F(CarouselLevelTrafficTest, ALevelOfTheCarouselHasNoWaypointTrafficOnItsLoops) {
+    EXPECT_EQ(world().FindObjectOfType<TorviFastTraffic>(true), nullptr)
+        << "races and timed tasks have their own opponents on the loops";
+    EXPECT_EQ(GameObject::Find("WaypointTraffic"), nullptr);
 }
 
 // What a far-away camera would not make out is left out: a junction's signal heads

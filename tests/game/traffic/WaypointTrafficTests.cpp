@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "content/cars/CarResources.h"
+#include "content/cars/ParkedCar.h"
 #include "content/traffic/WaypointTraffic.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
@@ -95,6 +96,19 @@ protected:
                 c->GetComponent<InstDestroyTraffic>()->SP.get() == &Point(index).gameObject())
                 return *c;
         return *cars.back();
+    }
+
+    // A car standing on its parking brake on layer 8, as the player's own car or a
+    // parked car the player drives; the spawner takes it for the player's car.
+    GameObject& PlayersCar(Vec3 at, float yaw) {
+        GameObject* car = nullptr;
+        {
+            engine::BuildScope scope;
+            car = world().Instantiate("car0", at, Quat::Euler(0, yaw, 0));
+            content::ParkCar(*car, nullptr);
+        }
+        if (spawner) spawner->player = car;
+        return *car;
     }
 
     GameObject* camera = nullptr;
@@ -256,6 +270,51 @@ TEST_F(WaypointTrafficTest, TurningWaypointSpawningOffParksTheCheckersAndRemoves
     for (const auto& w : Holder().waypoints)
         EXPECT_FALSE(w->disabledForSpawn)
             << "the spawn blockers let " << w->gameObject().name() << " go";
+}
+
+TEST_F(WaypointTrafficTest, ACarComingUpBehindACarStandingOnItsChainStopsShortOfIt) {
+    Build({Rectangle()}, 6, false);
+    GameObject& standing = PlayersCar({-100, 0.6f, -20}, 90);
+    RunSeconds(0.5f);
+    const Vec3 parkedAt = standing.transform().position();
+    TrafficCar& car = SpawnAt(2);  // 80 m behind it, at cruise by the time it gets there
+    RunSeconds(12);
+    EXPECT_LT((standing.transform().position() - parkedAt).length(), 0.2f)
+        << "the standing car was pushed";
+    EXPECT_FALSE(car.aiControl->driving) << "it waits behind";
+    EXPECT_GT(car.transform().position().x, -125) << "it came up behind";
+}
+
+TEST_F(WaypointTrafficTest, NothingSpawnsWithinTheClearRadiusOfThePlayersCar) {
+    Build({Rectangle()});
+    spawner->clearRadius = 50;  // the whole of the east checker (x 70..150) from x 110
+    PlayersCar({110, 0.6f, 20}, -90);
+    RunSeconds(5);
+    ASSERT_GT(spawner->countCars, 0) << "the west checker still spawns";
+    for (TrafficCar* c : Cars()) {
+        const Vec3 spawnedAt = c->GetComponent<InstDestroyTraffic>()->SP->transform().position();
+        EXPECT_GT((spawnedAt - Vec3{110, 0, 20}).length(), spawner->clearRadius)
+            << "spawned next to the player's car";
+    }
+}
+
+TEST_F(WaypointTrafficTest, APlayersCarPutDownAmongWaypointCarsClearsThemRoundItsNewPlace) {
+    Build({Rectangle()}, 3, false);
+    const engine::Ref<GameObject> a(&SpawnAt(2).gameObject());   // x -180
+    const engine::Ref<GameObject> b(&SpawnAt(5).gameObject());   // x -150
+    const engine::Ref<GameObject> c(&SpawnAt(30).gameObject());  // x 100
+    GameObject& mine = PlayersCar({100, 0.6f, -5}, 0);
+    spawner->setEnabled(true);
+    RunFrames(3);
+    EXPECT_TRUE(c) << "standing near a car is no reason to take it away";
+    // Out of the water at an exit on the loop, between the two other cars.
+    mine.transform().setPosition({-165, 0.6f, -20});
+    Frame();
+    EXPECT_FALSE(a);
+    EXPECT_FALSE(b);
+    EXPECT_TRUE(c) << "a car far from the new place stays";
+    EXPECT_EQ(spawner->countCars, 1);
+    EXPECT_FALSE(Point(2).disabledForSpawn) << "its spawn blocker let the point go";
 }
 
 TEST_F(WaypointTrafficTest, ACheckerForgetsItsDrawOnTheMoveAndStopsWhenItsListIsGone) {
