@@ -160,6 +160,7 @@ DriveControlsHud BuildDriveControlsHud(const DriveScene& s, engine::RCC_MobileBu
         return spawner ? spawner->currentCar.get() : nullptr;
     };
     out.speedPanel = panel;
+    out.fuel = BuildFuelGauge(s);
     // The speed read-out sits in the speedometer, over its face.
     if (auto* hud = s.driving.carUI->GetComponent<DriveHud>(); hud && hud->speedText) {
         hud->speedText->transform().SetParent(speedo->transform().parent(), false);

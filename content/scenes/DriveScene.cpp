@@ -232,6 +232,7 @@ void WireDriveScene(engine::World& world, const DriveScene& scene) {
     wireSpawner(scene);
     StartAtMapDistrict(world.activeScene().buildIndex, *scene.controllers.spawner);
     wireWater(world, scene);
+    WireFuel(scene);
     WireDriveEffects(scene);
 }
 

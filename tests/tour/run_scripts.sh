@@ -5,7 +5,9 @@
 #   reload_volumes  RELOAD from the pause panel, then pause and resume: the saved
 #                   volumes are unchanged and the sound is back;
 #   water_basin1/2  a parked car driven into each of the two basins comes out at the
-#                   exit point nearest to where it was in the water, twice in a row.
+#                   exit point nearest to where it was in the water, twice in a row;
+#   refuel          a drive on 3 litres: the refuel screen opens, its go button
+#                   refills the tank to 120 and the car drives on.
 # The water scripts are timed keys for the generated city as it is laid out now
 # (spawn points, parked cars and basins); a new layout needs new timings.
 set -euo pipefail
@@ -71,3 +73,15 @@ print("  out at", ", ".join(point for _, point, *_ in lines), "the nearest exits
 PY
     echo "water basin $basin ok"
 done
+
+play refuel 600 --scene 2 --prefs-set fuel=float:3
+python3 - "$work/refuel.json" <<'PY'
+import json, math, sys
+s = json.load(open(sys.argv[1]))
+fuel, car = s["config"]["fuelNow"], s["car"]
+# Refilled to 120 at GO, then about 3 s of driving at 1.5 a second of play.
+assert 110 < fuel <= 120, f"the tank holds {fuel} after the refuel"
+assert car and all(v is not None and math.isfinite(v) for v in car["position"]), f"car: {car}"
+assert car["speedKmh"] > 20, f"the car does not drive on after the refuel: {car}"
+PY
+echo "refuel ok"
