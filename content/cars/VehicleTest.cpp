@@ -6,9 +6,9 @@
 
 #include "content/cars/CarResources.h"
 #include "content/cars/CarSpec.h"
+#include "content/cars/StripRun.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/RCC_CarControllerV3.h"
 
@@ -51,69 +51,31 @@ TestRamp TestStripRamp() {
 
 namespace {
 
-class Run {
+class Run : public StripRun {
 public:
-    Run(int car, float lane, float step = kStep) : step_(step) {
-        world_.setFixedFrameTime(step);
-        world_.clock().fixedDeltaTime = step;
-        world_.AddSystem<engine::PhysicsWorld>();
-        RegisterCarResources(world_);
-        BuildTestStrip();
+    Run(int car, float lane, float step = kStep) : StripRun(lane, step) {
+        RegisterCarResources(world());
         std::string name = "car" + std::to_string(car);
-        GameObject* go = world_.Instantiate(name, {lane, 0.45f, 0}, {});
+        GameObject* go = world().Instantiate(name, {lane, 0.45f, 0}, {});
         car_ = go->GetComponent<RCC_CarControllerV3>();
-        body_ = go->GetComponent<engine::Rigidbody>();
-        lane_ = lane;
-        Settle();
+        Follow(car_->transform(), *go->GetComponent<engine::Rigidbody>());
+        for (float t = 0; t < 1.0f; t += step) world().Frame();  // onto the springs
     }
 
     RCC_CarControllerV3& car() { return *car_; }
-    engine::Rigidbody& body() { return *body_; }
     // One frame with lane keeping: steer back toward the lane and along +z.
     void Drive(float gas, float brake = 0, bool keepLane = true) {
-        if (keepLane) {
-            float offset = car_->transform().position().x - lane_;
-            car_->steerInput = engine::Clamp(-offset * 0.08f - heading() * 2.0f, -1, 1);
-        }
+        if (keepLane) car_->steerInput = laneSteer();
         car_->gasInput = gas;
         car_->brakeInput = brake;
         Frame();
     }
-    void Frame() {
-        float before = heading();
-        world_.Frame();
-        time_ += step_;
-        turned_ += engine::DeltaAngle(before * engine::kRad2Deg, heading() * engine::kRad2Deg);
-        if (car_->transform().up().y < 0.5f) upright_ = false;
-    }
-    // Heading about the vertical, radians, 0 along +z.
-    float heading() const {
-        Vec3 fwd = car_->transform().forward();
-        return std::atan2(fwd.x, fwd.z);
-    }
-    float time() const { return time_; }
-    float turned() const { return turned_; }  // degrees of heading change so far, signed
-    float groundSpeed() const {               // km/h over the ground, whatever the heading
-        Vec3 v = body_->velocity();
-        return std::hypot(v.x, v.z) * 3.6f;
-    }
-    bool upright() const { return upright_; }
     void AccelerateTo(float kmh, float limit = 30) {
-        while (car_->speed < kmh && time_ < limit) Drive(1);
+        while (car_->speed < kmh && time() < limit) Drive(1);
     }
 
 private:
-    void Settle() {
-        for (float t = 0; t < 1.0f; t += step_) world_.Frame();  // onto the springs
-    }
-
-    float step_;
-    engine::World world_;
     RCC_CarControllerV3* car_ = nullptr;
-    engine::Rigidbody* body_ = nullptr;
-    float lane_ = 0;
-    float time_ = 0, turned_ = 0;
-    bool upright_ = true;
 };
 
 void MeasureAcceleration(int car, VehicleTestResult& r) {

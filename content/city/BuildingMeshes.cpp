@@ -111,127 +111,199 @@ void Bands(MeshBuilder& b, Vec3 base, float radius, float height, int bands, Col
     }
 }
 
+// Where a landmark stands and which way it faces, as its drawers read it.
+struct LandmarkSite {
+    Vec3 p;           // the foot
+    float yaw;        // degrees
+    float r;          // the same in radians
+    Vec3 fwd, right;  // the facing and its right hand
+    Vec3 f;           // the footprint's size
+};
+
+void Spire(MeshBuilder& b, const LandmarkSite& s) {
+    const auto& [p, yaw, r, fwd, right, f] = s;
+    Color glass{0.35f, 0.48f, 0.62f}, frame{0.75f, 0.78f, 0.8f};
+    float y = 0, w = f.x;
+    for (int tier = 0; tier < 4; ++tier) {
+        float h = f.y * (tier == 0 ? 0.35f : 0.17f);
+        BandedWalls(b, p + Vec3{0, y, 0}, {w, h, w}, yaw, frame, glass, 4.0f, 0.25f);
+        y += h;
+        b.Flat(p.x - w / 2, p.z - w / 2, p.x + w / 2, p.z + w / 2, p.y + y, frame);
+        w *= 0.78f;
+    }
+    b.Cylinder(p + Vec3{0, y, 0}, 1.2f, f.y - y, 6, frame, frame, 0.1f);
+}
+
+void CityHall(MeshBuilder& b, const LandmarkSite& s) {
+    const auto& [p, yaw, r, fwd, right, f] = s;
+    Color stone{0.86f, 0.82f, 0.72f};
+    b.Box(p + Vec3{0, 8, 0}, {f.x, 16, f.z}, yaw, stone);
+    for (int i = 0; i < 8; ++i)
+        b.Cylinder(p + fwd * (f.z / 2 + 3) + right * (-f.x / 2 + 4 + float(i) * (f.x - 8) / 7),
+                   0.9f, 12, 8, stone, stone);
+    b.Box(p + fwd * (f.z / 2 + 3) + Vec3{0, 12.5f, 0}, {f.x, 1, 7}, yaw, stone);
+    b.Cylinder(p + Vec3{0, 16, 0}, 11, 6, 12, stone, stone);
+    b.Cylinder(p + Vec3{0, 22, 0}, 11, 8, 12, {0.4f, 0.58f, 0.5f}, {0.4f, 0.58f, 0.5f}, 0.35f);
+}
+
+void Chimney(MeshBuilder& b, const LandmarkSite& s) {
+    const auto& [p, yaw, r, fwd, right, f] = s;
+    Bands(b, p, f.x / 2, f.y, 7, {0.85f, 0.85f, 0.85f}, {0.75f, 0.2f, 0.15f}, 0.7f);
+}
+
+void Tank(MeshBuilder& b, const LandmarkSite& s) {
+    const auto& [p, yaw, r, fwd, right, f] = s;
+    b.Cylinder(p, f.x / 2, f.y, 16, {0.82f, 0.82f, 0.8f}, {0.7f, 0.7f, 0.68f});
+    b.Cylinder(p + Vec3{0, f.y, 0}, f.x / 2, 2, 16, {0.7f, 0.7f, 0.68f}, {0.7f, 0.7f, 0.68f}, 0.6f);
+}
+
+void Crane(MeshBuilder& b, const LandmarkSite& s) {
+    const auto& [p, yaw, r, fwd, right, f] = s;
+    Color yellow{0.95f, 0.75f, 0.15f};
+    b.Box(p + Vec3{0, f.y / 2, 0}, {2.5f, f.y, 2.5f}, yaw, yellow);
+    b.Box(p + Vec3{0, f.y + 1, 0} + fwd * 14, {2, 2, 44}, yaw, yellow);
+    b.Box(p + Vec3{0, f.y + 1, 0} - fwd * 10, {4, 4, 6}, yaw, palette::kConcrete);
+    b.Box(p + Vec3{0, f.y + 3.5f, 0}, {1, 5, 1}, yaw, yellow);
+}
+
+void Gantry(MeshBuilder& b, const LandmarkSite& s) {
+    const auto& [p, yaw, r, fwd, right, f] = s;
+    Color red{0.75f, 0.2f, 0.15f};
+    for (float sx : {-1.0f, 1.0f})
+        for (float sz : {-1.0f, 1.0f})
+            b.Box(p + right * (sx * (f.x / 2 - 1)) + fwd * (sz * (f.z / 2 - 1)) +
+                      Vec3{0, f.y * 0.35f, 0},
+                  {1.5f, f.y * 0.7f, 1.5f}, yaw, red);
+    b.Box(p + Vec3{0, f.y * 0.72f, 0}, {f.x, 3, f.z}, yaw, red);
+    b.Box(p + Vec3{0, f.y * 0.8f, 0} + right * 14, {f.x + 34, 2, 3}, yaw, red);
+    b.Box(p + Vec3{0, f.y * 0.9f, 0}, {6, 5, 6}, yaw, {0.9f, 0.9f, 0.88f});
+}
+
+void Lighthouse(MeshBuilder& b, const LandmarkSite& s) {
+    const auto& [p, yaw, r, fwd, right, f] = s;
+    Bands(b, p, f.x / 2, f.y * 0.85f, 6, {0.95f, 0.95f, 0.95f}, {0.8f, 0.15f, 0.12f}, 0.75f);
+    b.Cylinder(p + Vec3{0, f.y * 0.85f, 0}, f.x * 0.3f, f.y * 0.1f, 8, {1.0f, 0.92f, 0.5f},
+               {0.3f, 0.3f, 0.3f});
+    b.Cylinder(p + Vec3{0, f.y * 0.95f, 0}, f.x * 0.34f, f.y * 0.05f, 8, {0.2f, 0.2f, 0.2f},
+               {0.2f, 0.2f, 0.2f}, 0.1f);
+}
+
+void Tower(MeshBuilder& b, const LandmarkSite& s) {
+    const auto& [p, yaw, r, fwd, right, f] = s;
+    Color steel{0.45f, 0.42f, 0.4f};
+    for (float sx : {-1.0f, 1.0f})
+        for (float sz : {-1.0f, 1.0f})
+            b.Box(p + Vec3{sx * (f.x / 2 - 0.6f), f.y * 0.42f, sz * (f.z / 2 - 0.6f)},
+                  {0.8f, f.y * 0.84f, 0.8f}, 0, steel);
+    b.Box(p + Vec3{0, f.y * 0.86f, 0}, {f.x + 2, 1, f.z + 2}, 0, {0.6f, 0.45f, 0.3f});
+    b.Box(p + Vec3{0, f.y * 0.93f, 0}, {f.x, 2.5f, f.z}, 0, {0.55f, 0.6f, 0.65f});
+    b.Prism(p + Vec3{0, f.y * 0.99f, 0},
+            {{-f.x / 2 - 1, -f.z / 2 - 1},
+             {f.x / 2 + 1, -f.z / 2 - 1},
+             {f.x / 2 + 1, f.z / 2 + 1},
+             {-f.x / 2 - 1, f.z / 2 + 1}},
+            3, {0.55f, 0.25f, 0.2f}, {0.55f, 0.25f, 0.2f}, 0);
+}
+
+void Mast(MeshBuilder& b, const LandmarkSite& s) {
+    const auto& [p, yaw, r, fwd, right, f] = s;
+    Bands(b, p, 1.6f, f.y, 8, {0.95f, 0.95f, 0.95f}, {0.85f, 0.15f, 0.12f}, 0.4f);
+}
+
+void Letters(MeshBuilder& b, const LandmarkSite& s) {
+    const auto& [p, yaw, r, fwd, right, f] = s;
+    // H I L L S in blocks, standing on the slope facing the city.
+    const Color white{0.96f, 0.96f, 0.94f};
+    const float cell = 4;
+    const char* rows[5] = {"X X XXX X   X   XXXX", "X X  X  X   X   X   ", "XXX  X  X   X   XXXX",
+                           "X X  X  X   X      X", "X X XXX XXX XXX XXXX"};
+    for (int row = 0; row < 5; ++row)
+        for (int col = 0; rows[row][col]; ++col)
+            if (rows[row][col] == 'X')
+                b.Box(p - right * (-38 + float(col) * cell) +
+                          Vec3{0, float(4 - row) * cell + cell / 2, 0},
+                      {cell, cell, 1.5f}, yaw, white);
+}
+
+void Mesa(MeshBuilder& b, const LandmarkSite& s) {
+    const auto& [p, yaw, r, fwd, right, f] = s;
+    std::vector<Vec2> outline;
+    for (int i = 0; i < 9; ++i) {
+        float a = 2 * engine::kPi * float(i) / 9 + r;
+        float rr = 0.5f * (0.85f + 0.15f * std::sin(float(i) * 2.7f));
+        outline.push_back({std::cos(a) * f.x * rr, std::sin(a) * f.z * rr});
+    }
+    b.Prism(p + Vec3{0, -1, 0}, outline, f.y * 0.7f + 1, palette::kRedRock, {0.78f, 0.55f, 0.38f},
+            0.82f);
+    for (Vec2& v : outline) v = v * 0.82f * 0.8f;
+    b.Prism(p + Vec3{0, f.y * 0.7f, 0}, outline, f.y * 0.3f, Darker(palette::kRedRock, 0.9f),
+            {0.78f, 0.55f, 0.38f}, 0.85f);
+}
+
+void Stands(MeshBuilder& b, const LandmarkSite& s) {
+    const auto& [p, yaw, r, fwd, right, f] = s;
+    for (int tier = 0; tier < 4; ++tier)
+        b.Box(p + fwd * (float(tier) * 2.5f - 4) + Vec3{0, 1 + float(tier) * 1.6f, 0},
+              {f.x, 2 + float(tier) * 3.2f, 2.6f}, yaw,
+              tier % 2 ? Color{0.85f, 0.25f, 0.2f} : Color{0.3f, 0.4f, 0.75f});
+    for (int i = 0; i < 6; ++i)
+        b.Box(p + right * (-f.x / 2 + f.x * float(i) / 5) + Vec3{0, 9, 4}, {0.4f, 18, 0.4f}, yaw,
+              palette::kMetal);
+}
+
+void WaterTower(MeshBuilder& b, const LandmarkSite& s) {
+    const auto& [p, yaw, r, fwd, right, f] = s;
+    for (float sx : {-1.0f, 1.0f})
+        for (float sz : {-1.0f, 1.0f})
+            b.Box(p + Vec3{sx * 3.5f, 9, sz * 3.5f}, {0.7f, 18, 0.7f}, 0, palette::kMetal);
+    b.Cylinder(p + Vec3{0, 18, 0}, 6, 8, 12, {0.6f, 0.75f, 0.8f}, {0.6f, 0.75f, 0.8f});
+    b.Cylinder(p + Vec3{0, 26, 0}, 6, 3, 12, {0.5f, 0.55f, 0.6f}, {0.5f, 0.55f, 0.6f}, 0.1f);
+}
+
+void Church(MeshBuilder& b, const LandmarkSite& s) {
+    const auto& [p, yaw, r, fwd, right, f] = s;
+    Color wall{0.9f, 0.87f, 0.8f}, roof{0.5f, 0.25f, 0.2f};
+    b.Box(p + Vec3{0, 6, -4}, {f.x * 0.8f, 12, f.z * 0.7f}, yaw, wall);
+    b.Gable(p + Vec3{0, 12, -4}, f.x * 0.8f, f.z * 0.7f, 6, yaw, roof, wall);
+    b.Box(p + fwd * (f.z / 2 - 5) + Vec3{0, 11, 0}, {7, 22, 7}, yaw, wall);
+    b.Prism(p + fwd * (f.z / 2 - 5) + Vec3{0, 22, 0},
+            {{-3.5f, -3.5f}, {3.5f, -3.5f}, {3.5f, 3.5f}, {-3.5f, 3.5f}}, f.y - 22, roof, roof, 0);
+}
+
+// Each landmark kind with its drawer; an unknown kind is a plain concrete block.
+struct LandmarkKind {
+    const char* kind;
+    void (*draw)(MeshBuilder&, const LandmarkSite&);
+};
+constexpr LandmarkKind kLandmarkKinds[] = {
+    {"spire", Spire},
+    {"cityhall", CityHall},
+    {"chimney", Chimney},
+    {"tank", Tank},
+    {"crane", Crane},
+    {"gantry", Gantry},
+    {"lighthouse", Lighthouse},
+    {"tower", Tower},
+    {"mast", Mast},
+    {"letters", Letters},
+    {"mesa", Mesa},
+    {"stands", Stands},
+    {"watertower", WaterTower},
+    {"church", Church},
+};
+
 void Landmark(MeshBuilder& b, const LandmarkData& l) {
-    const Vec3 p = l.pose.position;
     const float yaw = l.pose.rotation.eulerAngles().y;
     const float r = yaw * engine::kDeg2Rad;
-    const Vec3 fwd{std::sin(r), 0, std::cos(r)}, right{std::cos(r), 0, -std::sin(r)};
-    const std::string& k = l.kind;
-    const Vec3 f = l.footprint.size;
-    if (k == "spire") {
-        Color glass{0.35f, 0.48f, 0.62f}, frame{0.75f, 0.78f, 0.8f};
-        float y = 0, w = f.x;
-        for (int tier = 0; tier < 4; ++tier) {
-            float h = f.y * (tier == 0 ? 0.35f : 0.17f);
-            BandedWalls(b, p + Vec3{0, y, 0}, {w, h, w}, yaw, frame, glass, 4.0f, 0.25f);
-            y += h;
-            b.Flat(p.x - w / 2, p.z - w / 2, p.x + w / 2, p.z + w / 2, p.y + y, frame);
-            w *= 0.78f;
-        }
-        b.Cylinder(p + Vec3{0, y, 0}, 1.2f, f.y - y, 6, frame, frame, 0.1f);
-    } else if (k == "cityhall") {
-        Color stone{0.86f, 0.82f, 0.72f};
-        b.Box(p + Vec3{0, 8, 0}, {f.x, 16, f.z}, yaw, stone);
-        for (int i = 0; i < 8; ++i)
-            b.Cylinder(p + fwd * (f.z / 2 + 3) + right * (-f.x / 2 + 4 + float(i) * (f.x - 8) / 7),
-                       0.9f, 12, 8, stone, stone);
-        b.Box(p + fwd * (f.z / 2 + 3) + Vec3{0, 12.5f, 0}, {f.x, 1, 7}, yaw, stone);
-        b.Cylinder(p + Vec3{0, 16, 0}, 11, 6, 12, stone, stone);
-        b.Cylinder(p + Vec3{0, 22, 0}, 11, 8, 12, {0.4f, 0.58f, 0.5f}, {0.4f, 0.58f, 0.5f}, 0.35f);
-    } else if (k == "chimney") {
-        Bands(b, p, f.x / 2, f.y, 7, {0.85f, 0.85f, 0.85f}, {0.75f, 0.2f, 0.15f}, 0.7f);
-    } else if (k == "tank") {
-        b.Cylinder(p, f.x / 2, f.y, 16, {0.82f, 0.82f, 0.8f}, {0.7f, 0.7f, 0.68f});
-        b.Cylinder(p + Vec3{0, f.y, 0}, f.x / 2, 2, 16, {0.7f, 0.7f, 0.68f}, {0.7f, 0.7f, 0.68f},
-                   0.6f);
-    } else if (k == "crane") {
-        Color yellow{0.95f, 0.75f, 0.15f};
-        b.Box(p + Vec3{0, f.y / 2, 0}, {2.5f, f.y, 2.5f}, yaw, yellow);
-        b.Box(p + Vec3{0, f.y + 1, 0} + fwd * 14, {2, 2, 44}, yaw, yellow);
-        b.Box(p + Vec3{0, f.y + 1, 0} - fwd * 10, {4, 4, 6}, yaw, palette::kConcrete);
-        b.Box(p + Vec3{0, f.y + 3.5f, 0}, {1, 5, 1}, yaw, yellow);
-    } else if (k == "gantry") {
-        Color red{0.75f, 0.2f, 0.15f};
-        for (float sx : {-1.0f, 1.0f})
-            for (float sz : {-1.0f, 1.0f})
-                b.Box(p + right * (sx * (f.x / 2 - 1)) + fwd * (sz * (f.z / 2 - 1)) +
-                          Vec3{0, f.y * 0.35f, 0},
-                      {1.5f, f.y * 0.7f, 1.5f}, yaw, red);
-        b.Box(p + Vec3{0, f.y * 0.72f, 0}, {f.x, 3, f.z}, yaw, red);
-        b.Box(p + Vec3{0, f.y * 0.8f, 0} + right * 14, {f.x + 34, 2, 3}, yaw, red);
-        b.Box(p + Vec3{0, f.y * 0.9f, 0}, {6, 5, 6}, yaw, {0.9f, 0.9f, 0.88f});
-    } else if (k == "lighthouse") {
-        Bands(b, p, f.x / 2, f.y * 0.85f, 6, {0.95f, 0.95f, 0.95f}, {0.8f, 0.15f, 0.12f}, 0.75f);
-        b.Cylinder(p + Vec3{0, f.y * 0.85f, 0}, f.x * 0.3f, f.y * 0.1f, 8, {1.0f, 0.92f, 0.5f},
-                   {0.3f, 0.3f, 0.3f});
-        b.Cylinder(p + Vec3{0, f.y * 0.95f, 0}, f.x * 0.34f, f.y * 0.05f, 8, {0.2f, 0.2f, 0.2f},
-                   {0.2f, 0.2f, 0.2f}, 0.1f);
-    } else if (k == "tower") {
-        Color steel{0.45f, 0.42f, 0.4f};
-        for (float sx : {-1.0f, 1.0f})
-            for (float sz : {-1.0f, 1.0f})
-                b.Box(p + Vec3{sx * (f.x / 2 - 0.6f), f.y * 0.42f, sz * (f.z / 2 - 0.6f)},
-                      {0.8f, f.y * 0.84f, 0.8f}, 0, steel);
-        b.Box(p + Vec3{0, f.y * 0.86f, 0}, {f.x + 2, 1, f.z + 2}, 0, {0.6f, 0.45f, 0.3f});
-        b.Box(p + Vec3{0, f.y * 0.93f, 0}, {f.x, 2.5f, f.z}, 0, {0.55f, 0.6f, 0.65f});
-        b.Prism(p + Vec3{0, f.y * 0.99f, 0},
-                {{-f.x / 2 - 1, -f.z / 2 - 1},
-                 {f.x / 2 + 1, -f.z / 2 - 1},
-                 {f.x / 2 + 1, f.z / 2 + 1},
-                 {-f.x / 2 - 1, f.z / 2 + 1}},
-                3, {0.55f, 0.25f, 0.2f}, {0.55f, 0.25f, 0.2f}, 0);
-    } else if (k == "mast") {
-        Bands(b, p, 1.6f, f.y, 8, {0.95f, 0.95f, 0.95f}, {0.85f, 0.15f, 0.12f}, 0.4f);
-    } else if (k == "letters") {
-        // H I L L S in blocks, standing on the slope facing the city.
-        const Color white{0.96f, 0.96f, 0.94f};
-        const float cell = 4;
-        const char* rows[5] = {"X X XXX X   X   XXXX", "X X  X  X   X   X   ",
-                               "XXX  X  X   X   XXXX", "X X  X  X   X      X",
-                               "X X XXX XXX XXX XXXX"};
-        for (int row = 0; row < 5; ++row)
-            for (int col = 0; rows[row][col]; ++col)
-                if (rows[row][col] == 'X')
-                    b.Box(p - right * (-38 + float(col) * cell) +
-                              Vec3{0, float(4 - row) * cell + cell / 2, 0},
-                          {cell, cell, 1.5f}, yaw, white);
-    } else if (k == "mesa") {
-        std::vector<Vec2> outline;
-        for (int i = 0; i < 9; ++i) {
-            float a = 2 * engine::kPi * float(i) / 9 + r;
-            float rr = 0.5f * (0.85f + 0.15f * std::sin(float(i) * 2.7f));
-            outline.push_back({std::cos(a) * f.x * rr, std::sin(a) * f.z * rr});
-        }
-        b.Prism(p + Vec3{0, -1, 0}, outline, f.y * 0.7f + 1, palette::kRedRock,
-                {0.78f, 0.55f, 0.38f}, 0.82f);
-        for (Vec2& v : outline) v = v * 0.82f * 0.8f;
-        b.Prism(p + Vec3{0, f.y * 0.7f, 0}, outline, f.y * 0.3f, Darker(palette::kRedRock, 0.9f),
-                {0.78f, 0.55f, 0.38f}, 0.85f);
-    } else if (k == "stands") {
-        for (int tier = 0; tier < 4; ++tier)
-            b.Box(p + fwd * (float(tier) * 2.5f - 4) + Vec3{0, 1 + float(tier) * 1.6f, 0},
-                  {f.x, 2 + float(tier) * 3.2f, 2.6f}, yaw,
-                  tier % 2 ? Color{0.85f, 0.25f, 0.2f} : Color{0.3f, 0.4f, 0.75f});
-        for (int i = 0; i < 6; ++i)
-            b.Box(p + right * (-f.x / 2 + f.x * float(i) / 5) + Vec3{0, 9, 4}, {0.4f, 18, 0.4f},
-                  yaw, palette::kMetal);
-    } else if (k == "watertower") {
-        for (float sx : {-1.0f, 1.0f})
-            for (float sz : {-1.0f, 1.0f})
-                b.Box(p + Vec3{sx * 3.5f, 9, sz * 3.5f}, {0.7f, 18, 0.7f}, 0, palette::kMetal);
-        b.Cylinder(p + Vec3{0, 18, 0}, 6, 8, 12, {0.6f, 0.75f, 0.8f}, {0.6f, 0.75f, 0.8f});
-        b.Cylinder(p + Vec3{0, 26, 0}, 6, 3, 12, {0.5f, 0.55f, 0.6f}, {0.5f, 0.55f, 0.6f}, 0.1f);
-    } else if (k == "church") {
-        Color wall{0.9f, 0.87f, 0.8f}, roof{0.5f, 0.25f, 0.2f};
-        b.Box(p + Vec3{0, 6, -4}, {f.x * 0.8f, 12, f.z * 0.7f}, yaw, wall);
-        b.Gable(p + Vec3{0, 12, -4}, f.x * 0.8f, f.z * 0.7f, 6, yaw, roof, wall);
-        b.Box(p + fwd * (f.z / 2 - 5) + Vec3{0, 11, 0}, {7, 22, 7}, yaw, wall);
-        b.Prism(p + fwd * (f.z / 2 - 5) + Vec3{0, 22, 0},
-                {{-3.5f, -3.5f}, {3.5f, -3.5f}, {3.5f, 3.5f}, {-3.5f, 3.5f}}, f.y - 22, roof, roof,
-                0);
-    } else {
-        b.Box(l.footprint.center, f, yaw, palette::kConcrete);
-    }
+    const LandmarkSite site{.p = l.pose.position,
+                            .yaw = yaw,
+                            .r = r,
+                            .fwd = {std::sin(r), 0, std::cos(r)},
+                            .right = {std::cos(r), 0, -std::sin(r)},
+                            .f = l.footprint.size};
+    for (const LandmarkKind& kind : kLandmarkKinds)
+        if (l.kind == kind.kind) return kind.draw(b, site);
+    b.Box(l.footprint.center, site.f, yaw, palette::kConcrete);
 }
 
 }  // namespace

@@ -82,92 +82,92 @@ float YawOf(Vec3 d) {
     return std::atan2(d.x, d.z) * engine::kRad2Deg;
 }
 
-}  // namespace
-
-void PlaceFurniture(CityPlan& plan) {
-    Placer place{plan, Clearance(plan)};
+// Along a road: street lights, street trees and the quay's palms.
+void AlongTheRoad(Placer& place, int r) {
+    CityPlan& plan = place.plan;
     const RoadGraph& g = plan.graph;
-
-    // Traffic lights stand at the junctions with the lane traffic, which switches them.
-
-    // Along the roads: lights, trees and signs before the junctions.
-    for (int r = 0; r < g.RoadCount(); ++r) {
-        const RoadSpec& spec = g.Spec(r);
-        const float half = spec.profile.Width() / 2;
-        const float len = g.RoadLength(r);
-        const bool highway = spec.profile.kind == "highway";
-        int lightIndex = 0;
-        for (float s = 12; s < len - 12; s += 3) {
-            RoadSample sm = g.SampleAt(r, s);
-            if (sm.bridge) continue;
-            const DistrictData& d =
-                plan.level.districts[std::size_t(DistrictAt(sm.position.x, sm.position.z))];
-            const bool town = d.town;
-            const float lightStep = town ? 45 : 60;
-            if (std::fmod(s, lightStep) < 3 && (town || !highway || true)) {
-                float side = (town && (lightIndex++ % 2)) ? -1.0f : 1.0f;
-                for (float e : town ? std::vector<float>{side} : std::vector<float>{-1, 1}) {
-                    Vec3 at = sm.position + sm.right * (e * (half + (town ? 1.0f : 1.6f)));
-                    float ground = place.FootY(at.x, at.z);
-                    if (!town && std::fabs(ground - sm.position.y) > 1.2f) continue;
-                    place.Put("streetlight", at.x, at.z, YawOf(sm.right * -e), 0.35f, town);
-                }
-            }
-            // Street trees: every street in the suburb, the avenues downtown, palms on the quay.
-            bool trees = (d.character == "suburb") ||
-                         (d.character == "downtown" && spec.profile.kind == "avenue");
-            if (trees && std::fmod(s + 7, 15) < 3)
-                for (float e : {-1.0f, 1.0f}) {
-                    Vec3 at = sm.position + sm.right * (e * (half + 2.8f));
-                    place.Put("tree", at.x, at.z, plan.rng.Range(0.0f, 360.0f), 1.0f, true);
-                }
-            if (d.character == "harbour" && sm.position.x > 2470 && std::fmod(s, 30) < 3) {
-                Vec3 at = sm.position + sm.right * (half + 4.5f);
-                place.Put("palm", at.x, at.z, plan.rng.Range(0.0f, 360.0f), 0.8f, true);
+    const RoadSpec& spec = g.Spec(r);
+    const float half = spec.profile.Width() / 2;
+    const float len = g.RoadLength(r);
+    const bool highway = spec.profile.kind == "highway";
+    int lightIndex = 0;
+    for (float s = 12; s < len - 12; s += 3) {
+        RoadSample sm = g.SampleAt(r, s);
+        if (sm.bridge) continue;
+        const DistrictData& d =
+            plan.level.districts[std::size_t(DistrictAt(sm.position.x, sm.position.z))];
+        const bool town = d.town;
+        const float lightStep = town ? 45 : 60;
+        if (std::fmod(s, lightStep) < 3 && (town || !highway || true)) {
+            float side = (town && (lightIndex++ % 2)) ? -1.0f : 1.0f;
+            for (float e : town ? std::vector<float>{side} : std::vector<float>{-1, 1}) {
+                Vec3 at = sm.position + sm.right * (e * (half + (town ? 1.0f : 1.6f)));
+                float ground = place.FootY(at.x, at.z);
+                if (!town && std::fabs(ground - sm.position.y) > 1.2f) continue;
+                place.Put("streetlight", at.x, at.z, YawOf(sm.right * -e), 0.35f, town);
             }
         }
-        // A sign on the right before each end, facing the traffic coming up.
-        for (int end = 0; end < 2; ++end) {
-            if (len < 60 || (r % 2) != 0) continue;
-            float s = end == 0 ? len - 20 : 20;
-            RoadSample sm = g.SampleAt(r, s);
-            if (sm.bridge) continue;
-            Vec3 heading = end == 0 ? sm.forward : -sm.forward;
-            Vec3 right{heading.z, 0, -heading.x};
-            bool town =
-                plan.level.districts[std::size_t(DistrictAt(sm.position.x, sm.position.z))].town;
-            Vec3 at = sm.position + right * (half + (town ? 0.8f : 1.4f));
-            place.Put("sign", at.x, at.z, YawOf(-heading), 0.3f, town);
+        // Street trees: every street in the suburb, the avenues downtown, palms on the quay.
+        bool trees = (d.character == "suburb") ||
+                     (d.character == "downtown" && spec.profile.kind == "avenue");
+        if (trees && std::fmod(s + 7, 15) < 3)
+            for (float e : {-1.0f, 1.0f}) {
+                Vec3 at = sm.position + sm.right * (e * (half + 2.8f));
+                place.Put("tree", at.x, at.z, plan.rng.Range(0.0f, 360.0f), 1.0f, true);
+            }
+        if (d.character == "harbour" && sm.position.x > 2470 && std::fmod(s, 30) < 3) {
+            Vec3 at = sm.position + sm.right * (half + 4.5f);
+            place.Put("palm", at.x, at.z, plan.rng.Range(0.0f, 360.0f), 0.8f, true);
         }
     }
+}
 
-    // Bollards along the quay's edge.
-    // Bollards along the quay's edge by the piers, far enough apart to drive between.
-    for (float z = 1500; z < 2400; z += 30) place.Put("bollard", 2498, z, 0, 0.25f, true);
+// A sign on the right before each end of every other road, facing the traffic coming up.
+void SignsBeforeTheEnds(Placer& place, int r) {
+    const CityPlan& plan = place.plan;
+    const RoadGraph& g = plan.graph;
+    const float half = g.Spec(r).profile.Width() / 2;
+    const float len = g.RoadLength(r);
+    for (int end = 0; end < 2; ++end) {
+        if (len < 60 || (r % 2) != 0) continue;
+        float s = end == 0 ? len - 20 : 20;
+        RoadSample sm = g.SampleAt(r, s);
+        if (sm.bridge) continue;
+        Vec3 heading = end == 0 ? sm.forward : -sm.forward;
+        Vec3 right{heading.z, 0, -heading.x};
+        bool town =
+            plan.level.districts[std::size_t(DistrictAt(sm.position.x, sm.position.z))].town;
+        Vec3 at = sm.position + right * (half + (town ? 0.8f : 1.4f));
+        place.Put("sign", at.x, at.z, YawOf(-heading), 0.3f, town);
+    }
+}
 
-    // Trees in the suburb's gardens and park, the downtown plaza's edges.
-    for (const BlockData& b : plan.level.blocks) {
-        const std::string& ch = plan.level.districts[std::size_t(b.district)].character;
-        Rect inner = Rect{b.minX, b.minZ, b.maxX, b.maxZ}.Inset(7);
-        if (inner.Width() < 4 || inner.Depth() < 4) continue;
-        int count = 0;
-        if (ch == "suburb") count = b.use == "park" ? 30 : 5;
-        if (b.use == "green") count = int(inner.Width() * inner.Depth() / 900);
-        if (b.use == "plaza") count = 10;
-        for (int i = 0; i < count; ++i) {
+// Trees in the suburb's gardens and park, the downtown plaza's edges, benches
+// in the plazas and parks.
+void InTheBlock(Placer& place, const BlockData& b) {
+    CityPlan& plan = place.plan;
+    const std::string& ch = plan.level.districts[std::size_t(b.district)].character;
+    Rect inner = Rect{b.minX, b.minZ, b.maxX, b.maxZ}.Inset(7);
+    if (inner.Width() < 4 || inner.Depth() < 4) return;
+    int count = 0;
+    if (ch == "suburb") count = b.use == "park" ? 30 : 5;
+    if (b.use == "green") count = int(inner.Width() * inner.Depth() / 900);
+    if (b.use == "plaza") count = 10;
+    for (int i = 0; i < count; ++i) {
+        float x = plan.rng.Range(inner.x0, inner.x1), z = plan.rng.Range(inner.z0, inner.z1);
+        place.Put(plan.rng.Chance(0.3f) ? "pine" : "tree", x, z, plan.rng.Range(0.0f, 360.0f), 1.2f,
+                  true);
+    }
+    if (b.use == "plaza" || b.use == "park")
+        for (int i = 0; i < 6; ++i) {
             float x = plan.rng.Range(inner.x0, inner.x1), z = plan.rng.Range(inner.z0, inner.z1);
-            place.Put(plan.rng.Chance(0.3f) ? "pine" : "tree", x, z, plan.rng.Range(0.0f, 360.0f),
-                      1.2f, true);
+            place.Put("bench", x, z, 90.0f * float(plan.rng.Range(0, 4)), 1.0f, true);
         }
-        if (b.use == "plaza" || b.use == "park")
-            for (int i = 0; i < 6; ++i) {
-                float x = plan.rng.Range(inner.x0, inner.x1),
-                      z = plan.rng.Range(inner.z0, inner.z1);
-                place.Put("bench", x, z, 90.0f * float(plan.rng.Range(0, 4)), 1.0f, true);
-            }
-    }
+}
 
-    // Forests on the hills (not on steep rock), cacti and rocks in the desert.
+// Forests on the hills (not on steep rock), cacti and rocks in the desert.
+void OutOfTown(Placer& place) {
+    CityPlan& plan = place.plan;
     for (int i = 0; i < 2600; ++i) {
         float x = plan.rng.Range(-30.0f, 890.0f), z = plan.rng.Range(1215.0f, 2430.0f);
         float h = plan.Ground(x, z);
@@ -188,6 +188,21 @@ void PlaceFurniture(CityPlan& plan) {
         place.Put("palm", x, 1030, 0, 0.8f);
         place.Put("palm", x, 970, 0, 0.8f);
     }
+}
+
+}  // namespace
+
+// Traffic lights stand at the junctions with the lane traffic, which switches them.
+void PlaceFurniture(CityPlan& plan) {
+    Placer place{plan, Clearance(plan)};
+    for (int r = 0; r < plan.graph.RoadCount(); ++r) {
+        AlongTheRoad(place, r);
+        SignsBeforeTheEnds(place, r);
+    }
+    // Bollards along the quay's edge by the piers, far enough apart to drive between.
+    for (float z = 1500; z < 2400; z += 30) place.Put("bollard", 2498, z, 0, 0.25f, true);
+    for (const BlockData& b : plan.level.blocks) InTheBlock(place, b);
+    OutOfTown(place);
 }
 
 }  // namespace city

@@ -38,52 +38,32 @@ int DistrictAt(const CitySettings&, float x, float z) {
     return DistrictAt(x, z);
 }
 
+// The road kinds by their cross-section; what a profile leaves out keeps
+// RoadProfile's default.
 RoadProfile StreetProfile() {
-    RoadProfile p;
-    p.kind = "street";
-    p.lanes = 1;
-    p.laneWidth = 3.5f;
-    p.shoulder = 2.5f;  // the kerbside strip parked cars stand on
-    return p;
+    // The shoulder is the kerbside strip parked cars stand on.
+    return {.kind = "street", .lanes = 1, .laneWidth = 3.5f, .shoulder = 2.5f};
 }
 
 RoadProfile AvenueProfile() {
-    RoadProfile p;
-    p.kind = "avenue";
-    p.lanes = 2;
-    p.laneWidth = 3.5f;
-    p.median = 2;
-    p.shoulder = 2.0f;
-    return p;
+    return {.kind = "avenue", .lanes = 2, .laneWidth = 3.5f, .median = 2, .shoulder = 2.0f};
 }
 
 RoadProfile HighwayProfile() {
-    RoadProfile p;
-    p.kind = "highway";
-    p.lanes = 2;
-    p.laneWidth = 3.75f;
-    p.median = 2;
-    p.shoulder = 2.5f;
-    p.medianBarrier = true;
-    return p;
+    return {.kind = "highway",
+            .lanes = 2,
+            .laneWidth = 3.75f,
+            .median = 2,
+            .shoulder = 2.5f,
+            .medianBarrier = true};
 }
 
 RoadProfile MountainProfile() {
-    RoadProfile p;
-    p.kind = "street";
-    p.lanes = 1;
-    p.laneWidth = 3.5f;
-    p.shoulder = 1.25f;
-    return p;
+    return {.kind = "street", .lanes = 1, .laneWidth = 3.5f, .shoulder = 1.25f};
 }
 
 RoadProfile CountryProfile() {
-    RoadProfile p;
-    p.kind = "street";
-    p.lanes = 1;
-    p.laneWidth = 3.75f;
-    p.shoulder = 1.5f;
-    return p;
+    return {.kind = "street", .lanes = 1, .laneWidth = 3.75f, .shoulder = 1.5f};
 }
 
 Rect FootprintOf(const Box& b) {

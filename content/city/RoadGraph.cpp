@@ -510,100 +510,123 @@ void RoadGraph::Build(LevelData& level, const GroundFn& ground, const DistrictFn
     map_ = nullptr;
 }
 
+namespace {
+
+// A wall along a road's surface (a bridge's parapet, the median wall) in short
+// boxes, so a sloping deck keeps its wall on top.
+void WallAlong(LevelData& level, const RoadSurface& surface, float offset, float height,
+               float thick, const char* kind, engine::Color color) {
+    for (std::size_t i = 0; i + 1 < surface.points.size(); ++i) {
+        Vec3 p = surface.points[i], q = surface.points[i + 1];
+        Vec3 d = Flat(q - p), side = RightOf(d);
+        float len = Distance(Vec3{p.x, 0, p.z}, Vec3{q.x, 0, q.z});
+        int parts = std::fabs(q.y - p.y) < 0.05f ? 1 : std::max(1, int(std::ceil(len / 8)));
+        float yaw = std::atan2(d.x, d.z) * engine::kRad2Deg;
+        for (int k = 0; k < parts; ++k) {
+            Vec3 a = Lerp(p, q, float(k) / float(parts)),
+                 b = Lerp(p, q, float(k + 1) / float(parts));
+            float rise = std::fabs(b.y - a.y);
+            Vec3 c = (a + b) * 0.5f + side * offset;
+            level.structures.push_back({kind,
+                                        {c + Vec3{0, (height - rise) / 2 + rise / 2, 0},
+                                         {thick, height + rise, len / float(parts) + 0.05f},
+                                         yaw},
+                                        color});
+        }
+    }
+}
+
+// Pillars under a deck of the given length, every 32 m, where the ground is
+// far enough below.
+void PillarsUnder(LevelData& level, const Vec3 deck[4], float length,
+                  const RoadGraph::GroundFn& ground, engine::Color color) {
+    int count = std::max(1, int(length / 32));
+    for (int i = 0; i < count; ++i) {
+        Vec3 c = Cubic(deck, (float(i) + 0.5f) / float(count));
+        float base = ground(c.x, c.z);
+        float top = c.y - 1.2f;
+        if (top - base < 2.5f) continue;
+        level.structures.push_back(
+            {"pillar",
+             {{c.x, (top + base) / 2 - 0.5f, c.z}, {1.2f, top - base + 1, 1.2f}, 0},
+             color});
+    }
+}
+
+}  // namespace
+
 void RoadGraph::EmitPieces(LevelData& level, const GroundFn& ground) {
-    for (std::size_t ri = 0; ri < roads_.size(); ++ri) {
-        Road& road = roads_[ri];
+    const engine::Color concrete{0.72f, 0.71f, 0.68f};
+    for (Road& road : roads_) {
         const RoadProfile& pr = road.spec.profile;
-        const int n = pr.lanes;
         for (std::size_t k = 0; k < road.pieces.size(); ++k) {
             Piece& piece = road.pieces[k];
-            piece.trafficRoad = map_->RoadCount();
-            RoadLevelData tr;
-            tr.RoadObj = road.spec.name + "_" + std::to_string(k);
-            Vec3 back[4] = {piece.p[3], piece.p[2], piece.p[1], piece.p[0]};
-            for (int i = 0; i < n; ++i) {
-                Vec3 c[4];
-                OffsetCubic(piece.p, pr.LaneOffset(i), c);
-                tr.Lanes.push_back(MakeLane(c, piece.straight, piece.trafficRoad));
-            }
-            for (int i = 0; i < n; ++i) {
-                Vec3 c[4];
-                OffsetCubic(back, pr.LaneOffset(i), c);
-                tr.Lanes.push_back(MakeLane(c, piece.straight, piece.trafficRoad));
-            }
-            map_->RoadData.push_back(std::move(tr));
-
-            // The surface, sampled from the same cubic the lanes are offsets of.
-            RoadSurface surface;
-            surface.name = road.spec.name + "_" + std::to_string(k);
-            surface.kind = pr.kind;
-            surface.width = pr.Width();
-            surface.district = piece.district;
-            surface.bridge = piece.bridge;
-            surface.markings = pr.markings;
-            surface.lanes = pr.lanes;
-            surface.laneWidth = pr.laneWidth;
-            surface.median = pr.median;
-            int samples =
-                piece.straight ? 1 : std::max(2, int(std::ceil((piece.s1 - piece.s0) / 4)));
-            for (int i = 0; i <= samples; ++i)
-                surface.points.push_back(Cubic(piece.p, float(i) / float(samples)));
+            EmitPieceLanes(road, k);
+            RoadSurface surface = PieceSurface(road, k);
             level.roads.push_back(surface);
-
             // Bridge parapets, the median wall and pillars under decks.
-            auto alongSides = [&](float offset, float height, float thick, const char* kind,
-                                  engine::Color color) {
-                // Short boxes, so a sloping deck keeps its wall on top.
-                for (std::size_t i = 0; i + 1 < surface.points.size(); ++i) {
-                    Vec3 p = surface.points[i], q = surface.points[i + 1];
-                    Vec3 d = Flat(q - p), side = RightOf(d);
-                    float len = Distance(Vec3{p.x, 0, p.z}, Vec3{q.x, 0, q.z});
-                    int parts =
-                        std::fabs(q.y - p.y) < 0.05f ? 1 : std::max(1, int(std::ceil(len / 8)));
-                    float yaw = std::atan2(d.x, d.z) * engine::kRad2Deg;
-                    for (int k = 0; k < parts; ++k) {
-                        Vec3 a = Lerp(p, q, float(k) / float(parts)),
-                             b = Lerp(p, q, float(k + 1) / float(parts));
-                        float rise = std::fabs(b.y - a.y);
-                        Vec3 c = (a + b) * 0.5f + side * offset;
-                        level.structures.push_back(
-                            {kind,
-                             {c + Vec3{0, (height - rise) / 2 + rise / 2, 0},
-                              {thick, height + rise, len / float(parts) + 0.05f},
-                              yaw},
-                             color});
-                    }
-                }
-            };
-            const engine::Color concrete{0.72f, 0.71f, 0.68f};
             if (piece.bridge)
                 for (float e : {-1.0f, 1.0f})
-                    alongSides(e * (surface.width / 2 - 0.25f), 1.1f, 0.5f, "parapet", concrete);
-            if (pr.medianBarrier) alongSides(0, 0.85f, 0.5f, "median", concrete);
-            if (piece.bridge) {
-                float len = piece.s1 - piece.s0;
-                int count = std::max(1, int(len / 32));
-                for (int i = 0; i < count; ++i) {
-                    Vec3 c = Cubic(piece.p, (float(i) + 0.5f) / float(count));
-                    float base = ground(c.x, c.z);
-                    float top = c.y - 1.2f;
-                    if (top - base < 2.5f) continue;
-                    level.structures.push_back(
-                        {"pillar",
-                         {{c.x, (top + base) / 2 - 0.5f, c.z}, {1.2f, top - base + 1, 1.2f}, 0},
-                         concrete});
-                }
-            }
+                    WallAlong(level, surface, e * (surface.width / 2 - 0.25f), 1.1f, 0.5f,
+                              "parapet", concrete);
+            if (pr.medianBarrier) WallAlong(level, surface, 0, 0.85f, 0.5f, "median", concrete);
+            if (piece.bridge) PillarsUnder(level, piece.p, piece.s1 - piece.s0, ground, concrete);
         }
-        // Lanes run on from piece to piece.
-        for (std::size_t k = 0; k + 1 < road.pieces.size(); ++k) {
-            RoadLevelData& a = map_->RoadData[std::size_t(road.pieces[k].trafficRoad)];
-            RoadLevelData& b = map_->RoadData[std::size_t(road.pieces[k + 1].trafficRoad)];
-            for (int i = 0; i < n; ++i) {
-                a.Lanes[std::size_t(i)].JointLanes.push_back({road.pieces[k + 1].trafficRoad, i});
-                b.Lanes[std::size_t(n + i)].JointLanes.push_back(
-                    {road.pieces[k].trafficRoad, n + i});
-            }
+        JoinPieceLanes(road);
+    }
+}
+
+// A piece's traffic road: its lanes forward, then the same offsets of the
+// reversed cubic for the way back.
+void RoadGraph::EmitPieceLanes(Road& road, std::size_t k) {
+    const RoadProfile& pr = road.spec.profile;
+    Piece& piece = road.pieces[k];
+    piece.trafficRoad = map_->RoadCount();
+    RoadLevelData tr;
+    tr.RoadObj = road.spec.name + "_" + std::to_string(k);
+    Vec3 back[4] = {piece.p[3], piece.p[2], piece.p[1], piece.p[0]};
+    for (int i = 0; i < pr.lanes; ++i) {
+        Vec3 c[4];
+        OffsetCubic(piece.p, pr.LaneOffset(i), c);
+        tr.Lanes.push_back(MakeLane(c, piece.straight, piece.trafficRoad));
+    }
+    for (int i = 0; i < pr.lanes; ++i) {
+        Vec3 c[4];
+        OffsetCubic(back, pr.LaneOffset(i), c);
+        tr.Lanes.push_back(MakeLane(c, piece.straight, piece.trafficRoad));
+    }
+    map_->RoadData.push_back(std::move(tr));
+}
+
+// The surface, sampled from the same cubic the lanes are offsets of.
+RoadSurface RoadGraph::PieceSurface(const Road& road, std::size_t k) {
+    const RoadProfile& pr = road.spec.profile;
+    const Piece& piece = road.pieces[k];
+    RoadSurface surface;
+    surface.name = road.spec.name + "_" + std::to_string(k);
+    surface.kind = pr.kind;
+    surface.width = pr.Width();
+    surface.district = piece.district;
+    surface.bridge = piece.bridge;
+    surface.markings = pr.markings;
+    surface.lanes = pr.lanes;
+    surface.laneWidth = pr.laneWidth;
+    surface.median = pr.median;
+    int samples = piece.straight ? 1 : std::max(2, int(std::ceil((piece.s1 - piece.s0) / 4)));
+    for (int i = 0; i <= samples; ++i)
+        surface.points.push_back(Cubic(piece.p, float(i) / float(samples)));
+    return surface;
+}
+
+// Lanes run on from piece to piece.
+void RoadGraph::JoinPieceLanes(const Road& road) {
+    const int n = road.spec.profile.lanes;
+    for (std::size_t k = 0; k + 1 < road.pieces.size(); ++k) {
+        RoadLevelData& a = map_->RoadData[std::size_t(road.pieces[k].trafficRoad)];
+        RoadLevelData& b = map_->RoadData[std::size_t(road.pieces[k + 1].trafficRoad)];
+        for (int i = 0; i < n; ++i) {
+            a.Lanes[std::size_t(i)].JointLanes.push_back({road.pieces[k + 1].trafficRoad, i});
+            b.Lanes[std::size_t(n + i)].JointLanes.push_back({road.pieces[k].trafficRoad, n + i});
         }
     }
 }
@@ -625,6 +648,140 @@ const LaneLevelData& RoadGraph::Lane(const LevelData&, int trafficRoad, int lane
     return map_->RoadData[std::size_t(trafficRoad)].Lanes[std::size_t(lane)];
 }
 
+// The lanes across one junction, each joined to a lane arriving at one arm and
+// a lane leaving at another.
+struct RoadGraph::JunctionLanes {
+    JunctionLanes(RoadGraph& graph, std::size_t ni);
+    // A lane from lane i arriving at arm `from` to lane j leaving at arm `to`,
+    // once; with who waits for whom.
+    void AddTurn(int from, int i, int to, int j);
+    // Straight on lane by lane, the right turn from the outer lane, the left
+    // turn from the inner one.
+    void AddTurns();
+    // Every lane in goes somewhere and every lane out is fed.
+    void FeedTheRest();
+
+    RoadGraph& graph;
+    const Node& node;
+    const int junctionRoad;
+    RoadLevelData jr;
+    EndLanes ends[4];
+    int laneCount[4] = {0, 0, 0, 0};
+    bool nsMajor = false;
+    std::vector<std::vector<bool>> hasOut = std::vector<std::vector<bool>>(4);
+    std::vector<std::vector<bool>> hasIn = std::vector<std::vector<bool>>(4);
+    std::vector<std::array<int, 4>> made;  // (from, i, to, j) already joined
+};
+
+RoadGraph::JunctionLanes::JunctionLanes(RoadGraph& g, std::size_t ni)
+    : graph(g), node(g.nodes_[ni]), junctionRoad(g.map_->RoadCount()) {
+    jr.RoadObj = "Junction_" + std::to_string(ni);
+    jr.IntersectionID = graph.nextIntersection_++;
+    for (int a = 0; a < 4; ++a) {
+        if (node.arm[a] < 0) continue;
+        const Road& r = graph.roads_[std::size_t(node.arm[a])];
+        bool atStart = r.spec.from == int(ni) && r.spec.fromArm == a;
+        ends[a] = graph.LanesAt(node.arm[a], atStart);
+        laneCount[a] = r.spec.profile.lanes;
+    }
+    // The wider road goes on; the other one waits for a clear junction.
+    int ns = std::max(laneCount[North], laneCount[South]);
+    int ew = std::max(laneCount[East], laneCount[West]);
+    nsMajor = ns > ew;
+    for (int a = 0; a < 4; ++a) {
+        hasOut[a].assign(ends[a].leaving.size(), false);
+        hasIn[a].assign(ends[a].arriving.size(), false);
+    }
+}
+
+void RoadGraph::JunctionLanes::AddTurn(int from, int i, int to, int j) {
+    const std::array<int, 4> key{from, i, to, j};
+    if (std::find(made.begin(), made.end(), key) != made.end()) return;
+    made.push_back(key);
+    const EndLanes& in = ends[from];
+    const EndLanes& out = ends[to];
+    MapLevelData& map = *graph.map_;
+    LaneLevelData& inLane =
+        map.RoadData[std::size_t(in.trafficRoad)].Lanes[std::size_t(in.arriving[std::size_t(i)])];
+    const LaneLevelData& outLane =
+        map.RoadData[std::size_t(out.trafficRoad)].Lanes[std::size_t(out.leaving[std::size_t(j)])];
+    const int heading = (from + 2) % 4;  // compass heading while entering
+    Vec3 d0 = ArmDirection(heading), d3 = ArmDirection(to);
+    Vec3 c[4];
+    bool straight = false;
+    TurnCurve(inLane.EndLane, d0, outLane.StartLane, d3, c, straight);
+    LaneLevelData lane = MakeLane(c, straight, junctionRoad);
+    lane.IsIntersection = true;
+    if (to == (heading + 1) % 4) {
+        lane.DontWaitForThisLane = true;  // a right turn crosses no other lane
+    } else if (to == heading) {
+        bool major = (from == North || from == South) == nsMajor;
+        lane.WaitForClearIntersection = !major;
+    } else {
+        lane.WaitForClearIntersection = true;  // left turns cross oncoming traffic
+    }
+    lane.JointLanes.push_back({out.trafficRoad, out.leaving[std::size_t(j)]});
+    inLane.JointLanes.push_back({junctionRoad, jr.LaneCount()});
+    jr.Lanes.push_back(std::move(lane));
+    hasIn[from][std::size_t(i)] = true;
+    hasOut[to][std::size_t(j)] = true;
+}
+
+void RoadGraph::JunctionLanes::AddTurns() {
+    for (int from = 0; from < 4; ++from) {
+        if (node.arm[from] < 0) continue;
+        const int heading = (from + 2) % 4;
+        const int nIn = laneCount[from];
+        for (int to = 0; to < 4; ++to) {
+            if (to == from || node.arm[to] < 0) continue;
+            const int nOut = laneCount[to];
+            if (to == heading) {
+                for (int i = 0; i < nIn; ++i) AddTurn(from, i, to, std::min(i, nOut - 1));
+                for (int j = nIn; j < nOut; ++j) AddTurn(from, nIn - 1, to, j);
+            } else if (to == (heading + 1) % 4) {
+                AddTurn(from, nIn - 1, to, nOut - 1);
+            } else {
+                AddTurn(from, 0, to, 0);
+            }
+        }
+    }
+}
+
+void RoadGraph::JunctionLanes::FeedTheRest() {
+    for (int from = 0; from < 4; ++from)
+        for (std::size_t i = 0; i < hasIn[from].size(); ++i)
+            if (!hasIn[from][i])
+                for (int to = 0; to < 4; ++to)
+                    if (to != from && node.arm[to] >= 0)
+                        AddTurn(from, int(i), to, std::min(int(i), laneCount[to] - 1));
+    for (int to = 0; to < 4; ++to)
+        for (std::size_t j = 0; j < hasOut[to].size(); ++j)
+            if (!hasOut[to][j])
+                for (int from = 0; from < 4; ++from)
+                    if (from != to && node.arm[from] >= 0)
+                        AddTurn(from, std::min(int(j), laneCount[from] - 1), to, int(j));
+}
+
+// The pad: a level rectangle over the crossing, in the district of its first road.
+RoadSurface RoadGraph::JunctionPad(std::size_t ni) const {
+    const Node& node = nodes_[ni];
+    RoadSurface pad;
+    pad.name = "Junction_" + std::to_string(ni);
+    pad.kind = "junction";
+    pad.points = {node.position - Vec3{node.half.x, 0, 0}, node.position + Vec3{node.half.x, 0, 0}};
+    pad.width = 2 * node.half.y;
+    for (int a = 0; a < 4; ++a)
+        if (node.arm[a] >= 0) {
+            const Road& r = roads_[std::size_t(node.arm[a])];
+            pad.district =
+                r.pieces.empty()
+                    ? 0
+                    : (r.spec.from == int(ni) ? r.pieces.front() : r.pieces.back()).district;
+            break;
+        }
+    return pad;
+}
+
 void RoadGraph::EmitJunctions(LevelData& level) {
     for (std::size_t ni = 0; ni < nodes_.size(); ++ni) {
         const Node& node = nodes_[ni];
@@ -635,110 +792,11 @@ void RoadGraph::EmitJunctions(LevelData& level) {
         if (arms == 1)
             engine::Debug::LogError("RoadGraph: node " + std::to_string(ni) +
                                     " has one road and no turnaround");
-        const int junctionRoad = map_->RoadCount();
-        RoadLevelData jr;
-        jr.RoadObj = "Junction_" + std::to_string(ni);
-        jr.IntersectionID = nextIntersection_++;
-        EndLanes ends[4];
-        int laneCount[4] = {0, 0, 0, 0};
-        for (int a = 0; a < 4; ++a) {
-            if (node.arm[a] < 0) continue;
-            const Road& r = roads_[std::size_t(node.arm[a])];
-            bool atStart = r.spec.from == int(ni) && r.spec.fromArm == a;
-            ends[a] = LanesAt(node.arm[a], atStart);
-            laneCount[a] = r.spec.profile.lanes;
-        }
-        // The wider road goes on; the other one waits for a clear junction.
-        int ns = std::max(laneCount[North], laneCount[South]);
-        int ew = std::max(laneCount[East], laneCount[West]);
-        bool nsMajor = ns > ew;
-
-        std::vector<std::vector<bool>> hasOut(4), hasIn(4);
-        for (int a = 0; a < 4; ++a) {
-            hasOut[a].assign(ends[a].leaving.size(), false);
-            hasIn[a].assign(ends[a].arriving.size(), false);
-        }
-        std::vector<std::array<int, 4>> made;  // (from, i, to, j) already joined
-        auto addTurn = [&](int from, int i, int to, int j) {
-            const std::array<int, 4> key{from, i, to, j};
-            if (std::find(made.begin(), made.end(), key) != made.end()) return;
-            made.push_back(key);
-            const EndLanes& in = ends[from];
-            const EndLanes& out = ends[to];
-            LaneLevelData& inLane = map_->RoadData[std::size_t(in.trafficRoad)]
-                                        .Lanes[std::size_t(in.arriving[std::size_t(i)])];
-            const LaneLevelData& outLane = map_->RoadData[std::size_t(out.trafficRoad)]
-                                               .Lanes[std::size_t(out.leaving[std::size_t(j)])];
-            const int heading = (from + 2) % 4;  // compass heading while entering
-            Vec3 d0 = ArmDirection(heading), d3 = ArmDirection(to);
-            Vec3 c[4];
-            bool straight = false;
-            TurnCurve(inLane.EndLane, d0, outLane.StartLane, d3, c, straight);
-            LaneLevelData lane = MakeLane(c, straight, junctionRoad);
-            lane.IsIntersection = true;
-            if (to == (heading + 1) % 4) {
-                lane.DontWaitForThisLane = true;  // a right turn crosses no other lane
-            } else if (to == heading) {
-                bool major = (from == North || from == South) == nsMajor;
-                lane.WaitForClearIntersection = !major;
-            } else {
-                lane.WaitForClearIntersection = true;  // left turns cross oncoming traffic
-            }
-            lane.JointLanes.push_back({out.trafficRoad, out.leaving[std::size_t(j)]});
-            inLane.JointLanes.push_back({junctionRoad, jr.LaneCount()});
-            jr.Lanes.push_back(std::move(lane));
-            hasIn[from][std::size_t(i)] = true;
-            hasOut[to][std::size_t(j)] = true;
-        };
-        for (int from = 0; from < 4; ++from) {
-            if (node.arm[from] < 0) continue;
-            const int heading = (from + 2) % 4;
-            const int nIn = laneCount[from];
-            for (int to = 0; to < 4; ++to) {
-                if (to == from || node.arm[to] < 0) continue;
-                const int nOut = laneCount[to];
-                if (to == heading) {
-                    for (int i = 0; i < nIn; ++i) addTurn(from, i, to, std::min(i, nOut - 1));
-                    for (int j = nIn; j < nOut; ++j) addTurn(from, nIn - 1, to, j);
-                } else if (to == (heading + 1) % 4) {
-                    addTurn(from, nIn - 1, to, nOut - 1);
-                } else {
-                    addTurn(from, 0, to, 0);
-                }
-            }
-        }
-        // Every lane in goes somewhere and every lane out is fed.
-        for (int from = 0; from < 4; ++from)
-            for (std::size_t i = 0; i < hasIn[from].size(); ++i)
-                if (!hasIn[from][i])
-                    for (int to = 0; to < 4; ++to)
-                        if (to != from && node.arm[to] >= 0)
-                            addTurn(from, int(i), to, std::min(int(i), laneCount[to] - 1));
-        for (int to = 0; to < 4; ++to)
-            for (std::size_t j = 0; j < hasOut[to].size(); ++j)
-                if (!hasOut[to][j])
-                    for (int from = 0; from < 4; ++from)
-                        if (from != to && node.arm[from] >= 0)
-                            addTurn(from, std::min(int(j), laneCount[from] - 1), to, int(j));
-        map_->RoadData.push_back(std::move(jr));
-
-        // The pad: a level rectangle over the crossing.
-        RoadSurface pad;
-        pad.name = "Junction_" + std::to_string(ni);
-        pad.kind = "junction";
-        pad.points = {node.position - Vec3{node.half.x, 0, 0},
-                      node.position + Vec3{node.half.x, 0, 0}};
-        pad.width = 2 * node.half.y;
-        for (int a = 0; a < 4; ++a)
-            if (node.arm[a] >= 0) {
-                const Road& r = roads_[std::size_t(node.arm[a])];
-                pad.district =
-                    r.pieces.empty()
-                        ? 0
-                        : (r.spec.from == int(ni) ? r.pieces.front() : r.pieces.back()).district;
-                break;
-            }
-        level.roads.push_back(pad);
+        JunctionLanes lanes(*this, ni);
+        lanes.AddTurns();
+        lanes.FeedTheRest();
+        map_->RoadData.push_back(std::move(lanes.jr));
+        level.roads.push_back(JunctionPad(ni));
     }
 }
 

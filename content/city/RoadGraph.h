@@ -119,7 +119,12 @@ private:
     void ComputePads();
     void BuildPieces(Road& road, const GroundFn& ground, const DistrictFn& district);
     void EmitPieces(LevelData& level, const GroundFn& ground);
+    void EmitPieceLanes(Road& road, std::size_t piece);
+    static RoadSurface PieceSurface(const Road& road, std::size_t piece);
+    void JoinPieceLanes(const Road& road);
+    struct JunctionLanes;
     void EmitJunctions(LevelData& level);
+    RoadSurface JunctionPad(std::size_t node) const;
     void EmitDeadEnds(LevelData& level);
     // Lane index helpers for a road end at a node: lanes leaving and arriving there.
     struct EndLanes {

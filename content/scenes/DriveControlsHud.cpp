@@ -71,26 +71,16 @@ GameObject* Gauge(engine::Transform& parent, const std::string& name, const Plac
     return needle;
 }
 
-}  // namespace
+// The three steering sets, of which one shows at a time.
+struct SteeringSets {
+    GameObject* buttons;
+    GameObject* tilt;
+    GameObject* wheel;
+};
 
-DriveControlsHud BuildDriveControlsHud(const DriveScene& s, engine::RCC_MobileButtons& mobile,
-                                       const std::shared_ptr<DesktopVehicleInput>& input) {
-    DriveControlsHud out;
-    engine::Transform& carControl = s.driving.carControl->transform();
-    engine::Transform& carUI = s.driving.carUI->transform();
-
-    // The three steering sets; the gas, brake and drift pedals serve them all.
-    GameObject* buttons = uikit::Panel(carControl, "ButtonControls", {0, 0, 0, 0});
-    HeldPedal(buttons->transform(), "Left", "<",
-              {.position = {40, 40}, .size = {120, 120}, .anchor = {0, 0}}, input, "left");
-    HeldPedal(buttons->transform(), "Right", ">",
-              {.position = {180, 40}, .size = {120, 120}, .anchor = {0, 0}}, input, "right");
-    GameObject* tilt = uikit::Panel(carControl, "TiltControls", {0, 0, 0, 0}, false);
-    uikit::Label(tilt->transform(), "TiltHint", "TILT TO STEER",
-                 {.position = {40, 60}, .size = {300, 60}, .anchor = {0, 0}}, 30)
-        ->outlineWidth = 2;
-    GameObject* wheel = uikit::Panel(carControl, "WheelControls", {0, 0, 0, 0}, false);
-    GameObject* rim = Placed(wheel->transform(), "SteeringWheel",
+// A drawn wheel that turns with the finger, its spoke showing the angle.
+void SteeringWheel(engine::Transform& parent, const std::shared_ptr<DesktopVehicleInput>& input) {
+    GameObject* rim = Placed(parent, "SteeringWheel",
                              {.position = {45, 6}, .size = {170, 170}, .anchor = {0, 0}});
     auto* rimFace = rim->AddComponent<GaugeDial>();
     rimFace->color = {0.12f, 0.14f, 0.2f, 0.85f};
@@ -105,11 +95,33 @@ DriveControlsHud BuildDriveControlsHud(const DriveScene& s, engine::RCC_MobileBu
     spokeShape->width = 16;
     spokeShape->raycastTarget = false;
     steering->spoke = spoke;
+}
 
+// The gas, brake and drift pedals serve all three sets.
+SteeringSets BuildSteeringSets(engine::Transform& carControl,
+                               const std::shared_ptr<DesktopVehicleInput>& input) {
+    SteeringSets sets{};
+    sets.buttons = uikit::Panel(carControl, "ButtonControls", {0, 0, 0, 0});
+    HeldPedal(sets.buttons->transform(), "Left", "<",
+              {.position = {40, 40}, .size = {120, 120}, .anchor = {0, 0}}, input, "left");
+    HeldPedal(sets.buttons->transform(), "Right", ">",
+              {.position = {180, 40}, .size = {120, 120}, .anchor = {0, 0}}, input, "right");
+    sets.tilt = uikit::Panel(carControl, "TiltControls", {0, 0, 0, 0}, false);
+    uikit::Label(sets.tilt->transform(), "TiltHint", "TILT TO STEER",
+                 {.position = {40, 60}, .size = {300, 60}, .anchor = {0, 0}}, 30)
+        ->outlineWidth = 2;
+    sets.wheel = uikit::Panel(carControl, "WheelControls", {0, 0, 0, 0}, false);
+    SteeringWheel(sets.wheel->transform(), input);
+    return sets;
+}
+
+// The switch between the sets; it also moves the nitro button to suit the set.
+changeControls* BuildSchemeSwitch(engine::Transform& carControl, engine::Transform& carUI,
+                                  const SteeringSets& sets, engine::RCC_MobileButtons& mobile) {
     auto* schemes = carControl.gameObject().AddComponent<changeControls>([&](changeControls& c) {
-        c.butControls = buttons;
-        c.tiltControls = tilt;
-        c.wheelControls = wheel;
+        c.butControls = sets.buttons;
+        c.tiltControls = sets.tilt;
+        c.wheelControls = sets.wheel;
         c.controls = &mobile;
         // The nitro button's places: over the gas pedal, or on the left above the
         // slow-motion and rewind buttons, by the thumb that turns the wheel.
@@ -122,14 +134,16 @@ DriveControlsHud BuildDriveControlsHud(const DriveScene& s, engine::RCC_MobileBu
     mobile.wheelControlNitroGo = [schemeRef] {
         if (schemeRef) schemeRef->wheelNitroGo();
     };
-    out.schemes = schemes;
+    return schemes;
+}
 
+void BuildSchemeAndViewButtons(const DriveScene& s, const engine::Ref<changeControls>& schemes) {
     engine::Ref<CameraMove> views = s.cameras.views;
     uikit::Buttons(s.driving.controls->transform(),
                    {{"ChangeControls",
                      "CONTROLS",
                      {.position = {270, -30}, .size = {190, 70}, .anchor = {0, 1}},
-                     Call(out.schemes, &changeControls::ChangeControls),
+                     Call(schemes, &changeControls::ChangeControls),
                      uikit::kButtonDark},
                     {"ChangeView",
                      "VIEW",
@@ -138,9 +152,12 @@ DriveControlsHud BuildDriveControlsHud(const DriveScene& s, engine::RCC_MobileBu
                          if (views) views->ChangeAngleCam((views->ModeAngle + 1) % 3);
                      },
                      uikit::kButtonDark}});
+}
 
-    // The needles either side of the speed read-out; the fuel gauge's place is
-    // left of the speedometer, the rev counter's mirror.
+// The needles either side of the speed read-out; the fuel gauge's place is
+// left of the speedometer, the rev counter's mirror.
+SpeedPanel* BuildSpeedGauges(const DriveScene& s) {
+    engine::Transform& carUI = s.driving.carUI->transform();
     GameObject* speedo =
         Gauge(carUI, "Speedometer", {.position = {0, 14}, .size = {230, 230}, .anchor = {0.5f, 0}},
               120, -120, 13, 0);
@@ -159,8 +176,6 @@ DriveControlsHud BuildDriveControlsHud(const DriveScene& s, engine::RCC_MobileBu
     panel->carSource = [spawner]() -> engine::RCC_CarControllerV3* {
         return spawner ? spawner->currentCar.get() : nullptr;
     };
-    out.speedPanel = panel;
-    out.fuel = BuildFuelGauge(s);
     // The speed read-out sits in the speedometer, over its face.
     if (auto* hud = s.driving.carUI->GetComponent<DriveHud>(); hud && hud->speedText) {
         hud->speedText->transform().SetParent(speedo->transform().parent(), false);
@@ -168,6 +183,20 @@ DriveControlsHud BuildDriveControlsHud(const DriveScene& s, engine::RCC_MobileBu
         if (auto* rt = hud->speedText->GetComponent<engine::ui::RectTransform>())
             rt->anchoredPosition = {0, 16};
     }
+    return panel;
+}
+
+}  // namespace
+
+DriveControlsHud BuildDriveControlsHud(const DriveScene& s, engine::RCC_MobileButtons& mobile,
+                                       const std::shared_ptr<DesktopVehicleInput>& input) {
+    DriveControlsHud out;
+    engine::Transform& carControl = s.driving.carControl->transform();
+    SteeringSets sets = BuildSteeringSets(carControl, input);
+    out.schemes = BuildSchemeSwitch(carControl, s.driving.carUI->transform(), sets, mobile);
+    BuildSchemeAndViewButtons(s, out.schemes);
+    out.speedPanel = BuildSpeedGauges(s);
+    out.fuel = BuildFuelGauge(s);
     return out;
 }
 

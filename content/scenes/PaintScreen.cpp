@@ -180,51 +180,41 @@ GameObject* buildPicker(engine::Transform& parent) {
     return panel;
 }
 
-}  // namespace
-
-engine::Ref<ImageSaver> BuildPaintController() {
-    return GameObject::Create("PaintController")->AddComponent<ImageSaver>();
-}
-
-PaintScreen BuildPaintScreen(ImageSaver& saver, const MenuController& c, const Garage& garage,
-                             const CarSelection& cars, const CarEditors& editors) {
-    PaintScreen out;
-    content::RegisterPaintResources(engine::World::current());
-    out.saver = &saver;
-    GameObject* allPaint = GameObject::Create("AllPaint");
-    out.allPaint = allPaint;
-    CanvasParts canvas = buildCanvas(allPaint->transform());
-
+// The camera that circles the car while it is painted; the turntable holds
+// still while it shows.
+GameObject* buildPaintCamera(const Garage& garage) {
     GameObject* paintCam = BuildCamera("PaintCamera", {0, 1.6f, 5.2f}, {0, 0.7f, 0}, false, 50);
     paintCam->AddComponent<PaintCamOrbit>([](PaintCamOrbit& o) {
         o.yaw = 125;
         o.distance = 5.4f;
         o.height = 1.1f;
     });
-    out.paintCam = paintCam;
     if (garage.playerObject)
         if (auto* turntable = garage.playerObject->GetComponent<GarageTurntable>())
             turntable->holdWhileShown.emplace_back(paintCam);
+    return paintCam;
+}
 
-    // The tool panel on its own canvas, over the menu's.
-    GameObject* ui = uikit::Canvas("PaintUI", 3);
-    ui->transform().SetParent(&allPaint->transform(), false);
-    engine::Transform& u = ui->transform();
-    uikit::Label(u, "PaintTitle", "PAINT", at(40, -24, 300, 60, {0, 1}), 46, uikit::kText,
-                 engine::TextAnchor::MiddleLeft);
-    auto* modeLabel = uikit::Label(u, "PaintMode", "", at(0, -30, 420, 50, {0.5f, 1}), 30);
-    modeLabel->richText = true;
+struct DecalTools {
+    GameObject* pack;
+    TexturePainter* painter;
+    engine::ui::Slider* size;
+    engine::ui::Slider* turn;
+};
 
-    // The decal tool: the preview with its arrows, size and turn.
-    GameObject* decalPack =
-        uikit::PlacedPanel(u, "DecalTools", uikit::kPanel, at(30, 30, 330, 330, {0, 0}));
-    engine::Transform& d = decalPack->transform();
+// The decal tool: the preview with its arrows, size and turn; the painter
+// that draws on the canvas shows its decal in the preview.
+DecalTools buildDecalTools(engine::Transform& u, GameObject& allPaint, const CanvasParts& canvas,
+                           GameObject& paintCam, ImageSaver& saver) {
+    DecalTools out{};
+    out.pack = uikit::PlacedPanel(u, "DecalTools", uikit::kPanel, at(30, 30, 330, 330, {0, 0}));
+    engine::Transform& d = out.pack->transform();
     uikit::Label(d, "DecalTitle", "DECAL", at(0, -8, 300, 34, {0.5f, 1}), 24);
     auto* preview = garage::Box(d, "DecalPreview", at(0, -50, 110, 110, {0.5f, 1}), {1, 1, 1, 1});
-    auto* painter = allPaint->AddComponent<TexturePainter>([&](TexturePainter& p) {
+    out.painter = allPaint.AddComponent<TexturePainter>([&](TexturePainter& p) {
         p.brushCursor = canvas.cursor;
         p.brushContainer = canvas.container;
-        p.sceneCamera = paintCam->GetComponent<engine::Camera>();
+        p.sceneCamera = paintCam.GetComponent<engine::Camera>();
         p.canvasCam = canvas.camera;
         p.cursorPaint = content::BrushCursorSprite();
         p.canvasTexture = canvas.texture;
@@ -235,25 +225,18 @@ PaintScreen BuildPaintScreen(ImageSaver& saver, const MenuController& c, const G
         p.paintLayers = 1 << kPaintSurfaceLayer;
         p.img = preview;
     });
-    out.painter = painter;
-    engine::Ref<TexturePainter> pr = painter;
-    engine::Ref<ImageSaver> sv = &saver;
-
+    engine::Ref<TexturePainter> pr = out.painter;
     uikit::Buttons(d, {{"prevDecal", "<", at(20, -70, 70, 70, {0, 1}),
                         Call(pr, &TexturePainter::prevDecal), uikit::kButtonDark},
                        {"nextDecal", ">", at(-20, -70, 70, 70, {1, 1}),
                         Call(pr, &TexturePainter::nextDecal), uikit::kButtonDark}});
-    auto* decalSize = slider(d, "DecalSize", "SIZE", at(24, 96, 282, 26, {0, 0}), 0.3f, 3, 1);
-    auto* turn = slider(d, "DecalTurn", "TURN", at(24, 24, 282, 26, {0, 0}), 0, 360, 270);
+    out.size = slider(d, "DecalSize", "SIZE", at(24, 96, 282, 26, {0, 0}), 0.3f, 3, 1);
+    out.turn = slider(d, "DecalTurn", "TURN", at(24, 24, 282, 26, {0, 0}), 0, 360, 270);
+    return out;
+}
 
-    // The brush tool: its size.
-    GameObject* brushPack =
-        uikit::PlacedPanel(u, "BrushTools", uikit::kPanel, at(30, 30, 330, 130, {0, 0}));
-    uikit::Label(brushPack->transform(), "BrushTitle", "BRUSH", at(0, -8, 300, 34, {0.5f, 1}), 24);
-    auto* brushSize = slider(brushPack->transform(), "BrushSize", "SIZE",
-                             at(24, 24, 282, 26, {0, 0}), 0.3f, 4, 1);
-
-    // The repaint tools: the whole body in the picked colour, or the factory texture.
+// The repaint tools: the whole body in the picked colour, or the factory texture.
+GameObject* buildRepaintTools(engine::Transform& u, const engine::Ref<ImageSaver>& sv) {
     GameObject* repaintPack =
         uikit::PlacedPanel(u, "RepaintTools", uikit::kPanel, at(30, 30, 330, 190, {0, 0}));
     uikit::Label(repaintPack->transform(), "RepaintTitle", "WHOLE BODY",
@@ -263,32 +246,13 @@ PaintScreen BuildPaintScreen(ImageSaver& saver, const MenuController& c, const G
         {{"RepaintCar", "FILL", at(0, 84, 280, 56, {0.5f, 0}), Call(sv, &ImageSaver::RepaintCar)},
          {"RestoreDefeault", "FACTORY", at(0, 18, 280, 56, {0.5f, 0}),
           Call(sv, &ImageSaver::RestoreDefeault), uikit::kButtonDark}});
+    return repaintPack;
+}
 
-    GameObject* picker = buildPicker(u);
-
-    auto* tools = allPaint->AddComponent<GUIManager>([&](GUIManager& g) {
-        g.guiTextMode = modeLabel;
-        g.sizeDecal = decalSize;
-        g.sizePoint = brushSize;
-        g.rotation = turn;
-        g.painter = painter;
-        g.packPaint = {brushPack, picker};
-        g.packDecal = {decalPack};
-        g.packRepainter = {repaintPack, picker};
-    });
-    out.tools = tools;
-    engine::Ref<GUIManager> tl = tools;
-    decalSize->onValueChanged.AddListener([tl](float) {
-        if (tl) tl->UpdateSizeSlider();
-    });
-    brushSize->onValueChanged.AddListener([tl](float) {
-        if (tl) tl->UpdateSizeSlider();
-    });
-    turn->onValueChanged.AddListener([tl](float) {
-        if (tl) tl->UpdateRotationSlider();
-    });
-
-    // The tool choice, the view, and undo, save and back.
+// The tool choice and the view; then undo (hidden until there is a stroke),
+// save and back. Undo's button is returned.
+GameObject* buildPaintButtons(engine::Transform& u, const engine::Ref<GUIManager>& tl,
+                              GameObject& paintCam, const engine::Ref<ImageSaver>& sv) {
     uikit::Buttons(u, {{"prevMode", "<", at(-250, -30, 60, 50, {0.5f, 1}),
                         Call(tl, &GUIManager::prevMode), uikit::kButtonDark},
                        {"nextMode", ">", at(250, -30, 60, 50, {0.5f, 1}),
@@ -299,7 +263,7 @@ PaintScreen BuildPaintScreen(ImageSaver& saver, const MenuController& c, const G
                         Call(tl, &GUIManager::paintMode), uikit::kButtonDark},
                        {"repainterMode", "REPAINT", at(30, -234, 200, 54, {0, 1}),
                         Call(tl, &GUIManager::repainterMode), uikit::kButtonDark}});
-    engine::Ref<PaintCamOrbit> orbit = paintCam->GetComponent<PaintCamOrbit>();
+    engine::Ref<PaintCamOrbit> orbit = paintCam.GetComponent<PaintCamOrbit>();
     uikit::Buttons(u, {{"turnLeft", "<", at(-210, 30, 80, 60, {0.5f, 0}),
                         Call(orbit, &PaintCamOrbit::turnLeft), uikit::kButtonDark},
                        {"raise", "TOP", at(-100, 30, 110, 60, {0.5f, 0}),
@@ -314,8 +278,14 @@ PaintScreen BuildPaintScreen(ImageSaver& saver, const MenuController& c, const G
              uikit::kButtonDark}});
     GameObject* undo = &bottom[0]->gameObject();
     undo->SetActive(false);
+    return undo;
+}
 
-    // The paint controller's parts.
+// The paint controller's parts: the garage's car bodies with their factory
+// textures (the unique car has none), the canvas and the screen's objects.
+void wireImageSaver(ImageSaver& saver, const Garage& garage, const CarEditors& editors,
+                    const CanvasParts& canvas, TexturePainter* painter, GameObject* allPaint,
+                    GameObject* paintCam, GameObject* undo) {
     std::vector<engine::Ref<engine::MeshRenderer>> bodies;
     addPaintSurfaces(garage, bodies);
     saver.mesho = canvas.base;
@@ -333,6 +303,70 @@ PaintScreen BuildPaintScreen(ImageSaver& saver, const MenuController& c, const G
     saver.playerCam = garage.customizationCam;
     saver.paintCam = paintCam;
     saver.resetButton = undo;
+}
+
+}  // namespace
+
+engine::Ref<ImageSaver> BuildPaintController() {
+    return GameObject::Create("PaintController")->AddComponent<ImageSaver>();
+}
+
+PaintScreen BuildPaintScreen(ImageSaver& saver, const MenuController& c, const Garage& garage,
+                             const CarSelection& cars, const CarEditors& editors) {
+    PaintScreen out;
+    content::RegisterPaintResources(engine::World::current());
+    out.saver = &saver;
+    GameObject* allPaint = GameObject::Create("AllPaint");
+    out.allPaint = allPaint;
+    CanvasParts canvas = buildCanvas(allPaint->transform());
+    GameObject* paintCam = buildPaintCamera(garage);
+    out.paintCam = paintCam;
+
+    // The tool panel on its own canvas, over the menu's.
+    GameObject* ui = uikit::Canvas("PaintUI", 3);
+    ui->transform().SetParent(&allPaint->transform(), false);
+    engine::Transform& u = ui->transform();
+    uikit::Label(u, "PaintTitle", "PAINT", at(40, -24, 300, 60, {0, 1}), 46, uikit::kText,
+                 engine::TextAnchor::MiddleLeft);
+    auto* modeLabel = uikit::Label(u, "PaintMode", "", at(0, -30, 420, 50, {0.5f, 1}), 30);
+    modeLabel->richText = true;
+
+    DecalTools decal = buildDecalTools(u, *allPaint, canvas, *paintCam, saver);
+    out.painter = decal.painter;
+    engine::Ref<ImageSaver> sv = &saver;
+
+    // The brush tool: its size.
+    GameObject* brushPack =
+        uikit::PlacedPanel(u, "BrushTools", uikit::kPanel, at(30, 30, 330, 130, {0, 0}));
+    uikit::Label(brushPack->transform(), "BrushTitle", "BRUSH", at(0, -8, 300, 34, {0.5f, 1}), 24);
+    auto* brushSize = slider(brushPack->transform(), "BrushSize", "SIZE",
+                             at(24, 24, 282, 26, {0, 0}), 0.3f, 4, 1);
+    GameObject* repaintPack = buildRepaintTools(u, sv);
+    GameObject* picker = buildPicker(u);
+
+    auto* tools = allPaint->AddComponent<GUIManager>([&](GUIManager& g) {
+        g.guiTextMode = modeLabel;
+        g.sizeDecal = decal.size;
+        g.sizePoint = brushSize;
+        g.rotation = decal.turn;
+        g.painter = decal.painter;
+        g.packPaint = {brushPack, picker};
+        g.packDecal = {decal.pack};
+        g.packRepainter = {repaintPack, picker};
+    });
+    out.tools = tools;
+    engine::Ref<GUIManager> tl = tools;
+    decal.size->onValueChanged.AddListener([tl](float) {
+        if (tl) tl->UpdateSizeSlider();
+    });
+    brushSize->onValueChanged.AddListener([tl](float) {
+        if (tl) tl->UpdateSizeSlider();
+    });
+    decal.turn->onValueChanged.AddListener([tl](float) {
+        if (tl) tl->UpdateRotationSlider();
+    });
+    GameObject* undo = buildPaintButtons(u, tl, *paintCam, sv);
+    wireImageSaver(saver, garage, editors, canvas, decal.painter, allPaint, paintCam, undo);
     allPaint->SetActive(false);
 
     // PAINT on the customisation panel opens it; Escape leaves it as BACK does.

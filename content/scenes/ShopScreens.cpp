@@ -211,51 +211,27 @@ engine::AudioClipPtr Clip(const char* name) {
     return engine::AudioClips::Has(name) ? engine::AudioClips::Load(name) : nullptr;
 }
 
-}  // namespace
-
-ItemShop BuildItemShop(engine::Transform& canvas, const MenuController& c, const MainPanel& main) {
-    ItemShop out;
-    GameObject* panel = uikit::Panel(canvas, "ITEMUI", {0, 0, 0, 0}, false);
-    out.panel = panel;
-    auto* shop = panel->AddComponent<itemsMenu>();
-    out.shop = shop;
-    GameObject* stage = BuildStage(*shop);
-    out.stage = stage;
-    panel->AddComponent<ShowWithPanel>()->objects = {stage};
+// Each slot's models on the stage, with their prices.
+void FillItemSlots(itemsMenu& shop, engine::Transform& stage) {
     for (int slot = 0; slot < itemsMenu::kSlots; ++slot) {
         std::vector<itemsMenu::ObjectRef> models;
         std::vector<int> prices;
         for (const ItemSpec& spec : kItems[slot]) {
-            models.emplace_back(ItemModel(stage->transform(), spec));
+            models.emplace_back(ItemModel(stage, spec));
             prices.push_back(spec.price);
         }
-        (slot == 0   ? shop->primaryWeapons
-         : slot == 1 ? shop->secondaryWeapons
-                     : shop->meleeWeapons) = models;
-        (slot == 0 ? shop->pricew1 : slot == 1 ? shop->pricew2 : shop->pricew3) = prices;
+        (slot == 0   ? shop.primaryWeapons
+         : slot == 1 ? shop.secondaryWeapons
+                     : shop.meleeWeapons) = models;
+        (slot == 0 ? shop.pricew1 : slot == 1 ? shop.pricew2 : shop.pricew3) = prices;
     }
-    shop->ITEMUI = panel;
-    shop->MENUUI = main.mainPanel;
-    shop->sfx = c.sfx;
-    shop->click = Clip("click");
-    shop->buyed = Clip("jingle");
-    shop->cantBuy = Clip("deny");
-    shop->speedRot = 40;  // a turn in nine seconds
+}
 
-    // The left column: title, balance, slot, item, purchase, OK.
-    GameObject* column =
-        uikit::PlacedPanel(panel->transform(), "ShopColumn", uikit::kPanel,
-                           {.position = {0, 0}, .size = {520, 720}, .anchor = {0, 0.5f}});
-    engine::Transform& col = column->transform();
-    uikit::Label(col, "ShopTitle", "ITEM SHOP",
-                 {.position = {0, -40}, .size = {480, 70}, .anchor = {0.5f, 1}}, 48);
-    auto* stars = uikit::Label(col, "Stars", "",
-                               {.position = {0, -100}, .size = {480, 40}, .anchor = {0.5f, 1}}, 28,
-                               {1, 0.85f, 0.3f, 1});
-    stars->gameObject().AddComponent<StarsLabel>()->text = stars;
+// The slot's title and a row of dots, the slot's own lit.
+void SlotTitles(engine::Transform& col, itemsMenu& shop) {
     const char* titles[] = {"PRIMARY", "SECONDARY", "MELEE"};
-    itemsMenu::ObjectRef* titleRefs[] = {&shop->primText, &shop->secondText, &shop->meleeText};
-    itemsMenu::ObjectRef* markerRefs[] = {&shop->primO, &shop->secO, &shop->meleO};
+    itemsMenu::ObjectRef* titleRefs[] = {&shop.primText, &shop.secondText, &shop.meleeText};
+    itemsMenu::ObjectRef* markerRefs[] = {&shop.primO, &shop.secO, &shop.meleO};
     for (int i = 0; i < 3; ++i) {
         *titleRefs[i] =
             &uikit::Label(col, std::string(titles[i]) + "Title", titles[i],
@@ -266,7 +242,10 @@ ItemShop BuildItemShop(engine::Transform& canvas, const MenuController& c, const
         *markerRefs[i] =
             uikit::PlacedPanel(col, std::string(titles[i]) + "Marker", uikit::kButton, dot);
     }
-    const engine::Ref<itemsMenu> s = shop;
+}
+
+void ShopButtons(engine::Transform& col, itemsMenu& shop) {
+    const engine::Ref<itemsMenu> s = &shop;
     auto buttons =
         uikit::Buttons(col, {{"prevScreen",
                               "<",
@@ -295,24 +274,43 @@ ItemShop BuildItemShop(engine::Transform& canvas, const MenuController& c, const
                               {.position = {0, 40}, .size = {260, 70}, .anchor = {0.5f, 0}},
                               Call(s, &itemsMenu::okay),
                               uikit::kButtonDark}});
-    shop->prevSreenButton = &buttons[0]->gameObject();
-    shop->nextScreenButton = &buttons[1]->gameObject();
-    shop->buyImg = &buttons[4]->gameObject();
-    shop->nameWeapon =
+    shop.prevSreenButton = &buttons[0]->gameObject();
+    shop.nextScreenButton = &buttons[1]->gameObject();
+    shop.buyImg = &buttons[4]->gameObject();
+}
+
+// The left column: title, balance, slot, item, purchase, OK.
+void ShopColumn(engine::Transform& panel, itemsMenu& shop) {
+    GameObject* column =
+        uikit::PlacedPanel(panel, "ShopColumn", uikit::kPanel,
+                           {.position = {0, 0}, .size = {520, 720}, .anchor = {0, 0.5f}});
+    engine::Transform& col = column->transform();
+    uikit::Label(col, "ShopTitle", "ITEM SHOP",
+                 {.position = {0, -40}, .size = {480, 70}, .anchor = {0.5f, 1}}, 48);
+    auto* stars = uikit::Label(col, "Stars", "",
+                               {.position = {0, -100}, .size = {480, 40}, .anchor = {0.5f, 1}}, 28,
+                               {1, 0.85f, 0.3f, 1});
+    stars->gameObject().AddComponent<StarsLabel>()->text = stars;
+    SlotTitles(col, shop);
+    ShopButtons(col, shop);
+    shop.nameWeapon =
         uikit::Label(col, "ItemName", "", {.position = {0, 40}, .size = {280, 90}}, 30);
-    shop->lockImg =
+    shop.lockImg =
         &uikit::Label(col, "Locked", "NOT BOUGHT YET - PRICE IN STARS ON THE STAND",
                       {.position = {0, -120}, .size = {480, 36}}, 18, {0.85f, 0.85f, 0.9f, 1})
              ->gameObject();
     GameObject* badge = uikit::PlacedPanel(col, "UnlockBadge", Color::white(),
                                            {.position = {0, 0}, .size = {280, 6}});
-    shop->unlock = badge->GetComponent<engine::ui::Image>();
-    shop->unlockImg = badge;
-    shop->randomEquip = RandomToggle(col);
+    shop.unlock = badge->GetComponent<engine::ui::Image>();
+    shop.unlockImg = badge;
+    shop.randomEquip = RandomToggle(col);
+}
 
-    // The main panel's way in.
+// The main panel's way in.
+void ShopEntrance(const MenuController& c, const MainPanel& main, const itemsMenu& shop,
+                  GameObject* panel) {
     engine::Ref<sfxPlay> sfx = c.sfx;
-    auto click = shop->click;
+    auto click = shop.click;
     ObjectRef shopPanel = panel, menu = main.mainPanel;
     uikit::Button(
         main.mainPanel->transform(), "openShop", "ITEMS",
@@ -323,8 +321,191 @@ ItemShop BuildItemShop(engine::Transform& canvas, const MenuController& c, const
             if (shopPanel) shopPanel->SetActive(true);
         },
         uikit::kButtonDark);
+}
+
+}  // namespace
+
+ItemShop BuildItemShop(engine::Transform& canvas, const MenuController& c, const MainPanel& main) {
+    ItemShop out;
+    GameObject* panel = uikit::Panel(canvas, "ITEMUI", {0, 0, 0, 0}, false);
+    out.panel = panel;
+    auto* shop = panel->AddComponent<itemsMenu>();
+    out.shop = shop;
+    GameObject* stage = BuildStage(*shop);
+    out.stage = stage;
+    panel->AddComponent<ShowWithPanel>()->objects = {stage};
+    FillItemSlots(*shop, stage->transform());
+    shop->ITEMUI = panel;
+    shop->MENUUI = main.mainPanel;
+    shop->sfx = c.sfx;
+    shop->click = Clip("click");
+    shop->buyed = Clip("jingle");
+    shop->cantBuy = Clip("deny");
+    shop->speedRot = 40;  // a turn in nine seconds
+    ShopColumn(panel->transform(), *shop);
+    ShopEntrance(c, main, *shop, panel);
     return out;
 }
+
+namespace {
+
+// A button's sound, then its handler.
+struct WithClick {
+    engine::Ref<sfxPlay> sfx;
+    engine::AudioClipPtr click;
+    std::function<void()> operator()(std::function<void()> handler) const {
+        return [sfx = sfx, click = click, handler] {
+            if (sfx && click) sfx->play(click);
+            handler();
+        };
+    }
+};
+
+std::function<void()> ShowInstead(ObjectRef on, ObjectRef off) {
+    return [on, off] {
+        if (off) off->SetActive(false);
+        if (on) on->SetActive(true);
+    };
+}
+
+// A centred button row of the lobby's screens.
+Place Row(float y, float x = 0, float w = 360) {
+    return {.position = {x, y}, .size = {w, 74}};
+}
+const Place kBottomBack{.position = {0, 70}, .size = {260, 64}, .anchor = {0.5f, 0}};
+
+GameObject* TitledScreen(engine::Transform& parent, const char* name, const char* title) {
+    GameObject* p = uikit::Panel(parent, name, {0, 0, 0, 0}, false);
+    uikit::Label(p->transform(), "Title", title,
+                 {.position = {0, -70}, .size = {900, 70}, .anchor = {0.5f, 1}}, 44);
+    return p;
+}
+
+struct LobbyScreens {
+    GameObject* mainUI;
+    GameObject* typeHost;
+    GameObject* hostUI;
+    GameObject* waiting;
+    GameObject* joinUI;
+    GameObject* trying;
+    GameObject* setName;
+};
+
+// The lobby's screens, the first of them shown.
+LobbyScreens TitledScreens(engine::Transform& all, MultiplayerMenu& lobby) {
+    LobbyScreens s{.mainUI = TitledScreen(all, "LobbyMain", "TWO PLAYERS"),
+                   .typeHost = TitledScreen(all, "TypeHost", "HOST A GAME"),
+                   .hostUI = TitledScreen(all, "HostUI", "CHOOSE THE LOBBY MAP"),
+                   .waiting = TitledScreen(all, "WaitingConnect", "WAITING FOR THE OTHER PLAYER"),
+                   .joinUI = TitledScreen(all, "JoinUI", "JOIN A GAME"),
+                   .trying = TitledScreen(all, "TryingConnect", "LOOKING FOR A HOST..."),
+                   .setName = TitledScreen(all, "SetNameUI", "YOUR NAME")};
+    s.mainUI->SetActive(true);
+    lobby.mainUI = s.mainUI;
+    lobby.typeHost = s.typeHost;
+    lobby.hostUI = s.hostUI;
+    lobby.waitingConectUI = s.waiting;
+    lobby.joinUI = s.joinUI;
+    lobby.tryingConnect = s.trying;
+    lobby.SetNameUI = s.setName;
+    return s;
+}
+
+void LobbyMainScreen(const LobbyScreens& s, const engine::Ref<MultiplayerMenu>& m,
+                     const WithClick& with) {
+    auto* name = uikit::Label(s.mainUI->transform(), "PlayerName", "", Row(200, 0, 700), 28,
+                              {0.8f, 0.9f, 1, 1});
+    name->gameObject().AddComponent<PlayerNameLabel>()->text = name;
+    uikit::Buttons(
+        s.mainUI->transform(),
+        {{"openTypeHost", "HOST", Row(90), with(Call(m, &MultiplayerMenu::openTypeHost))},
+         {"clickJoin", "JOIN", Row(0), with(ShowInstead(s.joinUI, s.mainUI))},
+         {"openName", "NAME", Row(-90), with(Call(m, &MultiplayerMenu::openName)),
+          uikit::kButtonDark},
+         {"closeLobby", "BACK", kBottomBack, with(Call(m, &MultiplayerMenu::closeLobby)),
+          uikit::kButtonDark}});
+}
+
+// What to host, then on which level.
+void HostScreens(const LobbyScreens& s, const engine::Ref<MultiplayerMenu>& m,
+                 const WithClick& with) {
+    // Hosting moves on to the waiting screen, leaving the host's choice behind.
+    ObjectRef typeHostRef = s.typeHost, hostRef = s.hostUI;
+    uikit::Buttons(s.typeHost->transform(),
+                   {{"freeRideMulti", "FREE RIDE TOGETHER", Row(60, 0, 440), with([m, typeHostRef] {
+                         if (typeHostRef) typeHostRef->SetActive(false);
+                         if (m) m->freeRideMulti();
+                     })},
+                    {"selectLevelHost", "RACE ON A LEVEL", Row(-40, 0, 440),
+                     with(Call(m, &MultiplayerMenu::selectLevelHost))},
+                    {"backTypeHost", "BACK", kBottomBack,
+                     with(Call(m, &MultiplayerMenu::backTypeHost)), uikit::kButtonDark}});
+    for (int i = 0; i < 6; ++i) {
+        int level = i + 1;
+        uikit::Button(
+            s.hostUI->transform(), "selectMap" + std::to_string(level),
+            "LEVEL " + std::to_string(level),
+            {.position = {-330.0f + (i % 3) * 330, i < 3 ? 60.0f : -40.0f}, .size = {280, 74}},
+            with([m, hostRef, level] {
+                if (hostRef) hostRef->SetActive(false);
+                if (m) m->selectMap(level);
+            }));
+    }
+    uikit::Button(s.hostUI->transform(), "backCreate", "BACK", kBottomBack,
+                  with(ShowInstead(s.typeHost, s.hostUI)), uikit::kButtonDark);
+}
+
+void WaitingScreen(const LobbyScreens& s, MultiplayerMenu& lobby, const WithClick& with) {
+    const engine::Ref<MultiplayerMenu> m = &lobby;
+    engine::Transform& waiting = s.waiting->transform();
+    lobby.vsText = uikit::Label(waiting, "VsText", "VS", Row(120), 40, uikit::kButton);
+    uikit::Label(waiting, "WaitingText",
+                 "Ask a friend to open TWO PLAYERS and JOIN. This version cannot connect two "
+                 "phones yet, so nobody will arrive.",
+                 {.position = {0, 10}, .size = {900, 120}}, 26);
+    auto* connect = uikit::Button(waiting, "connectBTN", "START", Row(-110), with([] {}));
+    connect->gameObject().SetActive(false);
+    lobby.connectBTN = &connect->gameObject();
+    uikit::Button(waiting, "backWaiting", "BACK", kBottomBack,
+                  with(Call(m, &MultiplayerMenu::backWaiting)), uikit::kButtonDark);
+}
+
+// Joining, then the search for a host with its spinner.
+void JoinScreens(const LobbyScreens& s, const engine::Ref<MultiplayerMenu>& m,
+                 const WithClick& with) {
+    uikit::Buttons(s.joinUI->transform(),
+                   {{"clickLoadingBluetooth", "LOOK FOR A GAME", Row(20, 0, 440),
+                     with(Call(m, &MultiplayerMenu::clickLoadingBluetooth))},
+                    {"backJoin", "BACK", kBottomBack, with(ShowInstead(s.mainUI, s.joinUI)),
+                     uikit::kButtonDark}});
+    GameObject* spinner =
+        uikit::PlacedPanel(s.trying->transform(), "Spinner", uikit::kButton, {.size = {90, 90}});
+    spinner->AddComponent<UIRotation>([&](UIRotation& r) {
+        r.img = spinner->GetComponent<engine::ui::Image>();
+        r.speed = -180;
+    });
+    uikit::Label(s.trying->transform(), "TryingText", "Nobody found yet: back to JOIN in 25 s",
+                 {.position = {0, -110}, .size = {900, 50}}, 26);
+}
+
+void NameScreen(const LobbyScreens& s, MultiplayerMenu& lobby, const WithClick& with) {
+    const engine::Ref<MultiplayerMenu> m = &lobby;
+    GameObject* field =
+        uikit::PlacedPanel(s.setName->transform(), "NameField", {0.95f, 0.95f, 0.97f, 1},
+                           {.position = {0, 40}, .size = {520, 74}});
+    auto* input = field->AddComponent<engine::ui::InputField>();
+    input->textComponent =
+        uikit::Label(field->transform(), "NameText", "", {.size = {500, 70}}, 32, uikit::kTextDark);
+    input->characterLimit = 16;
+    lobby.nameField = input;
+    uikit::Buttons(
+        s.setName->transform(),
+        {{"applyName", "OK", Row(-70, -150, 260), with(Call(m, &MultiplayerMenu::applyName))},
+         {"closeName", "CANCEL", Row(-70, 150, 260), with(Call(m, &MultiplayerMenu::closeName)),
+          uikit::kButtonDark}});
+}
+
+}  // namespace
 
 Lobby BuildLobby(engine::Transform& canvas, const MenuController& c, const MainPanel& main) {
     Lobby out;
@@ -335,128 +516,16 @@ Lobby BuildLobby(engine::Transform& canvas, const MenuController& c, const MainP
     const engine::Ref<MultiplayerMenu> m = lobby;
     lobby->lobby = root;
     lobby->menu = main.mainPanel;
-    engine::Ref<sfxPlay> sfx = c.sfx;
-    auto click = Clip("click");
-    // A button's sound, then its handler.
-    auto with = [sfx, click](std::function<void()> handler) {
-        return [sfx, click, handler] {
-            if (sfx && click) sfx->play(click);
-            handler();
-        };
-    };
-    auto show = [](ObjectRef on, ObjectRef off) {
-        return [on, off] {
-            if (off) off->SetActive(false);
-            if (on) on->SetActive(true);
-        };
-    };
+    const WithClick with{c.sfx, Clip("click")};
 
     GameObject* all = uikit::Panel(root->transform(), "LobbyAll", {0, 0, 0, 0});
     lobby->all = all;
-    engine::Transform& a = all->transform();
-    auto titled = [&](const char* name, const char* title) {
-        GameObject* p = uikit::Panel(a, name, {0, 0, 0, 0}, false);
-        uikit::Label(p->transform(), "Title", title,
-                     {.position = {0, -70}, .size = {900, 70}, .anchor = {0.5f, 1}}, 44);
-        return p;
-    };
-    auto row = [](float y, float x = 0, float w = 360) -> Place {
-        return {.position = {x, y}, .size = {w, 74}};
-    };
-    auto bottomBack = Place{.position = {0, 70}, .size = {260, 64}, .anchor = {0.5f, 0}};
-
-    GameObject* mainUI = titled("LobbyMain", "TWO PLAYERS");
-    GameObject* typeHost = titled("TypeHost", "HOST A GAME");
-    GameObject* hostUI = titled("HostUI", "CHOOSE THE LOBBY MAP");
-    GameObject* waiting = titled("WaitingConnect", "WAITING FOR THE OTHER PLAYER");
-    GameObject* joinUI = titled("JoinUI", "JOIN A GAME");
-    GameObject* trying = titled("TryingConnect", "LOOKING FOR A HOST...");
-    GameObject* setName = titled("SetNameUI", "YOUR NAME");
-    mainUI->SetActive(true);
-    lobby->mainUI = mainUI;
-    lobby->typeHost = typeHost;
-    lobby->hostUI = hostUI;
-    lobby->waitingConectUI = waiting;
-    lobby->joinUI = joinUI;
-    lobby->tryingConnect = trying;
-    lobby->SetNameUI = setName;
-
-    auto* name = uikit::Label(mainUI->transform(), "PlayerName", "", row(200, 0, 700), 28,
-                              {0.8f, 0.9f, 1, 1});
-    name->gameObject().AddComponent<PlayerNameLabel>()->text = name;
-    uikit::Buttons(
-        mainUI->transform(),
-        {{"openTypeHost", "HOST", row(90), with(Call(m, &MultiplayerMenu::openTypeHost))},
-         {"clickJoin", "JOIN", row(0), with(show(joinUI, mainUI))},
-         {"openName", "NAME", row(-90), with(Call(m, &MultiplayerMenu::openName)),
-          uikit::kButtonDark},
-         {"closeLobby", "BACK", bottomBack, with(Call(m, &MultiplayerMenu::closeLobby)),
-          uikit::kButtonDark}});
-    // Hosting moves on to the waiting screen, leaving the host's choice behind.
-    ObjectRef typeHostRef = typeHost, hostRef = hostUI;
-    uikit::Buttons(typeHost->transform(),
-                   {{"freeRideMulti", "FREE RIDE TOGETHER", row(60, 0, 440), with([m, typeHostRef] {
-                         if (typeHostRef) typeHostRef->SetActive(false);
-                         if (m) m->freeRideMulti();
-                     })},
-                    {"selectLevelHost", "RACE ON A LEVEL", row(-40, 0, 440),
-                     with(Call(m, &MultiplayerMenu::selectLevelHost))},
-                    {"backTypeHost", "BACK", bottomBack,
-                     with(Call(m, &MultiplayerMenu::backTypeHost)), uikit::kButtonDark}});
-    for (int i = 0; i < 6; ++i) {
-        int level = i + 1;
-        uikit::Button(
-            hostUI->transform(), "selectMap" + std::to_string(level),
-            "LEVEL " + std::to_string(level),
-            {.position = {-330.0f + (i % 3) * 330, i < 3 ? 60.0f : -40.0f}, .size = {280, 74}},
-            with([m, hostRef, level] {
-                if (hostRef) hostRef->SetActive(false);
-                if (m) m->selectMap(level);
-            }));
-    }
-    uikit::Button(hostUI->transform(), "backCreate", "BACK", bottomBack,
-                  with(show(typeHost, hostUI)), uikit::kButtonDark);
-
-    lobby->vsText =
-        uikit::Label(waiting->transform(), "VsText", "VS", row(120), 40, uikit::kButton);
-    uikit::Label(waiting->transform(), "WaitingText",
-                 "Ask a friend to open TWO PLAYERS and JOIN. This version cannot connect two "
-                 "phones yet, so nobody will arrive.",
-                 {.position = {0, 10}, .size = {900, 120}}, 26);
-    auto* connect =
-        uikit::Button(waiting->transform(), "connectBTN", "START", row(-110), with([] {}));
-    connect->gameObject().SetActive(false);
-    lobby->connectBTN = &connect->gameObject();
-    uikit::Button(waiting->transform(), "backWaiting", "BACK", bottomBack,
-                  with(Call(m, &MultiplayerMenu::backWaiting)), uikit::kButtonDark);
-
-    uikit::Buttons(
-        joinUI->transform(),
-        {{"clickLoadingBluetooth", "LOOK FOR A GAME", row(20, 0, 440),
-          with(Call(m, &MultiplayerMenu::clickLoadingBluetooth))},
-         {"backJoin", "BACK", bottomBack, with(show(mainUI, joinUI)), uikit::kButtonDark}});
-    GameObject* spinner =
-        uikit::PlacedPanel(trying->transform(), "Spinner", uikit::kButton, {.size = {90, 90}});
-    spinner->AddComponent<UIRotation>([&](UIRotation& r) {
-        r.img = spinner->GetComponent<engine::ui::Image>();
-        r.speed = -180;
-    });
-    uikit::Label(trying->transform(), "TryingText", "Nobody found yet: back to JOIN in 25 s",
-                 {.position = {0, -110}, .size = {900, 50}}, 26);
-
-    GameObject* field =
-        uikit::PlacedPanel(setName->transform(), "NameField", {0.95f, 0.95f, 0.97f, 1},
-                           {.position = {0, 40}, .size = {520, 74}});
-    auto* input = field->AddComponent<engine::ui::InputField>();
-    input->textComponent =
-        uikit::Label(field->transform(), "NameText", "", {.size = {500, 70}}, 32, uikit::kTextDark);
-    input->characterLimit = 16;
-    lobby->nameField = input;
-    uikit::Buttons(
-        setName->transform(),
-        {{"applyName", "OK", row(-70, -150, 260), with(Call(m, &MultiplayerMenu::applyName))},
-         {"closeName", "CANCEL", row(-70, 150, 260), with(Call(m, &MultiplayerMenu::closeName)),
-          uikit::kButtonDark}});
+    const LobbyScreens screens = TitledScreens(all->transform(), *lobby);
+    LobbyMainScreen(screens, m, with);
+    HostScreens(screens, m, with);
+    WaitingScreen(screens, *lobby, with);
+    JoinScreens(screens, m, with);
+    NameScreen(screens, *lobby, with);
 
     GameObject* loading =
         uikit::Panel(root->transform(), "LobbyLoading", {0.02f, 0.02f, 0.04f, 1}, false);

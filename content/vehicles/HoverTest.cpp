@@ -3,12 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "content/cars/StripRun.h"
 #include "content/vehicles/HoverCar.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/core/World.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/vehicles/HoverController.h"
 
@@ -18,17 +17,14 @@ using engine::Vec3;
 
 namespace {
 
-class HoverRun {
+class HoverRun : public StripRun {
 public:
-    HoverRun(float lane, float step = 0.02f) : step_(step), lane_(lane) {
-        world_.setFixedFrameTime(step);
-        world_.clock().fixedDeltaTime = step;
-        world_.AddSystem<engine::PhysicsWorld>();
-        BuildTestStrip();
+    explicit HoverRun(float lane, float step = 0.02f) : StripRun(lane, step) {
         hover_ = BuildHoverCar({lane, 0, 0}, 0).controller;
         body_ = hover_->hoverBody.get();
-        for (float t = 0; t < 2.0f; t += step_) Frame();  // down onto its lift
-        time_ = turned_ = 0;
+        Follow(hover_->transform(), *body_);
+        for (float t = 0; t < 2.0f; t += step) Frame();  // down onto its lift
+        RestartClock();
     }
 
     HoverController& hover() { return *hover_; }
@@ -36,37 +32,15 @@ public:
     void Drive(float drive, bool keepLane = true) {
         hover_->ctrl[0] = drive > 0 ? drive : 0;
         hover_->ctrl[1] = drive < 0 ? drive : 0;
-        if (keepLane) {
-            float offset = hover_->transform().position().x - lane_;
-            hover_->ctrl[2] = engine::Clamp(-offset * 0.08f - heading() * 2.0f, -1, 1);
-        }
+        if (keepLane) hover_->ctrl[2] = laneSteer();
         Frame();
     }
-    void Frame() {
-        float before = heading();
-        world_.Frame();
-        time_ += step_;
-        turned_ += engine::DeltaAngle(before * engine::kRad2Deg, heading() * engine::kRad2Deg);
-        if (hover_->transform().up().y < 0.5f) upright_ = false;
-    }
-    float heading() const {
-        Vec3 fwd = hover_->transform().forward();
-        return std::atan2(fwd.x, fwd.z);
-    }
-    float kmh() const { return hover_->speed; }
     float forwardKmh() const {
         return engine::Dot(body_->velocity(), hover_->transform().forward()) * 3.6f;
     }
-    float groundKmh() const {
-        Vec3 v = body_->velocity();
-        return std::hypot(v.x, v.z) * 3.6f;
-    }
-    float time() const { return time_; }
-    float turned() const { return turned_; }
-    bool upright() const { return upright_; }
     float z() const { return hover_->transform().position().z; }
     void AccelerateTo(float kmh, float limit = 30) {
-        while (forwardKmh() < kmh && time_ < limit) Drive(1);
+        while (forwardKmh() < kmh && time() < limit) Drive(1);
     }
     // The mean distance from the probes straight down to the ground.
     float probeHeight() const {
@@ -83,12 +57,8 @@ public:
     }
 
 private:
-    float step_, lane_;
-    engine::World world_;
     HoverController* hover_ = nullptr;
     engine::Rigidbody* body_ = nullptr;
-    float time_ = 0, turned_ = 0;
-    bool upright_ = true;
 };
 
 void MeasureAcceleration(HoverTestResult& out) {
@@ -130,7 +100,7 @@ HandbrakeTurn FullLockTurn(float step) {
     }
     HandbrakeTurn turn;
     turn.yaw = run.turned() - start;
-    turn.speed = run.groundKmh();
+    turn.speed = run.groundSpeed();
     turn.upright = run.upright();
     return turn;
 }

@@ -66,17 +66,12 @@ ScenePass::~ScenePass() {
 }
 
 bool ScenePass::Init() {
-    if (!lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment) ||
+    // The variant with every feature: if it builds, the others do.
+    if (!buildVariant(kLit | kTextured | kShadowed | (1 << kFogShift)) ||
         !sprite_.Build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment) ||
         !sky_.Build("sky", shaders::kFullScreenVertex, shaders::kSkyFragment) ||
         !grade_.Build("grade", shaders::kFullScreenVertex, shaders::kGradeFragment))
         return false;
-    u_ = {lit_.uniform("uViewProj"),   lit_.uniform("uInstances"), lit_.uniform("uUvTransform"),
-          lit_.uniform("uColor"),      lit_.uniform("uLit"),       lit_.uniform("uLightDirection"),
-          lit_.uniform("uLightColor"), lit_.uniform("uAmbient"),   lit_.uniform("uCameraPosition"),
-          lit_.uniform("uFogColor"),   lit_.uniform("uFog"),       lit_.uniform("uTexture"),
-          lit_.uniform("uShadowMatrix"), lit_.uniform("uShadowMap"), lit_.uniform("uShadow"),
-          lit_.uniform("uShadowNormalOffset")};
     spriteU_ = {sprite_.uniform("uViewProj"), sprite_.uniform("uTexture")};
     skyU_ = {sky_.uniform("uInverseViewProj"), sky_.uniform("uTop"),
              sky_.uniform("uHorizon"),         sky_.uniform("uGround"),
@@ -146,25 +141,51 @@ void ScenePass::drawSky(const Camera& camera) {
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
-    lit_.Use();
+    current_ = nullptr;
     boundMaterial_ = nullptr;
 }
 
-void ScenePass::setFrameUniforms(const Camera& camera, SceneLists& lists) {
+ScenePass::LitVariant* ScenePass::buildVariant(int key) {
+    LitVariant& v = variants_[key];
+    if (v.tried) return v.built ? &v : nullptr;
+    v.tried = true;
+    std::string defines = "#define FOG_MODE " + std::to_string(key >> kFogShift) + "\n";
+    if (key & kLit) defines += "#define LIT\n";
+    if (key & kTextured) defines += "#define TEXTURED\n";
+    if (key & kShadowed) defines += "#define SHADOWED\n";
+    if (!v.program.Build("lit", shaders::kLitVertex, shaders::kLitFragment, defines))
+        return nullptr;
+    const ShaderProgram& p = v.program;
+    v.u = {p.uniform("uViewProj"),  p.uniform("uInstances"),      p.uniform("uUvTransform"),
+           p.uniform("uColor"),     p.uniform("uLightDirection"), p.uniform("uLightColor"),
+           p.uniform("uAmbient"),   p.uniform("uCameraPosition"), p.uniform("uFogColor"),
+           p.uniform("uFog"),       p.uniform("uTexture"),        p.uniform("uShadowMatrix"),
+           p.uniform("uShadowMap"), p.uniform("uShadow"),         p.uniform("uShadowNormalOffset")};
+    v.built = true;
+    return &v;
+}
+
+// Switches to a variant, giving it this Draw's frame uniforms the first time.
+void ScenePass::useVariant(int key) {
+    LitVariant* v = buildVariant(key);
+    // A variant that does not build falls back to the one Init checked.
+    if (!v) v = buildVariant(kLit | kTextured | kShadowed | (1 << kFogShift));
+    if (v == current_) return;
+    current_ = v;
+    u_ = v->u;
+    v->program.Use();
+    boundMaterial_ = nullptr;
+    if (v->stamp != drawStamp_) uploadFrameUniforms(*v);
+}
+
+void ScenePass::uploadFrameUniforms(LitVariant& v) {
+    v.stamp = drawStamp_;
     const RenderSettingsData& rs = RenderSettings::current();
-    lit_.Use();
-    viewProj_ = camera.viewProjection();
-    cameraPos_ = camera.transform().position();
     glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, viewProj_.m);
     glUniform1i(u_.texture, 0);
-    Vec3 dir = sunDirection_;
-    Color lc = sunColor_;
-    glUniform3f(u_.lightDir, dir.x, dir.y, dir.z);
-    glUniform3f(u_.lightColor, lc.r, lc.g, lc.b);
+    glUniform3f(u_.lightDir, sunDirection_.x, sunDirection_.y, sunDirection_.z);
+    glUniform3f(u_.lightColor, sunColor_.r, sunColor_.g, sunColor_.b);
     glUniform1i(u_.shadowMap, 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadows_.depthTexture());
-    glActiveTexture(GL_TEXTURE0);
     if (shadowed_) {
         glUniformMatrix4fv(u_.shadowMatrix, 1, GL_FALSE, shadows_.shadowMatrix().m);
         float texel = 1.0f / float(std::max(shadows_.resolution(), 1));
@@ -172,15 +193,24 @@ void ScenePass::setFrameUniforms(const Camera& camera, SceneLists& lists) {
         glUniform4f(u_.shadow, 1, texel, far * 0.8f, far);
         // About a texel of the map in metres: the map covers roughly twice the distance.
         glUniform1f(u_.shadowNormalOffset, 2.5f * far * texel);
-    } else {
-        glUniform4f(u_.shadow, 0, 0, 0, 0);
-        glUniform1f(u_.shadowNormalOffset, 0);
     }
     glUniform3f(u_.ambient, rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
     glUniform3f(u_.cameraPos, cameraPos_.x, cameraPos_.y, cameraPos_.z);
     glUniform4f(u_.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b, 1);
-    float mode = rs.fog ? float(int(rs.fogMode) + 1) : 0.0f;
-    glUniform4f(u_.fog, mode, rs.fogDensity, rs.fogStartDistance, rs.fogEndDistance);
+    glUniform4f(u_.fog, 0, rs.fogDensity, rs.fogStartDistance, rs.fogEndDistance);
+}
+
+void ScenePass::setFrameUniforms(const Camera& camera) {
+    const RenderSettingsData& rs = RenderSettings::current();
+    viewProj_ = camera.viewProjection();
+    cameraPos_ = camera.transform().position();
+    fogBits_ = rs.fog ? (int(rs.fogMode) + 1) << kFogShift : 0;
+    // Every variant takes the frame's uniforms again when it is first used.
+    ++drawStamp_;
+    current_ = nullptr;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows_.depthTexture());
+    glActiveTexture(GL_TEXTURE0);
 }
 
 // Picks each group's level, and hides a whole group that is out of view.
@@ -261,7 +291,7 @@ void ScenePass::gather(const Camera& camera, SceneLists& lists, FrameStats& stat
                     : smr->materials[std::min<std::size_t>(s, smr->materials.size() - 1)].get();
             if (!m) m = &defaultMaterial_;
             (m->transparent() ? blended_ : opaque_)
-                .push_back({gpu, r.first, r.count, m, Mat4{}, 0, 0});
+                .push_back({gpu, r.first, r.count, m, Mat4{}, 0, 0, shadowed_});
         }
     }
     // Equal draws end up side by side, so they go out as one instanced draw; meshes
@@ -276,6 +306,7 @@ void ScenePass::gather(const Camera& camera, SceneLists& lists, FrameStats& stat
         if (a.material->renderQueue != b.material->renderQueue)
             return a.material->renderQueue < b.material->renderQueue;
         if (a.material != b.material) return a.material < b.material;
+        if (a.shadowed != b.shadowed) return a.shadowed;
         if (a.order != b.order) return a.order < b.order;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         return a.firstIndex < b.firstIndex;
@@ -290,6 +321,8 @@ void ScenePass::gather(const Camera& camera, SceneLists& lists, FrameStats& stat
 void ScenePass::gatherMesh(const GpuMesh& gpu, const MeshRenderer* renderer, const Mat4& model,
                            Vec3 centre, float radius) {
     const float near = std::max(0.0f, Distance(centre, cameraPos_) - radius);
+    // Past the shadow map's reach a surface is in full sun: no look-up.
+    const bool shadowed = shadowed_ && near < shadows_.distance();
     std::vector<DrawItem>* last = nullptr;  // where this mesh's previous range went
     for (std::uint32_t s = 0; s < gpu.submeshes.size(); ++s) {
         const GpuMesh::Range& r = gpu.submeshes[s];
@@ -303,14 +336,22 @@ void ScenePass::gatherMesh(const GpuMesh& gpu, const MeshRenderer* renderer, con
             list.back().indexCount += r.count;
             continue;
         }
-        DrawItem item{&gpu, r.first, r.count, m, model, near * near, 0};
+        DrawItem item{&gpu, r.first, r.count, m, model, near * near, 0, shadowed};
         if (&list == &blended_) item.distance = (centre - cameraPos_).sqrLength();
         list.push_back(item);
         last = &list;
     }
 }
 
-void ScenePass::bindMaterial(const Material& m) {
+void ScenePass::bindMaterial(const Material& m, bool shadowed) {
+    if (boundMaterial_ == &m && boundShadowed_ == shadowed) return;
+    TexturePtr tex = m.mainTexture();
+    const unsigned id = tex ? tex->glTexture() : 0;
+    int key = fogBits_;
+    if (m.lit) key |= kLit | (shadowed ? kShadowed : 0);
+    if (id) key |= kTextured;
+    useVariant(key);
+    boundShadowed_ = shadowed;
     if (boundMaterial_ == &m) return;
     boundMaterial_ = &m;
     if (m.cullBackFaces != cullingBack_) {
@@ -321,11 +362,8 @@ void ScenePass::bindMaterial(const Material& m) {
             glDisable(GL_CULL_FACE);
     }
     glUniform4f(u_.color, m.color.r, m.color.g, m.color.b, m.color.a);
-    glUniform1f(u_.lit, m.lit ? 1.0f : 0.0f);
     glUniform4f(u_.uvTransform, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
                 m.mainTextureOffset.y);
-    TexturePtr tex = m.mainTexture();
-    unsigned id = tex ? tex->glTexture() : 0;
     glBindTexture(GL_TEXTURE_2D, id ? id : white_);
 }
 
@@ -361,7 +399,7 @@ void ScenePass::drawItems(const std::vector<DrawItem>& items, FrameStats& stats)
         while (runEnd < end && runEnd - i < std::size_t(shaders::kMaxInstances) &&
                items[runEnd].SameDraw(item))
             ++runEnd;
-        bindMaterial(*item.material);
+        bindMaterial(*item.material, item.shadowed);
         if (item.mesh != boundMesh) {
             glBindVertexArray(item.mesh->vao);
             boundMesh = item.mesh;
@@ -390,7 +428,7 @@ void ScenePass::Draw(const Camera& camera, SceneLists& lists, int vx, int vy, in
     clear(camera);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    setFrameUniforms(camera, lists);
+    setFrameUniforms(camera);
     auto t0 = std::chrono::steady_clock::now();
     gather(camera, lists, stats);
     stats.buildSeconds +=

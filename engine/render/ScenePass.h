@@ -80,30 +80,50 @@ private:
         Mat4 model;
         float distance;  // squared, from the camera
         float order;     // opaque: nearest item of its mesh, so meshes go out front to back
+        bool shadowed;   // within the sun's shadow map: drawn with the shadow look-up
         bool SameDraw(const DrawItem& o) const {
             return mesh == o.mesh && material == o.material && firstIndex == o.firstIndex &&
-                   indexCount == o.indexCount;
+                   indexCount == o.indexCount && shadowed == o.shadowed;
         }
     };
+    // The lit shader's uniforms, looked up in each of its variants.
+    struct LitUniforms {
+        int viewProj, instances, uvTransform, color, lightDir, lightColor, ambient, cameraPos,
+            fogColor, fog, texture, shadowMatrix, shadowMap, shadow, shadowNormalOffset;
+    };
+    // One build of the lit shader with only the features its surfaces use (see
+    // Shaders.h); built the first time a surface needs it.
+    struct LitVariant {
+        ShaderProgram program;
+        LitUniforms u{};
+        bool tried = false, built = false;
+        unsigned stamp = 0;  // the Draw whose frame uniforms it holds
+    };
+    enum VariantBits { kLit = 1, kTextured = 2, kShadowed = 4, kFogShift = 3 };
+    static constexpr int kVariantCount = 32;
 
     void findSun(SceneLists& lists);
     void clear(const Camera& camera);
     void drawSky(const Camera& camera);
-    void setFrameUniforms(const Camera& camera, SceneLists& lists);
+    void setFrameUniforms(const Camera& camera);
     void gather(const Camera& camera, SceneLists& lists, FrameStats& stats);
     void applyLods(const Camera& camera, SceneLists& lists, const Vec4 planes[6]);
     void gatherMesh(const GpuMesh& gpu, const MeshRenderer* renderer, const Mat4& model,
                     Vec3 centre, float radius);
     void drawRun(const DrawItem* items, std::size_t count, FrameStats& stats);
     void drawItems(const std::vector<DrawItem>& items, FrameStats& stats);
-    void bindMaterial(const Material& m);
+    void bindMaterial(const Material& m, bool shadowed);
+    LitVariant* buildVariant(int key);
+    void useVariant(int key);
+    void uploadFrameUniforms(LitVariant& v);
     void drawBlended2D(const Camera& camera, SceneLists& lists, FrameStats& stats);
 
-    ShaderProgram lit_, sprite_, sky_, grade_;
-    struct {
-        int viewProj, instances, uvTransform, color, lit, lightDir, lightColor, ambient, cameraPos,
-            fogColor, fog, texture, shadowMatrix, shadowMap, shadow, shadowNormalOffset;
-    } u_{};
+    ShaderProgram sprite_, sky_, grade_;
+    LitVariant variants_[kVariantCount];
+    LitVariant* current_ = nullptr;  // the variant in use, its uniforms in u_
+    LitUniforms u_{};
+    unsigned drawStamp_ = 0;
+    int fogBits_ = 0;  // this frame's fog mode, as variant bits
     struct {
         int viewProj, texture;
     } spriteU_{};
@@ -123,6 +143,7 @@ private:
     std::vector<DrawItem> opaque_, blended_;
     std::unordered_map<const GpuMesh*, float> nearest_;
     const Material* boundMaterial_ = nullptr;
+    bool boundShadowed_ = false;
     bool cullingBack_ = false;
     Material defaultMaterial_;
     Mat4 viewProj_;

@@ -11,10 +11,10 @@ namespace {
 constexpr const char* kVersion = "#version 330 core\n";
 constexpr const char* kPrecision = "precision mediump float;\n";
 
-GLuint Compile(GLenum stage, const char* name, const char* body) {
-    const char* parts[] = {kVersion, stage == GL_FRAGMENT_SHADER ? kPrecision : "", body};
+GLuint Compile(GLenum stage, const char* name, const char* body, const char* defines) {
+    const char* parts[] = {kVersion, stage == GL_FRAGMENT_SHADER ? kPrecision : "", defines, body};
     GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 3, parts, nullptr);
+    glShaderSource(shader, 4, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -35,8 +35,13 @@ ShaderProgram::~ShaderProgram() {
 }
 
 bool ShaderProgram::Build(const char* name, const char* vertexBody, const char* fragmentBody) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, name, vertexBody);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, name, fragmentBody);
+    return Build(name, vertexBody, fragmentBody, std::string());
+}
+
+bool ShaderProgram::Build(const char* name, const char* vertexBody, const char* fragmentBody,
+                          const std::string& defines) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, name, vertexBody, defines.c_str());
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, name, fragmentBody, defines.c_str());
     if (!vs || !fs) return false;
     program_ = glCreateProgram();
     glAttachShader(program_, vs);
@@ -55,7 +60,11 @@ bool ShaderProgram::Build(const char* name, const char* vertexBody, const char* 
     return true;
 }
 
-void ShaderProgram::Use() const { glUseProgram(program_); }
-int ShaderProgram::uniform(const char* name) const { return glGetUniformLocation(program_, name); }
+void ShaderProgram::Use() const {
+    glUseProgram(program_);
+}
+int ShaderProgram::uniform(const char* name) const {
+    return glGetUniformLocation(program_, name);
+}
 
 }  // namespace engine

@@ -15,6 +15,9 @@ public:
 
     // False with a logged error when a stage does not compile or link.
     bool Build(const char* name, const char* vertexBody, const char* fragmentBody);
+    // The same with preprocessor lines (e.g. "#define LIT\n") ahead of both stages.
+    bool Build(const char* name, const char* vertexBody, const char* fragmentBody,
+               const std::string& defines);
     void Use() const;
     int uniform(const char* name) const;
     unsigned id() const { return program_; }

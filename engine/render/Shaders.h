@@ -33,12 +33,21 @@ void main() {
     vNormal = mat3(uInstances[i + 4].xyz, uInstances[i + 5].xyz, uInstances[i + 6].xyz) * aNormal;
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
     vColor = aColor;
+#ifdef SHADOWED
     vec3 n = length(vNormal) > 0.0 ? normalize(vNormal) : vec3(0.0);
     vShadow = uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0);
+#else
+    vShadow = vec4(0.0);
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
+// Built in variants (see LitVariant): a software rasteriser runs both sides of
+// every branch on each pixel, so what a surface does not need is left out of
+// its program rather than switched off by a uniform. LIT: lit by the sun;
+// TEXTURED: samples uTexture; SHADOWED: looks the sun's shadow map up;
+// FOG_MODE 1 linear, 2 exp, 3 exp2 (0 or undefined: no fog).
 inline constexpr const char* kLitFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
@@ -46,20 +55,19 @@ in vec4 vColor;
 in vec3 vWorld;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
-uniform float uLit;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec4 uFogColor;
-uniform vec4 uFog;  // x: mode (0 off, 1 linear, 2 exp, 3 exp2), y: density, z: start, w: end
+uniform vec4 uFog;  // y: density, z: start, w: end
 uniform highp sampler2DShadow uShadowMap;
-uniform vec4 uShadow;  // x: on, y: a texel of the map, z and w: fade from and to (m)
+uniform vec4 uShadow;  // y: a texel of the map, z and w: fade from and to (m)
 in highp vec4 vShadow;
 out vec4 fragColor;
+#ifdef SHADOWED
 // How much of the sun reaches this point: four filtered looks round it.
-float sunVisibility() {
-    if (uShadow.x < 0.5) return 1.0;
+float sunVisibility(float d) {
     highp vec3 p = vShadow.xyz / vShadow.w;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float t = uShadow.y * 0.75;
@@ -67,26 +75,37 @@ float sunVisibility() {
               texture(uShadowMap, vec3(p.xy + vec2(t, -t), p.z)) +
               texture(uShadowMap, vec3(p.xy + vec2(-t, t), p.z)) +
               texture(uShadowMap, vec3(p.xy + vec2(t, t), p.z));
-    float d = length(vWorld - uCameraPosition);
     float fade = clamp((d - uShadow.z) / max(uShadow.w - uShadow.z, 0.001), 0.0, 1.0);
     return mix(s * 0.25, 1.0, fade);
 }
+#endif
 void main() {
+#ifdef TEXTURED
     vec4 c = texture(uTexture, vUv) * uColor * vColor;
-    if (uLit > 0.5) {
-        vec3 n = normalize(vNormal);
-        float diffuse = max(dot(n, -uLightDirection), 0.0);
-        if (diffuse > 0.0) diffuse *= sunVisibility();
-        c.rgb *= uAmbient + uLightColor * diffuse;
-    }
-    if (uFog.x > 0.5) {
-        float d = length(vWorld - uCameraPosition);
-        float keep;
-        if (uFog.x < 1.5) keep = clamp((uFog.w - d) / max(uFog.w - uFog.z, 0.001), 0.0, 1.0);
-        else if (uFog.x < 2.5) keep = exp(-uFog.y * d);
-        else keep = exp(-(uFog.y * d) * (uFog.y * d));
-        c.rgb = mix(uFogColor.rgb, c.rgb, keep);
-    }
+#else
+    vec4 c = uColor * vColor;
+#endif
+#if defined(SHADOWED) || FOG_MODE > 0
+    float d = length(vWorld - uCameraPosition);
+#endif
+#ifdef LIT
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+#ifdef SHADOWED
+    diffuse *= sunVisibility(d);
+#endif
+    c.rgb *= uAmbient + uLightColor * diffuse;
+#endif
+#if FOG_MODE == 1
+    float keep = clamp((uFog.w - d) / max(uFog.w - uFog.z, 0.001), 0.0, 1.0);
+#elif FOG_MODE == 2
+    float keep = exp(-uFog.y * d);
+#elif FOG_MODE == 3
+    float keep = exp(-(uFog.y * d) * (uFog.y * d));
+#endif
+#if FOG_MODE > 0
+    c.rgb = mix(uFogColor.rgb, c.rgb, keep);
+#endif
     fragColor = c;
 }
 )";

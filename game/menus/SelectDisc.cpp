@@ -160,8 +160,7 @@ void SelectDisc::openWheels() {
 }
 
 ModelEditorScreens SelectDisc::screens() const {
-    return ModelEditor::Screens(menuUI, wheelsUI, wheelsUI2, menuCam, wleelCam, price, unlockButton,
-                                priceText, sfx, unlockSfx);
+    return editorScreens(wheelsUI, wheelsUI2, wleelCam);
 }
 
 void SelectDisc::showPrice(int model) {

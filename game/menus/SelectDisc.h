@@ -6,50 +6,33 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/MeshData.h"
-#include "engine/core/Ref.h"
-#include "game/menus/ModelEditor.h"
+#include "game/menus/ModelEditorComponent.h"
 
 // (The editor's camera, clip, text and effect player types come with ModelEditor.h.)
 namespace engine::ui {
 class ColorPicker;
 class Graphic;
 }  // namespace engine::ui
-class MainMenu;
 
-class SelectDisc : public engine::Component {
+class SelectDisc : public ModelEditorComponent {
 public:
-    using ObjectRef = engine::Ref<engine::GameObject>;
-    using ClipPtr = std::shared_ptr<const engine::AudioClip>;
-
-    ObjectRef menuUI, wheelsUI, wheelsUI2;
-    engine::Ref<engine::Camera> menuCam, wleelCam;
-    std::vector<ObjectRef> allCars;
+    ObjectRef wheelsUI, wheelsUI2;
+    engine::Ref<engine::Camera> wleelCam;
     std::vector<engine::MeshDataPtr> diskMeshs;
     std::vector<bool> openDiscs;
     std::vector<int> playerCarDiscs;
     std::vector<engine::Color> playerCarDiscsColors;
     std::vector<int> discsPrices;
-    engine::Ref<sfxPlay> sfx;
-    ClipPtr unlockSfx;
-    int currenCar = 0;
     int currentDisc = 0;
-    engine::Ref<engine::ui::Text> priceText;
-    ObjectRef price, unlockButton;
     engine::Color currentColor = engine::Color::white();
-    engine::Ref<MainMenu> menu;
     engine::Ref<engine::ui::Graphic> colorCube;
     bool pickedColor = false;
-    ClipPtr changeSfx;
     int latestOpenDisc = 0;
     std::vector<ObjectRef> wheelDisks;
     // Optional: the picker that tints colorCube, set to the car's colour on opening.
     engine::Ref<engine::ui::ColorPicker> picker;
-    // Optional: shows the name of the model on the wheels.
-    engine::Ref<engine::ui::Text> modelName;
-    std::vector<std::string> modelNames;
 
     // The rims of the car a drive starts with (model and colour), for the car it spawns;
     // no model for a unique vehicle.

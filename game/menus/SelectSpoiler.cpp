@@ -81,8 +81,7 @@ void SelectSpoiler::openSpoiler() {
 }
 
 ModelEditorScreens SelectSpoiler::screens() const {
-    return ModelEditor::Screens(menuUI, spoilersUI, spoilersUI2, menuCam, spoilerCam, price,
-                                unlockButton, priceText, sfx, unlockSfx);
+    return editorScreens(spoilersUI, spoilersUI2, spoilerCam);
 }
 
 void SelectSpoiler::showPrice(int model) {

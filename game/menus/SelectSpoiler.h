@@ -6,42 +6,25 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/MeshData.h"
-#include "engine/core/Ref.h"
-#include "game/menus/ModelEditor.h"
+#include "game/menus/ModelEditorComponent.h"
 
 // (The editor's camera, clip, text and effect player types come with ModelEditor.h.)
 namespace engine {
 class Transform;
 }
-class MainMenu;
 
-class SelectSpoiler : public engine::Component {
+class SelectSpoiler : public ModelEditorComponent {
 public:
-    using ObjectRef = engine::Ref<engine::GameObject>;
-    using ClipPtr = std::shared_ptr<const engine::AudioClip>;
-
-    ObjectRef menuUI, spoilersUI, spoilersUI2;
-    engine::Ref<engine::Camera> menuCam, spoilerCam;
-    std::vector<ObjectRef> allCars;
+    ObjectRef spoilersUI, spoilersUI2;
+    engine::Ref<engine::Camera> spoilerCam;
     std::vector<engine::MeshDataPtr> spoilerMeshes;
     std::vector<bool> openSpoilers;
     std::vector<int> playerCarSpoilers;
     std::vector<int> spoilerPrices;
-    engine::Ref<sfxPlay> sfx;
-    ClipPtr unlockSfx;
-    int currenCar = 0;
     int currentSpoiler = 0;
-    engine::Ref<engine::ui::Text> priceText;
-    ObjectRef price, unlockButton;
-    engine::Ref<MainMenu> menu;
-    ClipPtr changeSfx;
     int latestOpenSpoiler = 0;
     ObjectRef spoilerTransform;
-    // Optional: shows the name of the model on the mount.
-    engine::Ref<engine::ui::Text> modelName;
-    std::vector<std::string> modelNames;
 
     void Start() override;
 

@@ -7,24 +7,8 @@
 #                   along the road, jumps and is left, the car put down beside it.
 # The third argument picks the group: menu (the first two) or hover.
 set -euo pipefail
-game="$1"
-work="$2"
+source "$(dirname "$0")/play_script.sh" "$1" "$2"
 group="${3:-menu}"
-here="$(cd "$(dirname "$0")" && pwd)/scripts"
-rm -rf "$work" && mkdir -p "$work"
-fail() { echo "FAILED: $*"; exit 1; }
-
-play() {  # name frames [options...]
-    local name="$1" frames="$2"
-    shift 2
-    "$game" --headless --seed 1 --frames "$frames" --data-dir "$work/$name" \
-        --input "$here/$name.input" --state-out "$work/$name.json" "$@" \
-        >"$work/$name.out" 2>"$work/$name.log" || fail "$name: the run ended with $?"
-    [[ -f "$work/$name.json" ]] || fail "$name: no state dump"
-    if grep -E "input: line [0-9]+: no active widget" "$work/$name.log"; then
-        fail "$name: a step of the script found nothing to press"
-    fi
-}
 
 if [[ $group == hover ]]; then
     play hover_ride 600 --scene 2 --district 0

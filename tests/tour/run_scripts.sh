@@ -11,23 +11,7 @@
 # The water scripts are timed keys for the generated city as it is laid out now
 # (spawn points, parked cars and basins); a new layout needs new timings.
 set -euo pipefail
-game="$1"
-work="$2"
-here="$(cd "$(dirname "$0")" && pwd)/scripts"
-rm -rf "$work" && mkdir -p "$work"
-fail() { echo "FAILED: $*"; exit 1; }
-
-play() {  # name frames [options...]
-    local name="$1" frames="$2"
-    shift 2
-    "$game" --headless --seed 1 --frames "$frames" --data-dir "$work/$name" \
-        --input "$here/$name.input" --state-out "$work/$name.json" "$@" \
-        >"$work/$name.out" 2>"$work/$name.log" || fail "$name: the run ended with $?"
-    [[ -f "$work/$name.json" ]] || fail "$name: no state dump"
-    if grep -E "input: line [0-9]+: no active widget" "$work/$name.log"; then
-        fail "$name: a step of the script found nothing to press"
-    fi
-}
+source "$(dirname "$0")/play_script.sh" "$1" "$2"
 
 play menu_paths 1000
 python3 - "$work/menu_paths.json" <<'PY'
