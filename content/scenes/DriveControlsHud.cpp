@@ -197,6 +197,7 @@ DriveControlsHud BuildDriveControlsHud(const DriveScene& s, engine::RCC_MobileBu
     BuildSchemeAndViewButtons(s, out.schemes);
     out.speedPanel = BuildSpeedGauges(s);
     out.fuel = BuildFuelGauge(s);
+    BuildDriveLookControls(s);
     return out;
 }
 

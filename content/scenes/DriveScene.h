@@ -199,6 +199,9 @@ DriveControlsHud BuildDriveControlsHud(const DriveScene& scene, engine::RCC_Mobi
 // The fuel gauge of the driving screen (part of BuildDriveControlsHud), and its
 // wiring to the refuel screen and the car spawner (part of WireDriveScene).
 engine::Ref<valueProgress> BuildFuelGauge(const DriveScene& scene);
+// The look gesture behind the car's screen and the car camera's draw distances
+// by layer (part of BuildDriveControlsHud).
+void BuildDriveLookControls(const DriveScene& scene);
 void WireFuel(const DriveScene& scene);
 
 // Hands the screens to the in-game controller and the car spawner, and a

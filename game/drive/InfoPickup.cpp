@@ -1,8 +1,10 @@
 #include "game/drive/InfoPickup.h"
 
+#include <cstdio>
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -91,10 +93,17 @@ void InfoPickup::OnTriggerEnter(engine::Collider& other) {
     }
     if (unlockVehicle) waitForReturn = 4;
     returned = false;
+    showLength_ = 0;
+    char line[128];
+    std::snprintf(line, sizeof line, "Discovery: %s shows for %.1f s", gameObject().name().c_str(),
+                  waitForReturn);
+    engine::Debug::Log(std::string(line) +
+                       (unlockVehicle ? ", car " + std::to_string(carN) + " unlocked" : ""));
 }
 
 void InfoPickup::Update() {
     float dt = engine::Time::deltaTime();
+    if (!returned) showLength_ += dt;
     if (!activated) {
         activeWait -= dt;
         if (activeWait <= 0) {
@@ -127,4 +136,8 @@ void InfoPickup::returnBack() {
     activeWait = kRearm;
     activated = false;
     returned = true;
+    char line[96];
+    std::snprintf(line, sizeof line, "Discovery: %s show over after %.2f s",
+                  gameObject().name().c_str(), showLength_);
+    engine::Debug::Log(line);
 }

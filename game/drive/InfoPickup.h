@@ -56,4 +56,5 @@ private:
     void returnBack();
     // The fog the scene had before the show, given back after it.
     bool sceneFog_ = false;
+    float showLength_ = 0;  // s of play the running show has lasted
 };

@@ -69,3 +69,17 @@ assert car and all(v is not None and math.isfinite(v) for v in car["position"]),
 assert car["speedKmh"] > 20, f"the car does not drive on after the refuel: {car}"
 PY
 echo "refuel ok"
+
+play unlock_car 500 --scene 2
+python3 - "$work/unlock_car.json" "$work/unlock_car.log" <<'PY'
+import json, re, sys
+s = json.load(open(sys.argv[1]))
+log = open(sys.argv[2]).read()
+assert s["settings"].get("unlockcar16") == 1, "car 16 is not unlocked"
+assert re.search(r"^Discovery: Discovery0 shows for 4\.0 s, car 16 unlocked$", log, re.M), "no show"
+over = re.findall(r"^Discovery: Discovery0 show over after (\S+) s$", log, re.M)
+assert len(over) == 1 and abs(float(over[0]) - 4) < 0.05, f"the show lasted {over} s, not 4"
+car = s["car"]
+assert car and car["position"][1] > -1, f"the car is not back on the road: {car}"
+PY
+echo "unlock car ok"
