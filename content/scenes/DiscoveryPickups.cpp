@@ -1,6 +1,7 @@
-// Discovery pickups in the open world: golden orbs on the road a little ahead
-// of every district's spawn point. Driving into one plays a short show from a
-// camera over the district's landmark with a jingle; some give a car for free.
+// Discovery pickups in the open world: golden orbs on the road a little behind
+// every district's spawn point (the way a drive sets off stays clear). Driving
+// into one plays a short show from high over the district with a jingle; some
+// give a car for free.
 // The shows share one root, "DiscoveryShows", which holds the skip button's
 // target and the jingle; each show is a holder with its camera and its screen.
 #include "content/scenes/DiscoveryPickups.h"
@@ -39,7 +40,7 @@ namespace {
 
 constexpr float kReach = 2.5f;  // m: the trigger's radius
 constexpr float kHover = 1.4f;  // m above the road
-constexpr float kAhead = 75;    // m ahead of the spawn point, on its road
+constexpr float kBehind = 60;   // m behind the spawn point, on its road
 constexpr int kRate = 22050;
 
 // Four rising notes and a held chord: loops under its own fade.
@@ -153,7 +154,7 @@ void PlaceDiscoveryPickups(const city::LevelData& level, const DriveScene& scene
         Vec3 ahead = start.rotation * Vec3::forward();
         ahead.y = 0;
         ahead = ahead.normalized();
-        Vec3 at = start.position + ahead * kAhead;
+        Vec3 at = start.position - ahead * kBehind;
         // The show frames the district's landmark nearest to the pickup, else the road ahead.
         const city::LandmarkData* mark = nullptr;
         for (const city::LandmarkData& l : level.landmarks)

@@ -1,6 +1,6 @@
 #pragma once
 // Discovery pickups (InfoPickup) with their shows: one builder for a single
-// pickup anywhere, and the open world's placement, a pickup ahead of every
+// pickup anywhere, and the open world's placement, a pickup behind every
 // district's spawn point.
 #include <string>
 

@@ -7,7 +7,9 @@
 #   water_basin1/2  a parked car driven into each of the two basins comes out at the
 #                   exit point nearest to where it was in the water, twice in a row;
 #   refuel          a drive on 3 litres: the refuel screen opens, its go button
-#                   refills the tank to 120 and the car drives on.
+#                   refills the tank to 120 and the car drives on;
+#   unlock_car      backing into the discovery pickup behind the downtown start: car 16
+#                   is unlocked ("unlockcar16") and the show lasts 4 s.
 # The water scripts are timed keys for the generated city as it is laid out now
 # (spawn points, parked cars and basins); a new layout needs new timings.
 set -euo pipefail
@@ -70,7 +72,7 @@ assert car["speedKmh"] > 20, f"the car does not drive on after the refuel: {car}
 PY
 echo "refuel ok"
 
-play unlock_car 500 --scene 2
+play unlock_car 1000 --scene 2
 python3 - "$work/unlock_car.json" "$work/unlock_car.log" <<'PY'
 import json, re, sys
 s = json.load(open(sys.argv[1]))

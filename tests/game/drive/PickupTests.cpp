@@ -6,9 +6,13 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Text.h"
 #include "game/drive/InfoPickup.h"
+#include "game/drive/PickUpManager.h"
 #include "game/drive/SkipCutscene.h"
+#include "game/drive/flytoPlayer.h"
 #include "tests/game/drive/DriveFixture.h"
+#include "tests/support/TestWorld.h"
 
 using engine::Vec3;
 
@@ -138,6 +142,58 @@ TEST_F(PickupTest, ABribePickupPutsTheCarAtItsPlaceAndStaysActive) {
     EXPECT_LT((carAt() - Vec3{40, 0.6f, -30}).length(), 0.5f);
     EXPECT_TRUE(p.col->enabled());
     EXPECT_TRUE(p.gameObject().activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+class PickupCompanionTest : public testing_support::TestWorld {};
+
+TEST_F(PickupCompanionTest, ThePickupLabelSaysWhatWasPickedUpInTheTemplatesPlace) {
+    engine::BuildScope scope;
+    engine::GameObject* canvas = engine::GameObject::Create("Canvas");
+    engine::GameObject* templ = engine::GameObject::Create("PickText", &canvas->transform());
+    auto* text =
+        templ->AddComponent<engine::ui::Text>([](engine::ui::Text& t) { t.fontSize = 40; });
+    auto* labels = engine::GameObject::Create("Pickups")->AddComponent<PickUpManager>();
+    labels->textPick = text;
+    struct Case {
+        int id;
+        const char* line;
+    };
+    for (Case c : {Case{0, "Pick Up Ammo"}, Case{1, "Pick Up Health"}, Case{2, "Pick Up Coin"},
+                   Case{3, nullptr}, Case{-1, nullptr}}) {
+        SCOPED_TRACE(c.id);
+        engine::GameObject* shown = labels->showPick(c.id);
+        if (!c.line) {
+            EXPECT_EQ(shown, nullptr);
+            continue;
+        }
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->transform().parent(), &canvas->transform());
+        auto* label = shown->GetComponent<engine::ui::Text>();
+        EXPECT_EQ(label->text, c.line);
+        EXPECT_EQ(label->fontSize, 40);
+        EXPECT_TRUE(shown->activeSelf());
+    }
+}
+
+TEST_F(PickupCompanionTest, AFlyerHeadsForThePlayerAStepAtATime) {
+    flytoPlayer* flyer = nullptr;
+    {
+        engine::BuildScope scope;
+        engine::GameObject* player = engine::GameObject::Create("Player");
+        player->transform().setPosition({10, 0, 0});
+        flyer = engine::GameObject::Create("Flyer")->AddComponent<flytoPlayer>(
+            [](flytoPlayer& f) { f.SpeedFly = 0.5f; });
+    }
+    RunFrames(6);  // a handful of physics steps of 0.5 m each
+    Vec3 p = flyer->transform().position();
+    EXPECT_GT(p.x, 2);
+    EXPECT_LT(p.x, 9);
+    EXPECT_NEAR(p.y, 0, 1e-3f);
+    EXPECT_NEAR(p.z, 0, 1e-3f);
 }
 
 }  // namespace
