@@ -10,8 +10,10 @@
 //  - BM_PrimitiveGridFrame: a grid of thousands of separate primitive objects
 //    with 200 box-and-cylinder cars, the worst case for per-object cost.
 // Figures, each the median over the frames:
-//  - frame_ms: one whole frame until the picture is finished (glFinish inside the
-//    timing: llvmpipe rasterises on its own threads);
+//  - frame_ms, p99_ms: one whole frame, median and 99th percentile: how often a new
+//    picture is finished. llvmpipe rasterises on its own threads, and the renderer
+//    lets one finished frame rasterise while the next is simulated and handed over,
+//    so a frame's time includes waiting for the one before it to be done;
 //  - engine_cpu_ms: the engine's own work in the frame's rendering: gathering,
 //    choosing levels of detail, culling and sorting (no GL calls);
 //  - render_ms: the renderer's CPU time on the calling thread, GL calls included
@@ -34,6 +36,7 @@
 #include "content/cars/CarSpec.h"
 #include "content/city/CityLevel.h"
 #include "content/city/OpenWorldScene.h"
+#include "content/city/ParkedCarSpot.h"
 #include "content/traffic/TrafficScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MeshFilter.h"
@@ -207,12 +210,17 @@ enum class View { Drive, Districts, Crowded, Grid };
 
 constexpr int kTrafficCars = 240;  // as the drive scene starts them
 
-// The level's parked cars as the drive scene shows them: a real car model on each spot.
+// The level's parked cars as the drive scene shows them: a real car model in place of
+// each spot's stand-in box.
 void ParkLevelCars(engine::World& world) {
     content::RegisterCarResources(world);
     for (const city::ParkedCarData& car : city::CityLevel().parkedCars)
         world.Instantiate("parked" + std::to_string(car.carID),
                           car.pose.position + Vec3{0, 0.3f, 0}, car.pose.rotation);
+    std::vector<GameObject*> spots;
+    for (GameObject* go : world.AllObjects())
+        if (go->GetComponent<city::ParkedCarSpot>()) spots.push_back(go);
+    for (GameObject* spot : spots) DestroyImmediate(spot);
 }
 
 struct OpenWorld {
@@ -320,7 +328,6 @@ void MeasureFrames(benchmark::State& state, View view) {
         double c0 = ThreadCpuSeconds(), p0 = ProcessCpuSeconds();
         auto t0 = std::chrono::steady_clock::now();
         ow.world.Frame();
-        glFinish();
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         cpu.push_back(ThreadCpuSeconds() - c0);
         all.push_back(ProcessCpuSeconds() - p0);
@@ -331,6 +338,11 @@ void MeasureFrames(benchmark::State& state, View view) {
         triangles += st.triangles;
         draws += st.drawCalls;
         state.SetIterationTime(s);
+    }
+    {
+        std::vector<double> f = frames;
+        std::sort(f.begin(), f.end());
+        state.counters["p99_ms"] = f.empty() ? 0 : f[f.size() * 99 / 100] * 1000;
     }
     state.counters["frame_ms"] = Median(frames) * 1000;
     state.counters["engine_cpu_ms"] = Median(engine) * 1000;

@@ -14,7 +14,6 @@
 #include "engine/ui/ColorPicker.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/SelectColor.h"
@@ -76,12 +75,7 @@ engine::ui::ColorPicker* buildPicker(engine::Transform& parent, engine::ui::Imag
                            {.position = {0, -70}, .size = {290, 170}, .anchor = {0.5f, 1}});
     auto* picker = root->AddComponent<engine::ui::ColorPicker>();
     auto raw = [&](const char* name, const Place& place) {
-        GameObject* go = GameObject::Create(name, &root->transform());
-        auto* rt = go->AddComponent<engine::ui::RectTransform>();
-        rt->anchorMin = rt->anchorMax = rt->pivot = place.anchor;
-        rt->anchoredPosition = place.position;
-        rt->sizeDelta = place.size;
-        return go->AddComponent<engine::ui::RawImage>();
+        return uikit::Placed(root->transform(), name, place)->AddComponent<engine::ui::RawImage>();
     };
     picker->field =
         raw("HueSaturation", {.position = {0, 0}, .size = {230, 170}, .anchor = {0, 0.5f}});

@@ -24,19 +24,10 @@
 using engine::GameObject;
 using uikit::Call;
 using uikit::Place;
+using uikit::Placed;
 
 namespace scenes {
 namespace {
-
-// A widget's object placed on the canvas as uikit places its own.
-GameObject* Placed(engine::Transform& parent, const std::string& name, const Place& p) {
-    GameObject* go = GameObject::Create(name, &parent);
-    auto* rt = go->AddComponent<engine::ui::RectTransform>();
-    rt->anchorMin = rt->anchorMax = rt->pivot = p.anchor;
-    rt->anchoredPosition = p.position;
-    rt->sizeDelta = p.size;
-    return go;
-}
 
 // Where a button may stand; it is never drawn.
 engine::ui::RectTransform* Spot(engine::Transform& parent, const std::string& name,

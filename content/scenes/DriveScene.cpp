@@ -12,6 +12,7 @@
 #include "content/city/ParkedCarSpot.h"
 #include "content/scenes/DiscoveryPickups.h"
 #include "content/scenes/DriveDistricts.h"
+#include "content/scenes/DriveWater.h"
 #include "content/scenes/RaceScene.h"
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/Scenes.h"
@@ -33,7 +34,7 @@
 #include "game/drive/DesktopVehicleInput.h"
 #include "game/drive/DriftAmount.h"
 #include "game/drive/DriveHud.h"
-#include "game/drive/DrowInWater.h"
+#include "game/stunts/ExampleScene.h"
 #include "game/drive/LevelStartCar.h"
 #include "game/drive/PlayerOrbitCamera.h"
 #include "game/drive/PlayerWalker.h"
@@ -104,19 +105,6 @@ void wireSpawner(const DriveScene& s) {
     CheckCarDrive& door = *s.cameras.doorTrigger;
     door.DoorBtn = s.driving.door;
     door.moveon = s.controllers.spawner;
-}
-
-// Every volume tagged "Water" drowns the car or the driver.
-void wireWater(engine::World& world, const DriveScene& s) {
-    for (GameObject* water : world.FindAllWithTag("Water")) {
-        auto* d = water->AddComponent<DrowInWater>();
-        d->moveon = s.controllers.spawner;
-        d->camPlayer = s.cameras.orbit;
-        d->AllUI = s.driving.controls;
-        d->DrownUI = s.water.unWater;
-        d->pause = s.controllers.pause;
-        if (!s.controllers.pause->drowWwater) s.controllers.pause->drowWwater = d;
-    }
 }
 
 // Walls close the city all round; past them (and a little slack for a jump
@@ -233,7 +221,7 @@ void WireDriveScene(engine::World& world, const DriveScene& scene) {
     wirePauseMenu(scene);
     wireSpawner(scene);
     StartAtMapDistrict(world.activeScene().buildIndex, *scene.controllers.spawner);
-    wireWater(world, scene);
+    WireDriveWater(world, scene);
     WireFuel(scene);
     WireDriveEffects(scene);
 }

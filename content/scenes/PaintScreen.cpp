@@ -159,12 +159,7 @@ GameObject* buildPicker(engine::Transform& parent) {
                                           at(0, -52, 290, 170, {0.5f, 1}));
     auto* picker = root->AddComponent<engine::ui::ColorPicker>();
     auto raw = [&](const char* name, const Place& place) {
-        GameObject* go = GameObject::Create(name, &root->transform());
-        auto* rt = go->AddComponent<engine::ui::RectTransform>();
-        rt->anchorMin = rt->anchorMax = rt->pivot = place.anchor;
-        rt->anchoredPosition = place.position;
-        rt->sizeDelta = place.size;
-        return go->AddComponent<engine::ui::RawImage>();
+        return uikit::Placed(root->transform(), name, place)->AddComponent<engine::ui::RawImage>();
     };
     picker->field = raw("PaintHueSaturation", at(0, 0, 230, 170, {0, 0.5f}));
     picker->valueBar = raw("PaintValue", at(0, 0, 44, 170, {1, 0.5f}));

@@ -39,6 +39,12 @@ engine::GameObject* Panel(engine::Transform& parent, const std::string& name, en
     return go;
 }
 
+engine::GameObject* Placed(engine::Transform& parent, const std::string& name, const Place& place) {
+    engine::GameObject* go = engine::GameObject::Create(name, &parent);
+    placeAt(go, place);
+    return go;
+}
+
 engine::GameObject* PlacedPanel(engine::Transform& parent, const std::string& name,
                                 engine::Color color, const Place& place, bool active) {
     engine::GameObject* go = engine::GameObject::Create(name, &parent);

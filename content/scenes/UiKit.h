@@ -39,6 +39,9 @@ engine::GameObject* Panel(engine::Transform& parent, const std::string& name, en
                           bool active = true);
 engine::GameObject* PlacedPanel(engine::Transform& parent, const std::string& name,
                                 engine::Color color, const Place& place, bool active = true);
+// An object placed as the kit places its widgets, with nothing drawn yet: for
+// widgets of other kinds (raw images, dials).
+engine::GameObject* Placed(engine::Transform& parent, const std::string& name, const Place& place);
 engine::ui::Button* Button(engine::Transform& parent, const std::string& name,
                            const std::string& label, const Place& place,
                            std::function<void()> onClick, engine::Color color = kButton);

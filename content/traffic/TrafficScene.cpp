@@ -1,11 +1,13 @@
 #include "content/traffic/TrafficScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
 
 #include "content/cars/CarBodyMesh.h"
 #include "content/cars/CarBuilder.h"
+#include "content/cars/CarDetail.h"
 #include "content/cars/CarSpec.h"
 #include "content/city/CityGeometry.h"
 #include "content/city/RoadIndex.h"
@@ -16,6 +18,7 @@
 #include "engine/core/MeshFilter.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/render/LODGroup.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -48,9 +51,16 @@ GameObject* Child(GameObject* parent, const std::string& name, Vec3 local = {}) 
     return go;
 }
 
-void Show(GameObject* go, engine::MeshDataPtr mesh) {
+// In the default material; small parts that cast no shadow (lamps, signal heads).
+engine::MeshRenderer* Show(GameObject* go, engine::MeshDataPtr mesh) {
     go->AddComponent<engine::MeshFilter>()->mesh = std::move(mesh);
+    auto* r = go->AddComponent<engine::MeshRenderer>();
+    r->castShadows = false;
+    return r;
 }
+
+// How far a junction's signal heads are drawn: past it a head is a pixel or two.
+constexpr float kSignalsDrawnUpTo = 250;
 
 engine::MeshDataPtr SharedBox(Vec3 size, Color color) {
     static std::map<std::array<float, 7>, engine::MeshDataPtr> cache;
@@ -144,6 +154,11 @@ GameObject* BuildTrafficVehicle(int index) {
     GameObject* off = HazardLights(root, "HazardsOff", spec, {0.35f, 0.2f, 0.05f});
     GameObject* on = HazardLights(root, "HazardsOn", spec, {1.0f, 0.6f, 0.1f});
     on->transform().setLocalPosition({0, -10000, 0});
+    // The lamps go with the car when it is too far away to draw.
+    if (auto* detail = root->GetComponent<content::CarDetail>())
+        for (GameObject* lamps : {off, on})
+            for (auto* r : lamps->GetComponentsInChildren<engine::MeshRenderer>(true))
+                detail->renderers.emplace_back(r);
 
     std::vector<engine::Ref<GameObject>> wheelModels;
     if (engine::Transform* models = root->transform().Find("CAR_WHEELS"))
@@ -242,6 +257,26 @@ void BuildSignalHeads(GameObject* parent, TrafficLaneManager& manager, const Jun
     }
 }
 
+// One group per junction, measured from the middle of its heads.
+void HideSignalsFarAway(GameObject& junction) {
+    std::vector<engine::Ref<engine::MeshRenderer>> renderers;
+    Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+    for (auto* r : junction.GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        renderers.emplace_back(r);
+        const Vec3 p = r->transform().position();
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    if (renderers.empty()) return;
+    junction.AddComponent<engine::LODGroup>([&](engine::LODGroup& g) {
+        g.localReferencePoint = junction.transform().InverseTransformPoint((lo + hi) * 0.5f);
+        g.size = std::max({hi.x - lo.x, hi.z - lo.z, 1.0f});
+        // A head is drawn while the group's middle is within the distance and a half size.
+        const float far = kSignalsDrawnUpTo + g.size * 0.5f;
+        g.SetLODs({{g.size / (2 * far * std::tan(30 * engine::kDeg2Rad)), std::move(renderers)}});
+    });
+}
+
 }  // namespace
 
 void RegisterTrafficResources(engine::World& world) {
@@ -308,6 +343,7 @@ void ConfigureLaneTraffic(TrafficLaneManager& m, engine::World& world, const cit
             s.CycleOffset = float((plan.IntersectionID * 7) % 30);
         });
         BuildSignalHeads(go, m, plan, *signal, level, &roads);
+        HideSignalsFarAway(*go);
     }
 }
 

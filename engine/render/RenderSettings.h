@@ -24,9 +24,12 @@ struct RenderSettingsData {
     // The sun's disc and glow in the sky, where the scene's sun shines from.
     bool skySun = true;
     // The sun's shadows over the nearest part of the view (engine/render/ShadowPass.h).
+    // 1024 texels over 50 m give about 13 cm a texel, sharp enough under a car; each
+    // texel is drawn and looked up by the CPU on a software rasteriser, and a 2048
+    // map over 70 m cost as much as the rest of the frame's pixels.
     bool shadows = true;
-    float shadowDistance = 70.0f;  // m from the camera
-    int shadowResolution = 2048;   // texels across the map
+    float shadowDistance = 50.0f;  // m from the camera
+    int shadowResolution = 1024;   // texels across the map
 };
 
 // The running world's settings: each world starts with the defaults above.

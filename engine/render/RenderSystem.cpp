@@ -40,6 +40,7 @@ RenderSystem::RenderSystem(const WindowOptions& options)
 }
 
 RenderSystem::~RenderSystem() {
+    if (ready_ && inFlight_ && gpu::contextAlive()) glDeleteSync(static_cast<GLsync>(inFlight_));
     if (ready_) {
         freeTarget(scene_);
         freeTarget(graded_);
@@ -226,11 +227,14 @@ void RenderSystem::present(unsigned finalFbo) {
     lastFinalFbo_ = finalFbo;
     if (window_->headless()) {
         // Nothing swaps a headless window, and a swap is what hands a frame to the
-        // driver and keeps it from running ahead: without this a software driver
+        // driver and keeps it from running ahead: without a limit a software driver
         // queues frame after frame (memory grows without bound) and the next
-        // texture upload or read-back waits seconds for all of them. Finishing
-        // also makes each frame's time its own.
-        glFinish();
+        // texture upload or read-back waits seconds for all of them. This frame
+        // goes to the rasteriser now; the one before it must be done.
+        GLsync done = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();
+        waitForPreviousFrame();
+        inFlight_ = done;
         return;
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, finalFbo);
@@ -239,6 +243,18 @@ void RenderSystem::present(unsigned finalFbo) {
                       GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     window_->Swap();
+}
+
+void RenderSystem::waitForPreviousFrame() {
+    if (!inFlight_) return;
+    auto sync = static_cast<GLsync>(inFlight_);
+    inFlight_ = nullptr;
+    // A frame takes milliseconds; a minute means the driver is stuck, and waiting on
+    // would hang the game.
+    constexpr GLuint64 kMinute = 60ull * 1000 * 1000 * 1000;
+    if (glClientWaitSync(sync, GL_SYNC_FLUSH_COMMANDS_BIT, kMinute) == GL_TIMEOUT_EXPIRED)
+        Debug::LogError("Renderer: a frame is still unfinished after a minute");
+    glDeleteSync(sync);
 }
 
 Texture2DPtr RenderSystem::CaptureFrame() const {

@@ -4,6 +4,9 @@
 // camera in depth order (render-texture cameras first), applies the colour
 // grading, draws overlays (the UI) on top and presents. The finished picture
 // stays in an offscreen frame so SaveScreenshot can read it after the frame.
+// Headless, one finished frame may still be rasterising while the next is
+// simulated and handed over (a software driver rasterises on its own threads);
+// no more than that, so the driver's queue stays short.
 #include <functional>
 #include <memory>
 #include <string>
@@ -86,6 +89,9 @@ private:
     void freeTarget(Target& t);
     Target scene_, graded_;
     unsigned lastFinalFbo_ = 0;
+    // Headless: the previous frame's end, waited for once this frame is handed over.
+    void* inFlight_ = nullptr;  // a GLsync
+    void waitForPreviousFrame();
 };
 
 }  // namespace engine

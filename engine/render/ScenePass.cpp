@@ -200,10 +200,8 @@ void ScenePass::uploadFrameUniforms(LitVariant& v) {
     glUniform4f(u_.fog, 0, rs.fogDensity, rs.fogStartDistance, rs.fogEndDistance);
 }
 
-void ScenePass::setFrameUniforms(const Camera& camera) {
+void ScenePass::setFrameUniforms() {
     const RenderSettingsData& rs = RenderSettings::current();
-    viewProj_ = camera.viewProjection();
-    cameraPos_ = camera.transform().position();
     fogBits_ = rs.fog ? (int(rs.fogMode) + 1) << kFogShift : 0;
     // Every variant takes the frame's uniforms again when it is first used.
     ++drawStamp_;
@@ -248,7 +246,6 @@ void ScenePass::gather(const Camera& camera, SceneLists& lists, FrameStats& stat
         MeshFilter* filter = entry.filter.get();
         if (!filter || !filter->isActiveAndEnabled() || !filter->mesh) continue;
         GameObject& go = filter->gameObject();
-        if (!InMask(camera, go)) continue;
         MeshRenderer* renderer = entry.renderer.get();
         if (!renderer) {
             renderer = go.GetComponent<MeshRenderer>();
@@ -269,6 +266,9 @@ void ScenePass::gather(const Camera& camera, SceneLists& lists, FrameStats& stat
             entry.centre = entry.model.MultiplyPoint(gpu->boundsCentre);
             entry.radius = gpu->boundsRadius * MaxScale(entry.model);
         }
+        // The sun's map takes its casters in the same walk, whatever this camera sees.
+        if (shadowed_ && renderer) shadows_.Offer(entry, *gpu, *renderer);
+        if (!InMask(camera, go)) continue;
         if (!SphereVisible(planes, entry.centre, entry.radius) ||
             BeyondLayerDistance(camera, go, entry.centre - cameraPos_)) {
             ++stats.culled;
@@ -279,9 +279,10 @@ void ScenePass::gather(const Camera& camera, SceneLists& lists, FrameStats& stat
     for (auto& ref : lists.skinned) {
         SkinnedMeshRenderer* smr = ref.get();
         if (!smr || !smr->isActiveAndEnabled() || !smr->sharedMesh) continue;
-        if (!InMask(camera, smr->gameObject())) continue;
         const GpuMesh* gpu = meshes_.Get(smr->Skin());
         if (!gpu) continue;
+        if (shadowed_) shadows_.OfferSkinned(*gpu);
+        if (!InMask(camera, smr->gameObject())) continue;
         for (std::uint32_t s = 0; s < gpu->submeshes.size(); ++s) {
             const GpuMesh::Range& r = gpu->submeshes[s];
             if (!r.count) continue;
@@ -412,14 +413,20 @@ void ScenePass::drawItems(const std::vector<DrawItem>& items, FrameStats& stats)
 void ScenePass::Draw(const Camera& camera, SceneLists& lists, int vx, int vy, int vw, int vh,
                      FrameStats& stats) {
     findSun(lists);
+    // Fitting the sun's map may make it anew, which binds other targets.
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     // The sun's shadows for views of the screen (not for render textures).
-    shadowed_ = false;
-    if (!camera.targetTexture && sunColor_.r + sunColor_.g + sunColor_.b > 0) {
-        GLint target = 0;
-        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
-        shadowed_ = shadows_.Render(camera, lists, meshes_, sunDirection_, stats);
-        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
-    }
+    shadowed_ = !camera.targetTexture && sunColor_.r + sunColor_.g + sunColor_.b > 0 &&
+                shadows_.Begin(camera, sunDirection_);
+    viewProj_ = camera.viewProjection();
+    cameraPos_ = camera.transform().position();
+    auto t0 = std::chrono::steady_clock::now();
+    gather(camera, lists, stats);
+    stats.buildSeconds +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (shadowed_) shadows_.Finish(stats);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
     glViewport(vx, vy, vw, vh);
     glScissor(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);
@@ -428,11 +435,7 @@ void ScenePass::Draw(const Camera& camera, SceneLists& lists, int vx, int vy, in
     clear(camera);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    setFrameUniforms(camera);
-    auto t0 = std::chrono::steady_clock::now();
-    gather(camera, lists, stats);
-    stats.buildSeconds +=
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    setFrameUniforms();
     boundMaterial_ = nullptr;
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

@@ -127,18 +127,52 @@ Mat4 ShadowPass::FitToView(const Camera& camera, Vec3 sun, float distance, int r
     return proj * view;
 }
 
-bool ShadowPass::Render(const Camera& camera, SceneLists& lists, GpuMeshCache& meshes,
-                        Vec3 sunDirection, FrameStats& stats) {
+bool ShadowPass::Begin(const Camera& camera, Vec3 sunDirection) {
+    casters_.clear();
     const RenderSettingsData& rs = RenderSettings::current();
     if (!rs.shadows || rs.shadowResolution <= 0 || rs.shadowDistance <= 0 ||
         sunDirection.sqrLength() < 1e-6f)
         return false;
-    auto t0 = std::chrono::steady_clock::now();
     resize(std::clamp(rs.shadowResolution, 16, 8192));
     if (!fbo_) return false;
     distance_ = std::min(rs.shadowDistance, camera.farClipPlane);
-    Mat4 lightViewProj = FitToView(camera, sunDirection, distance_, size_, kCasterReach);
-    gather(lists, meshes, lightViewProj);
+    lightViewProj_ = FitToView(camera, sunDirection, distance_, size_, kCasterReach);
+    FrustumPlanes(lightViewProj_, planes_);
+    return true;
+}
+
+// Opaque, lit submeshes cast (glowing lamps and signs, glass and sky do not); neighbours go
+// out as one range. The entry's matrix and bounds are the camera pass's, kept up to date.
+void ShadowPass::Offer(SceneLists::MeshEntry& entry, const GpuMesh& gpu,
+                       const MeshRenderer& renderer) {
+    if (!renderer.castShadows || !SphereVisible(planes_, entry.centre, entry.radius)) return;
+    for (std::uint32_t s = 0; s < gpu.submeshes.size(); ++s) {
+        const GpuMesh::Range& r = gpu.submeshes[s];
+        const Material* m = renderer.materialFor(s);
+        if (!r.count || !m || m->transparent() || !m->lit) continue;
+        if (!casters_.empty() && casters_.back().mesh == &gpu &&
+            casters_.back().firstIndex + casters_.back().indexCount == r.first) {
+            casters_.back().indexCount += r.count;
+            continue;
+        }
+        casters_.push_back({&gpu, r.first, r.count, entry.model});
+    }
+}
+
+void ShadowPass::OfferSkinned(const GpuMesh& gpu) {  // skinned into world space
+    if (!SphereVisible(planes_, gpu.boundsCentre, gpu.boundsRadius)) return;
+    for (const GpuMesh::Range& r : gpu.submeshes)
+        if (r.count) casters_.push_back({&gpu, r.first, r.count, Mat4{}});
+}
+
+void ShadowPass::Finish(FrameStats& stats) {
+    auto t0 = std::chrono::steady_clock::now();
+    std::sort(casters_.begin(), casters_.end(), [](const Caster& a, const Caster& b) {
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.firstIndex < b.firstIndex;
+    });
+    auto sorted = std::chrono::steady_clock::now();
+    stats.buildSeconds += std::chrono::duration<double>(sorted - t0).count();
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, size_, size_);
     glDisable(GL_SCISSOR_TEST);
@@ -152,74 +186,16 @@ bool ShadowPass::Render(const Camera& camera, SceneLists& lists, GpuMeshCache& m
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     depthOnly_.Use();
-    glUniformMatrix4fv(viewProjU_, 1, GL_FALSE, lightViewProj.m);
+    glUniformMatrix4fv(viewProjU_, 1, GL_FALSE, lightViewProj_.m);
     draw(stats);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
     Mat4 bias;
     bias.at(0, 0) = bias.at(1, 1) = bias.at(2, 2) = 0.5f;
     bias.at(0, 3) = bias.at(1, 3) = bias.at(2, 3) = 0.5f;
-    shadowMatrix_ = bias * lightViewProj;
+    shadowMatrix_ = bias * lightViewProj_;
     stats.shadowSeconds +=
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    return true;
-}
-
-void ShadowPass::gather(SceneLists& lists, GpuMeshCache& meshes, const Mat4& lightViewProj) {
-    casters_.clear();
-    Vec4 planes[6];
-    FrustumPlanes(lightViewProj, planes);
-    for (auto& entry : lists.meshes) {
-        MeshFilter* filter = entry.filter.get();
-        if (!filter || !filter->isActiveAndEnabled() || !filter->mesh) continue;
-        MeshRenderer* renderer = entry.renderer.get();
-        if (!renderer) {
-            renderer = filter->gameObject().GetComponent<MeshRenderer>();
-            entry.renderer = renderer;
-        }
-        // A level of detail the view left out last frame casts nothing either.
-        if (!renderer || !renderer->isActiveAndEnabled() || !renderer->castShadows ||
-            renderer->hiddenByLod)
-            continue;
-        const GpuMesh* gpu = meshes.Get(filter->mesh);
-        if (!gpu) continue;
-        // The camera pass keeps still objects' matrices and bounds; so does this one.
-        const unsigned version = filter->transform().version();
-        if (entry.gpu != gpu || entry.version != version) {
-            entry.gpu = gpu;
-            entry.version = version;
-            entry.model = filter->transform().localToWorldMatrix();
-            entry.centre = entry.model.MultiplyPoint(gpu->boundsCentre);
-            entry.radius = gpu->boundsRadius * MaxScale(entry.model);
-        }
-        if (!SphereVisible(planes, entry.centre, entry.radius)) continue;
-        const Mat4& model = entry.model;
-        // Opaque, lit submeshes cast (glowing lamps and signs, glass and sky do not);
-        // neighbours go out as one range.
-        for (std::uint32_t s = 0; s < gpu->submeshes.size(); ++s) {
-            const GpuMesh::Range& r = gpu->submeshes[s];
-            const Material* m = renderer->materialFor(s);
-            if (!r.count || !m || m->transparent() || !m->lit) continue;
-            if (!casters_.empty() && casters_.back().mesh == gpu &&
-                casters_.back().firstIndex + casters_.back().indexCount == r.first) {
-                casters_.back().indexCount += r.count;
-                continue;
-            }
-            casters_.push_back({gpu, r.first, r.count, model});
-        }
-    }
-    for (auto& ref : lists.skinned) {
-        SkinnedMeshRenderer* smr = ref.get();
-        if (!smr || !smr->isActiveAndEnabled() || !smr->sharedMesh) continue;
-        const GpuMesh* gpu = meshes.Get(smr->Skin());  // skinned into world space
-        if (!gpu || !SphereVisible(planes, gpu->boundsCentre, gpu->boundsRadius)) continue;
-        for (const GpuMesh::Range& r : gpu->submeshes)
-            if (r.count) casters_.push_back({gpu, r.first, r.count, Mat4{}});
-    }
-    std::sort(casters_.begin(), casters_.end(), [](const Caster& a, const Caster& b) {
-        if (a.mesh != b.mesh) return a.mesh < b.mesh;
-        return a.firstIndex < b.firstIndex;
-    });
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - sorted).count();
 }
 
 void ShadowPass::draw(FrameStats& stats) {

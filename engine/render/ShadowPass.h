@@ -8,12 +8,13 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/GpuMeshCache.h"
+#include "engine/render/SceneLists.h"
 #include "engine/render/ShaderProgram.h"
 
 namespace engine {
 
 class Camera;
-struct SceneLists;
+class MeshRenderer;
 struct FrameStats;
 
 class ShadowPass {
@@ -24,11 +25,16 @@ public:
     ShadowPass& operator=(const ShadowPass&) = delete;
 
     bool Init();
-    // Draws the depth map for this camera and sun (a unit vector the light
-    // travels along); leaves the GL target and viewport to the caller.
-    // False when nothing was drawn (shadows off, no sun).
-    bool Render(const Camera& camera, SceneLists& lists, GpuMeshCache& meshes, Vec3 sunDirection,
-                FrameStats& stats);
+    // A frame's map in three steps, so the camera's pass gathers casters in the
+    // same walk over the scene as what it draws:
+    //  - Begin fits the map to this camera and sun (a unit vector the light
+    //    travels along); false when there is none (shadows off, no sun);
+    //  - Offer and OfferSkinned take each mesh the camera pass walks over;
+    //  - Finish draws the depth map, leaving the GL target and viewport to the caller.
+    bool Begin(const Camera& camera, Vec3 sunDirection);
+    void Offer(SceneLists::MeshEntry& entry, const GpuMesh& gpu, const MeshRenderer& renderer);
+    void OfferSkinned(const GpuMesh& skinned);
+    void Finish(FrameStats& stats);
 
     // World to shadow-map coordinates (0..1 in x, y and depth).
     const Mat4& shadowMatrix() const { return shadowMatrix_; }
@@ -52,7 +58,6 @@ private:
         }
     };
     void resize(int size);
-    void gather(SceneLists& lists, GpuMeshCache& meshes, const Mat4& lightViewProj);
     void draw(FrameStats& stats);
 
     ShaderProgram depthOnly_;
@@ -60,7 +65,8 @@ private:
     unsigned fbo_ = 0, depth_ = 0;
     int size_ = 0;
     float distance_ = 0;
-    Mat4 shadowMatrix_;
+    Mat4 shadowMatrix_, lightViewProj_;
+    Vec4 planes_[6];
     std::vector<Caster> casters_;
 };
 

@@ -9,13 +9,22 @@
 
 namespace smoothing {
 
+// One step of the spring: its stiffness and the share of the gap left after dt.
+struct SpringStep {
+    float omega;
+    float decay;
+};
+inline SpringStep Spring(float smoothTime, float dt) {
+    float omega = 2.0f / smoothTime;
+    float x = omega * dt;
+    return {omega, 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x)};
+}
+
 inline float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt,
                         float maxSpeed = std::numeric_limits<float>::infinity()) {
     smoothTime = std::max(0.0001f, smoothTime);
     if (dt <= 0) return current;
-    float omega = 2.0f / smoothTime;
-    float x = omega * dt;
-    float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const auto [omega, decay] = Spring(smoothTime, dt);
     float maxChange = maxSpeed * smoothTime;
     float change = std::clamp(current - target, -maxChange, maxChange);
     float goal = current - change;
@@ -35,9 +44,7 @@ inline engine::Vec3 SmoothDamp(engine::Vec3 current, engine::Vec3 target, engine
                                float maxSpeed = std::numeric_limits<float>::infinity()) {
     smoothTime = std::max(0.0001f, smoothTime);
     if (dt <= 0) return current;
-    float omega = 2.0f / smoothTime;
-    float x = omega * dt;
-    float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const auto [omega, decay] = Spring(smoothTime, dt);
     engine::Vec3 change = current - target;
     float maxChange = maxSpeed * smoothTime;
     if (change.sqrLength() > maxChange * maxChange) change = change.normalized() * maxChange;

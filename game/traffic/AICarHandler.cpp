@@ -234,25 +234,23 @@ void AICarHandler::TrafficAIUpdate() {
 }
 
 void AICarHandler::UpdateHazards() {
-    GameObject* on = HazardsActiveTransform.get();
-    GameObject* off = HazardsDisabledTrasform.get();
+    // Runs for every near traffic car each frame: the lamp objects are looked up only
+    // when they change.
+    bool show;
     if (IsHazardsActive) {
         TimeSinceHazardsChanged += dt();
-        if (TimeSinceHazardsChanged >= 1.0f) {
-            TimeSinceHazardsChanged = 0;
-            HazardsCurrentlyActive = !HazardsCurrentlyActive;
-            if (on)
-                on->transform().setLocalPosition(HazardsCurrentlyActive ? HazardsActivePos
-                                                                        : HazardsDisabledPos);
-            if (off)
-                off->transform().setLocalPosition(HazardsCurrentlyActive ? HazardsDisabledPos
-                                                                         : HazardsActivePos);
-        }
+        if (TimeSinceHazardsChanged < 1.0f) return;
+        TimeSinceHazardsChanged = 0;
+        show = HazardsCurrentlyActive = !HazardsCurrentlyActive;
     } else if (HazardsCurrentlyActive) {
-        HazardsCurrentlyActive = false;
-        if (on) on->transform().setLocalPosition(HazardsDisabledPos);
-        if (off) off->transform().setLocalPosition(HazardsActivePos);
+        show = HazardsCurrentlyActive = false;
+    } else {
+        return;
     }
+    if (GameObject* on = HazardsActiveTransform.get())
+        on->transform().setLocalPosition(show ? HazardsActivePos : HazardsDisabledPos);
+    if (GameObject* off = HazardsDisabledTrasform.get())
+        off->transform().setLocalPosition(show ? HazardsDisabledPos : HazardsActivePos);
 }
 
 void AICarHandler::UpdateVehicleStatus() {

@@ -48,6 +48,9 @@ struct AIVehicleLaneData {
     float TimeUntilNextDistanceCheck = 0;
     float TimeUntilHornCanBeUsedAgain = 0;
     BlockageType LastBlockageReason = BlockageType::None;
+    // Seconds of its road's next step that passed before the vehicle came onto the
+    // lane (roads of far vehicles are stepped every few frames with the time since).
+    float TimeBeforeJoining = 0;
 };
 
 // The simulation's hot fields come first and the curve last, so the passes over

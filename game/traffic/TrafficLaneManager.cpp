@@ -96,6 +96,7 @@ void TrafficLaneManager::SetActiveMap(int MapID) {
     roadWaitingLaneVehicles_.assign(roads, 0);
     roadBlockingLaneVehicles_.assign(roads, 0);
     roadNearVehicles_.assign(roads, 0);
+    roadMovedAt_.assign(roads, movementClock_);
     auto& allRoads = ActiveMapTrafficData->RoadData;
     for (TrafficRoadData& road : allRoads)
         for (TrafficLaneData& lane : road.Lanes)
@@ -169,6 +170,7 @@ engine::Routine TrafficLaneManager::DespawnTask() {
     for (auto* counts : {&roadVehicles_, &roadWaitingLaneVehicles_, &roadBlockingLaneVehicles_,
                          &roadNearVehicles_})
         std::fill(counts->begin(), counts->end(), 0);
+    std::fill(roadMovedAt_.begin(), roadMovedAt_.end(), movementClock_);
     CalcMode0Count = CalcMode1Count = CalcMode2Count = CalcMode3Count = 0;
     if (ActiveMapTrafficData)
         for (TrafficRoadData& road : ActiveMapTrafficData->RoadData)

@@ -157,6 +157,23 @@ private:
     std::vector<int> roadWaitingLaneVehicles_, roadBlockingLaneVehicles_;
     // Per road: vehicles in modes 0 to 2, the only ones the physics step has work for.
     std::vector<int> roadNearVehicles_;
+    // The movement clock (the time the movement steps have covered) and, per road, the
+    // clock when its vehicles were last moved. Roads holding only far vehicles are
+    // moved every kFarRoadStride-th step, with the time since their last one.
+    static constexpr std::uint64_t kFarRoadStride = 4;
+    // A monitored transform moving farther than this in one step jumped.
+    static constexpr float kMonitoredJump = 10;  // m
+    double movementClock_ = 0;
+    std::uint64_t movementSteps_ = 0;
+    std::vector<double> roadMovedAt_;
+    std::vector<std::size_t> dueRoads_;  // this frame's, kept to spare the allocation
+    std::vector<engine::Vec3> lastMonitoredPositions_;
+    bool everyRoadThisStep_ = false;
+    void advanceMovementClock(float dt);
+    bool roadMoveDue(std::size_t road) const;
+    void moveRoad(std::size_t road);
+    float roadLag(int road) const;
+    void noteMonitoredJumps();
     std::uint64_t stepFrame_ = ~0ull;
     bool awake_ = false;
 };

@@ -1,5 +1,6 @@
 // The working half of the lane manager: spawning, movement along the lanes,
 // spacing and blockage, lane joining, calculation modes and ground alignment.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -116,6 +117,7 @@ void TrafficLaneManager::SpawnRandomTrafficVehicle(int ForceRoad, int ForceLane)
 
     int vehicleId = int(CarObjects.size());
     lane.ActiveAIVehicles.emplace_back(vehicleId, progress, 1.0f, 4);
+    lane.ActiveAIVehicles.back().TimeBeforeJoining = roadLag(lane.RoadID);
     ++lane.TotalActiveAIVehicles;
     countOnLane(lane, +1);
     ++TotalAIVehicles;
@@ -137,6 +139,43 @@ void TrafficLaneManager::SpawnRandomTrafficVehicle(int ForceRoad, int ForceLane)
 
 // --- the per-frame and per-physics-step passes ---
 
+void TrafficLaneManager::advanceMovementClock(float dt) {
+    movementClock_ += dt;
+    ++movementSteps_;
+    noteMonitoredJumps();
+}
+
+// Far vehicles are invisible and skip the player test: a road holding only far
+// ones is moved on one step in kFarRoadStride (the roads take turns), which spares
+// the passes most of the memory a large city's lanes and vehicle lists take. Turn
+// taking assumes the monitored transforms move on smoothly: on a step where one
+// appears or jumps (a respawn, a teleport) every road moves, so the vehicles
+// around its new place are classified at once.
+bool TrafficLaneManager::roadMoveDue(std::size_t road) const {
+    if (!roadHasVehicles(road)) return false;
+    return everyRoadThisStep_ || roadNearVehicles_[road] > 0 ||
+           (road + movementSteps_) % kFarRoadStride == 0;
+}
+
+void TrafficLaneManager::moveRoad(std::size_t road) {
+    const float dt = float(movementClock_ - roadMovedAt_[road]);
+    roadMovedAt_[road] = movementClock_;
+    UpdateAIMovement(ActiveMapTrafficData->RoadData[road], dt);
+}
+
+void TrafficLaneManager::noteMonitoredJumps() {
+    everyRoadThisStep_ = monitoredPositions_.size() != lastMonitoredPositions_.size();
+    for (std::size_t i = 0; !everyRoadThisStep_ && i < monitoredPositions_.size(); ++i)
+        everyRoadThisStep_ = (monitoredPositions_[i] - lastMonitoredPositions_[i]).sqrLength() >
+                             kMonitoredJump * kMonitoredJump;
+    lastMonitoredPositions_ = monitoredPositions_;
+}
+
+float TrafficLaneManager::roadLag(int road) const {
+    if (road < 0 || road >= int(roadMovedAt_.size())) return 0;
+    return float(movementClock_ - roadMovedAt_[std::size_t(road)]);
+}
+
 void TrafficLaneManager::Update() {
     if (!readyToSimulate()) return;
     StepClock clock(frameStepSeconds());
@@ -144,30 +183,32 @@ void TrafficLaneManager::Update() {
     RaycastsThisFrame = 0;
     float k = CachedGraphicsTier != 0 ? 2.0f : 1.75f;
     MaxRaycastsPerFrame = int(float((CalcMode0Count + CalcMode1Count + CalcMode2Count) / 5) * k);
-    if (UpdateMovementOn != UpdateModes::Update && UpdateCalculationsOn != UpdateModes::Update)
-        return;
-    const float dt = engine::Time::deltaTime();
+    const bool moveHere = UpdateCalculationsOn == UpdateModes::Update;
+    const bool placeHere = UpdateMovementOn == UpdateModes::Update;
+    if (!moveHere && !placeHere) return;
+    if (moveHere) advanceMovementClock(engine::Time::deltaTime());
     auto& roads = ActiveMapTrafficData->RoadData;
-    const std::size_t n = roads.size();
-    // Thousands of roads are visited once a frame: their lanes and vehicle lists are
-    // asked for from memory a few roads ahead of their turn.
-    auto prefetchLanes = [&](std::size_t i) {
-        if (i < n && roadHasVehicles(i))
-            for (const TrafficLaneData& l : roads[i].Lanes) __builtin_prefetch(&l);
-    };
-    auto prefetchVehicles = [&](std::size_t i) {
-        if (i < n && roadHasVehicles(i))
-            for (const TrafficLaneData& l : roads[i].Lanes)
+    // The roads due this frame, listed first so that each can be asked for from
+    // memory well ahead of its turn: the road and its lanes (both their cache lines)
+    // first, the lanes' vehicle lists a little later.
+    dueRoads_.clear();
+    for (std::size_t r = 0; r < roads.size(); ++r)
+        if (moveHere ? roadMoveDue(r) : roadNearVehicles_[r] > 0) dueRoads_.push_back(r);
+    constexpr std::size_t kLanesAhead = 8, kVehiclesAhead = 4;
+    const std::size_t n = dueRoads_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kLanesAhead < n)
+            for (const TrafficLaneData& l : roads[dueRoads_[i + kLanesAhead]].Lanes) {
+                __builtin_prefetch(&l);
+                __builtin_prefetch(reinterpret_cast<const char*>(&l) + 64);
+            }
+        if (i + kVehiclesAhead < n)
+            for (const TrafficLaneData& l : roads[dueRoads_[i + kVehiclesAhead]].Lanes)
                 if (!l.ActiveAIVehicles.empty()) __builtin_prefetch(l.ActiveAIVehicles.data());
-    };
-    for (std::size_t r = 0; r < n; ++r) {
-        if (r + 4 < n) __builtin_prefetch(&roads[r + 4]);
-        prefetchLanes(r + 2);
-        prefetchVehicles(r + 1);
-        if (!roadHasVehicles(r)) continue;
-        TrafficRoadData& road = roads[r];
-        if (UpdateCalculationsOn == UpdateModes::Update) UpdateAIMovement(road, dt);
-        if (UpdateMovementOn == UpdateModes::Update) placementPass(road);
+        const std::size_t r = dueRoads_[i];
+        if (moveHere) moveRoad(r);
+        // Only vehicles in modes 0 to 2 are placed.
+        if (placeHere && roadNearVehicles_[r] > 0) placementPass(roads[r]);
     }
 }
 
@@ -175,14 +216,13 @@ void TrafficLaneManager::FixedUpdate() {
     if (!readyToSimulate()) return;
     StepClock clock(frameStepSeconds());
     refreshMonitoredPositions();
-    const float dt = engine::Time::fixedDeltaTime();
     auto& roads = ActiveMapTrafficData->RoadData;
     const bool moveHere = UpdateCalculationsOn == UpdateModes::FixedUpdate;
+    if (moveHere) advanceMovementClock(engine::Time::fixedDeltaTime());
     for (std::size_t r = 0; r < roads.size(); ++r) {
-        if (!roadHasVehicles(r)) continue;
-        if (!moveHere && roadNearVehicles_[r] == 0) continue;  // far vehicles wait for the frame
+        if (moveHere && roadMoveDue(r)) moveRoad(r);
+        if (!roadHasVehicles(r) || roadNearVehicles_[r] == 0) continue;  // no near vehicle
         TrafficRoadData& road = roads[r];
-        if (moveHere) UpdateAIMovement(road, dt);
         for (TrafficLaneData& lane : road.Lanes) {
             bool roadDone = false;
             for (const AIVehicleLaneData& entry : lane.ActiveAIVehicles) {
@@ -242,6 +282,12 @@ void TrafficLaneManager::UpdateAIMovement(TrafficRoadData& CurRoad, float DeltaT
             if (vi >= int(L.ActiveAIVehicles.size())) continue;
             AIVehicleLaneData& V = L.ActiveAIVehicles[std::size_t(vi)];
             VehicleTrafficData& R = CarObjects[std::size_t(V.VehicleID)];
+            // A vehicle that came onto the lane after the road's last step lives only
+            // the rest of this one.
+            const float dt = std::max(0.0f, DeltaTime - V.TimeBeforeJoining);
+            const bool joinedThisStep = V.TimeBeforeJoining > 0 && dt <= 0;
+            V.TimeBeforeJoining = 0;
+            if (joinedThisStep) continue;  // it was moved on its old lane this step
 
             // 1. The AI of vehicles near enough to matter.
             if (V.CalculationMode < 3) {
@@ -272,7 +318,7 @@ void TrafficLaneManager::UpdateAIMovement(TrafficRoadData& CurRoad, float DeltaT
                         }
                     }
                 } else {
-                    V.TimeUntilNextDistanceCheck -= DeltaTime;
+                    V.TimeUntilNextDistanceCheck -= dt;
                 }
                 if (TrafficActionWhenHit != ActionWhenHit::SmartAIDynamicallyRejoin) continue;
             }
@@ -290,7 +336,7 @@ void TrafficLaneManager::UpdateAIMovement(TrafficRoadData& CurRoad, float DeltaT
             if (V.TimeUntilNextProgressCheck <= 0) {
                 BlockageType b = IsVehicleInProgress(L, V.VehicleProgress, V.CalculationMode, 1.0f);
                 if (V.VehicleProgress < 1 && b == BlockageType::None) {
-                    if (V.VehicleSpeed < 1) V.VehicleSpeed += DeltaTime;
+                    if (V.VehicleSpeed < 1) V.VehicleSpeed += dt;
                 } else {
                     if (V.CalculationMode <= 1 && V.TimeUntilHornCanBeUsedAgain <= 0 &&
                         b == BlockageType::Player)
@@ -305,13 +351,12 @@ void TrafficLaneManager::UpdateAIMovement(TrafficRoadData& CurRoad, float DeltaT
             }
 
             // 5. Ground alignment of the vehicles that are shown.
-            if (V.CalculationMode < 3 && V.VehicleSpeed > 0)
-                AlignToRoad(R, L, V, T, DeltaTime, false);
+            if (V.CalculationMode < 3 && V.VehicleSpeed > 0) AlignToRoad(R, L, V, T, dt, false);
 
             // 6. Progress, and the end of the lane.
             if (len > 0)
-                V.VehicleProgress = engine::MoveTowards(
-                    V.VehicleProgress, 1.0f, V.VehicleSpeed / len * DeltaTime * kCruiseSpeed);
+                V.VehicleProgress = engine::MoveTowards(V.VehicleProgress, 1.0f,
+                                                        V.VehicleSpeed / len * dt * kCruiseSpeed);
             else
                 V.VehicleProgress = 1;
             if (V.VehicleProgress >= 1) {
@@ -338,6 +383,7 @@ void TrafficLaneManager::UpdateAIMovement(TrafficRoadData& CurRoad, float DeltaT
                         pick = std::clamp(pick, 0, int(L.JointLanes.size()) - 1);
                         TrafficLaneData& J = GetLane(L.JointLanes[std::size_t(pick)]);
                         AIVehicleLaneData moved(V.VehicleID, 0, V.VehicleSpeed, V.CalculationMode);
+                        moved.TimeBeforeJoining = roadLag(J.RoadID);
                         L.ActiveAIVehicles.erase(L.ActiveAIVehicles.begin() + vi);
                         --L.TotalActiveAIVehicles;
                         countOnLane(L, -1);
@@ -354,9 +400,9 @@ void TrafficLaneManager::UpdateAIMovement(TrafficRoadData& CurRoad, float DeltaT
             }
 
             // 7. The countdowns.
-            V.TimeUntilNextProgressCheck -= DeltaTime;
-            V.TimeUntilNextDistanceCheck -= DeltaTime;
-            V.TimeUntilHornCanBeUsedAgain -= DeltaTime;
+            V.TimeUntilNextProgressCheck -= dt;
+            V.TimeUntilNextDistanceCheck -= dt;
+            V.TimeUntilHornCanBeUsedAgain -= dt;
         }
     }
 }

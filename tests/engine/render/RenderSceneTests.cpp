@@ -289,9 +289,10 @@ TEST_F(RenderSceneTest, ScreenshotIsAPngOfTheFrame) {
 }
 
 // A headless window is never swapped, so nothing else hands its frames to the
-// driver: each frame must be finished when it ends, or a software driver queues
-// frame after frame (memory grows and the next upload waits for all of them).
-TEST_F(RenderSceneTest, AHeadlessFrameIsFinishedWhenTheFrameEnds) {
+// driver or holds it back: without a limit a software driver queues frame after
+// frame (memory grows and the next upload waits for all of them). One frame may
+// still be drawing while the next is made; the one before it must be done.
+TEST_F(RenderSceneTest, AHeadlessFrameIsFinishedWhenTheNextOneEnds) {
     MakeCamera(Color(0, 0, 0, 1));
     // Enough blended layers that the frame takes the driver a while to draw.
     auto mat = Material::Create(Color(1, 1, 1, 0.01f), RenderMode::Transparent);
@@ -304,15 +305,20 @@ TEST_F(RenderSceneTest, AHeadlessFrameIsFinishedWhenTheFrameEnds) {
     GLsync drawn = nullptr;
     render_->AddOverlay(
         [&](DynamicBatch&, int, int) { drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0); });
-    for (int frame = 0; frame < 3; ++frame) {
+    GLsync before = nullptr;
+    for (int frame = 0; frame < 4; ++frame) {
         Frame();
         ASSERT_NE(drawn, nullptr);
-        GLenum state = glClientWaitSync(drawn, 0, 0);
-        EXPECT_TRUE(state == GL_ALREADY_SIGNALED || state == GL_CONDITION_SATISFIED)
-            << "frame " << frame << " still drawing after it ended";
-        glDeleteSync(drawn);
+        if (before) {
+            GLenum state = glClientWaitSync(before, 0, 0);
+            EXPECT_TRUE(state == GL_ALREADY_SIGNALED || state == GL_CONDITION_SATISFIED)
+                << "frame " << frame - 1 << " still drawing after the next one ended";
+            glDeleteSync(before);
+        }
+        before = drawn;
         drawn = nullptr;
     }
+    glDeleteSync(before);
 }
 
 // Objects sharing a mesh and a material go out as instanced draws: each copy

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
@@ -126,6 +127,30 @@ TEST_F(ShadowTest, ACasterOutOfSightStillShadesTheView) {
     GameObject* wall = Block({0, 30, -30}, {30, 60, 1});
     Frame();
     EXPECT_LT(cam->WorldToViewportPoint(wall->transform().position()).z, 0) << "behind the camera";
+    EXPECT_LT(Seen(*cam, spot), before * 0.6f);
+}
+
+// The same for a caster whose bounds lie wholly behind the camera and above it
+// (an overpass behind the car): the map takes casters the view leaves out.
+TEST_F(ShadowTest, ACasterWhollyBehindAndAboveTheCameraShadesTheView) {
+    RenderSettings::current().shadowDistance = 30;
+    GameObject* go = GameObject::Create("Main Camera");
+    go->setTag("MainCamera");
+    go->transform().SetPositionAndRotation({0, 3, 0}, Quat::Euler(30, 0, 0));
+    auto* cam = go->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    GameObject* sun = GameObject::Create("Sun");
+    sun->AddComponent<Light>();
+    sun->transform().setRotation(Quat::Euler(45, 0, 0));  // from behind the camera
+    Ground();
+    Frame();
+    Vec3 spot{0, 0, 5};
+    float before = Seen(*cam, spot);
+    GameObject* slab = Block({0, 45, -43}, {30, 2, 30});
+    Frame();
+    Vec4 planes[6];
+    FrustumPlanes(cam->viewProjection(), planes);
+    EXPECT_FALSE(SphereVisible(planes, slab->transform().position(), 26.0f)) << "in view";
     EXPECT_LT(Seen(*cam, spot), before * 0.6f);
 }
 

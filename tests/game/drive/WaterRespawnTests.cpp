@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
+#include "game/camera/CameraMove.h"
 #include "game/drive/DrowInWater.h"
 #include "game/drive/PlayerOrbitCamera.h"
+#include "game/drive/nitro.h"
 #include "tests/game/drive/DriveFixture.h"
 
 using engine::GameObject;
@@ -115,5 +118,74 @@ TEST_F(WaterRespawnTest, TheOwnCarRollingInWithoutTheDriverPutsTheDriverBesideIt
     ExpectAt(car, {40, 0, 8}, "the own car");
     // 1.5 m to the car's left (facing +z: left is -x).
     ExpectAt(*girl, {38.5f, 0, 8}, "the driver");
+    ExpectBackToDriving();
+}
+
+TEST_F(WaterRespawnTest, ASecondWaterContactDuringADrowningDoesNothing) {
+    GameObject& car = *spawner->firstCar;
+    engine::LogCapture log;
+    StopBody(car);
+    car.transform().setPosition({41, 0.6f, -3});
+    for (int i = 0; i < 10 && !pause->waterLoading; ++i) Frame();
+    ASSERT_TRUE(pause->waterLoading);
+    DrowInWater* first = pause->drowWwater.get();
+    ASSERT_NE(first, nullptr);
+    // Into the other basin and back into the first while the first drowning runs.
+    auto* body = car.GetComponent<engine::Rigidbody>();
+    for (Vec3 at : {Vec3{-41, 0.6f, 4}, Vec3{41, 0.6f, -3}}) {
+        body->setPosition(at);
+        body->WakeUp();
+        RunFrames(12);
+    }
+    EXPECT_EQ(pause->drowWwater.get(), first) << "the second basin took the drowning over";
+    for (DrowInWater* d : world().FindObjectsOfType<DrowInWater>())
+        if (d != first) EXPECT_FALSE(d->Drowned) << "the second basin drowned the car again";
+    EXPECT_EQ(log.count("in water " + car.name()), 1);
+    for (int i = 0; i < 200 && pause->waterLoading; ++i) Frame();
+    ExpectAt(car, {40, 0, -8}, "the own car");
+    ExpectBackToDriving();
+}
+
+TEST_F(WaterRespawnTest, TheCarThatFallsInSplashesSinksUnderTheTopViewAndGetsItAllBack) {
+    GameObject& car = *spawner->firstCar;
+    auto* body = car.GetComponent<engine::Rigidbody>();
+    const float ownDrag = body->drag;
+    nitro* tank = spawner->gameObject().GetComponent<nitro>();
+    tank->ClickNitro();
+    ASSERT_TRUE(tank->GO);
+    StopBody(car);
+    car.transform().setPosition({41, 0.6f, -3});
+    for (int i = 0; i < 10 && !pause->waterLoading; ++i) Frame();
+    ASSERT_TRUE(pause->waterLoading);
+    EXPECT_EQ(drive.cameras.chase->cameraMode, engine::RCC_Camera::CameraMode::TOP);
+    EXPECT_FALSE(drive.cameras.views->enabled()) << "the chase views stay on while sinking";
+    EXPECT_FALSE(tank->GO) << "the nitro fires on under water";
+    GameObject* splash = GameObject::Find("WaterSplash");
+    ASSERT_NE(splash, nullptr) << "no splash where the car went in";
+    EXPECT_LT(engine::Distance(splash->transform().position(), {41, 0.6f, -3}), 1.5f);
+    EXPECT_FLOAT_EQ(body->drag, 5);
+    EXPECT_FALSE(Shown("Controls"));
+    // It glides on along its nose as it sinks.
+    Vec3 in = car.transform().position();
+    RunFrames(20);
+    EXPECT_GT(engine::Dot(car.transform().position() - in, car.transform().forward()), 0.05f);
+    for (int i = 0; i < 200 && pause->waterLoading; ++i) Frame();
+    EXPECT_EQ(drive.cameras.chase->cameraMode, engine::RCC_Camera::CameraMode::TPS);
+    EXPECT_TRUE(drive.cameras.views->enabled());
+    EXPECT_FLOAT_EQ(body->drag, ownDrag);
+    ExpectBackToDriving();
+}
+
+TEST_F(WaterRespawnTest, TheDriverOnFootGoesUnderTheDeepWaterBackground) {
+    spawner->ExitCar();
+    RunFrames(2);
+    StopBody(*girl);
+    girl->transform().setPosition({-41, 0.6f, 4});
+    for (int i = 0; i < 10 && !pause->waterLoading; ++i) Frame();
+    ASSERT_TRUE(pause->waterLoading);
+    EXPECT_TRUE(Shown("UnderwaterBackground"));
+    EXPECT_FALSE(drive.cameras.orbit->enabled());
+    for (int i = 0; i < 200 && pause->waterLoading; ++i) Frame();
+    EXPECT_FALSE(Shown("UnderwaterBackground"));
     ExpectBackToDriving();
 }

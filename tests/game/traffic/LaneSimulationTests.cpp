@@ -231,6 +231,26 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"LowestTierBeyond", 120, 0, 3, false, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(LaneSimulationTest, AFarVehicleKeepsItsSpeedIntoARoadThatWasLongEmpty) {
+    // Far roads take turns and move with the time since their last turn; the exit road
+    // has been empty (and unmoved) since the start, so a vehicle coming onto it must
+    // live only the time since it arrived, not the road's whole wait.
+    city::LaneLevelData approach = Lane({0, 0, 0}, {0, 0, 100});
+    approach.JointLanes = {{1, 0}};
+    Build({Road({approach}), Road({Lane({0, 0, 100}, {0, 0, 200})})});
+    AIVehicleLaneData& v = Spawn(0, 0, 0.5f);
+    const int id = v.VehicleID;
+    Player({1000, 0, 0});
+    // 75 m at 15 m/s: the last 50 m of the approach, 25 m of the exit (less what a
+    // far turn of four frames loses at the end of the approach, up to 1 m).
+    RunSeconds(5);
+    AIVehicleLaneData* onExit = Entry(id);
+    ASSERT_NE(onExit, nullptr);
+    EXPECT_EQ(onExit->CalculationMode, 3);
+    ASSERT_EQ(LaneOf(1, 0).ActiveAIVehicles.size(), 1u);
+    EXPECT_NEAR(onExit->VehicleProgress * 100, 24.5f, 1.5f);
+}
+
 TEST_F(LaneSimulationTest, AFarVehicleComesBackAtItsLaneSlotWhenThePlayerNears) {
     BuildDeadEnd();
     AIVehicleLaneData& v = Spawn(0, 0, 0.2f);

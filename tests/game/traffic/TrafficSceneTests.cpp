@@ -5,10 +5,14 @@
 #include <set>
 
 #include "content/city/CityLevel.h"
+#include "content/cars/CarDetail.h"
 #include "content/city/RoadIndex.h"
 #include "content/scenes/Scenes.h"
 #include "content/traffic/TrafficNetwork.h"
 #include "engine/audio/AudioClips.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LODGroup.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/input/InputSystem.h"
 #include "engine/rewind/RigidbodyRewindBody.h"
 #include "engine/vehicle/RCC_CarControllerV3.h"
@@ -236,4 +240,41 @@ TEST_F(OpenWorldTrafficTest, TrafficComingUpBehindTheStandingPlayerStopsAndHonks
     EXPECT_GT(gap, 4.0f) << "it stops short of the car";
     EXPECT_LE(gap, 10.5f);
     EXPECT_GT(manager->stats.hornsPlayed, hornsBefore) << "and honks";
+}
+
+// What a far-away camera would not make out is left out: a junction's signal heads
+// past a couple of hundred metres, and a traffic car's hazard lamps with the car.
+TEST_F(OpenWorldTrafficTest, SignalHeadsAndHazardLampsAreLeftOutFarAway) {
+    const auto signals = world().FindObjectsOfType<TrafficSignal>();
+    ASSERT_FALSE(signals.empty());
+    auto* group = signals[0]->gameObject().GetComponent<engine::LODGroup>();
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->lodCount(), 1);
+    EXPECT_EQ(group->GetLODs()[0].renderers.size(),
+              signals[0]->gameObject().GetComponentsInChildren<engine::MeshRenderer>(true).size());
+    GameObject* eye = GameObject::Create("Eye");
+    auto* camera = eye->AddComponent<engine::Camera>();
+    camera->fieldOfView = 62;
+    const engine::Vec3 heads = group->WorldReferencePoint();
+    const struct {
+        float distance;
+        bool drawn;
+    } cases[] = {{30, true}, {200, true}, {400, false}, {1500, false}};
+    for (const auto& c : cases) {
+        eye->transform().setPosition(heads + engine::Vec3{c.distance, 2, 0});
+        EXPECT_EQ(group->LevelFor(*camera) == 0, c.drawn) << c.distance << " m away";
+    }
+
+    ASSERT_FALSE(manager->CarObjects.empty());
+    GameObject* car = manager->CarObjects[0].VehicleObj.get();
+    ASSERT_NE(car, nullptr);
+    auto* detail = car->GetComponent<content::CarDetail>();
+    ASSERT_NE(detail, nullptr);
+    detail->Show(content::CarDetail::Level::Hidden);
+    for (const char* lamps : {"HazardsOff", "HazardsOn"}) {
+        engine::Transform* t = car->transform().Find(lamps);
+        ASSERT_NE(t, nullptr) << lamps;
+        for (auto* r : t->gameObject().GetComponentsInChildren<engine::MeshRenderer>(true))
+            EXPECT_FALSE(r->enabled()) << lamps << " drawn with the car too far away to draw";
+    }
 }
