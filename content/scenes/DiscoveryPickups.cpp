@@ -27,7 +27,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/drive/DiscoverMusic.h"
+#include "game/core/DiscoverMusic.h"
 #include "game/drive/InfoPickup.h"
 #include "game/drive/SelectCar.h"
 #include "game/drive/SkipCutscene.h"
