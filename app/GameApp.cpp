@@ -244,7 +244,9 @@ int GameApp::Run() {
     }
 
     if (o.autoplay) impl_->tour = std::make_unique<AutoplayTour>(world, *impl_->input, *impl_->ui);
-    if (o.raceTestLevel > 0) impl_->raceTest = std::make_unique<RaceTest>(world, o.raceTestLevel);
+    if (o.raceTestLevel > 0)
+        impl_->raceTest = std::make_unique<RaceTest>(world, o.raceTestLevel,
+                                                     /*fromTheMenu=*/!o.inputFile.empty());
     if (!o.shot.empty()) {
         const auto& names = ShowcaseShot::Names();
         if (std::find(names.begin(), names.end(), o.shot) == names.end()) {

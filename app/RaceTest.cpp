@@ -10,7 +10,6 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "game/core/Config.h"
-#include "game/core/Keys.h"
 #include "game/menus/MainMenu.h"
 #include "game/racing/CarsPositions.h"
 #include "game/racing/RaceLevel.h"
@@ -37,11 +36,28 @@ float now() {
 
 }  // namespace
 
-RaceTest::RaceTest(engine::World& world, int level) : world_(world), level_(level) {}
+RaceTest::RaceTest(engine::World& world, int level, bool fromTheMenu)
+    : world_(world), level_(level), fromTheMenu_(fromTheMenu) {}
 
 void RaceTest::Advance() {
     switch (phase_) {
         case Phase::Menu:
+            if (fromTheMenu_) {
+                // The script taps the level's card; the test picks the level up once it is there.
+                if (!raceLevel()) break;
+                if (Config::mapNumber != level_) {
+                    engine::Debug::LogError("race-test: the script started level " +
+                                            std::to_string(Config::mapNumber) + ", not " +
+                                            std::to_string(level_));
+                    Abandon();
+                    break;
+                }
+                engine::Debug::Log("race-test: level " + std::to_string(level_) +
+                                   " started from the menu");
+                phase_ = Phase::Loading;
+                Advance();
+                break;
+            }
             // The menu is up once the first visit's consent flow is through.
             if (MainMenu::Instance && MainMenu::MenuOnce) startLevel();
             break;
@@ -66,7 +82,6 @@ void RaceTest::startLevel() {
     // As the level's card starts it: the level number, then the play of its card.
     // The district fly-over of a run's first drive is taken as seen.
     Config::wasPreview = true;
-    coinsBefore_ = engine::PlayerPrefs::GetCount(Keys::coins, 0);
     Config::mapNumber = level_;
     MainMenu::Instance->PlayN(level_ - 1);
     engine::Debug::Log("race-test: level " + std::to_string(level_) + " started");
@@ -158,7 +173,8 @@ void RaceTest::StopAtTheFrameLimit() {
 void RaceTest::Abandon() {
     if (finished_) return;
     std::printf("race-test level %d: FAILED: the level did not end (%s)\n", level_,
-                phase_ == Phase::Menu      ? "the menu never came up"
+                phase_ == Phase::Menu
+                    ? (fromTheMenu_ ? "the script never started it" : "the menu never came up")
                 : phase_ == Phase::Loading ? "the level never loaded"
                                            : "the race went on");
     std::fflush(stdout);

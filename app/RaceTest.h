@@ -9,6 +9,9 @@
 // The level's result is saved as a played level saves it (coins, records,
 // the next card). Once the player is through, the opponents get the time a
 // slow finisher needs to finish too.
+//
+// With an input script (--input) the test leaves the start to the script, as
+// a player starts the level from the menu, and reports the level it started.
 #include <string>
 #include <vector>
 
@@ -18,7 +21,7 @@ class World;
 
 class RaceTest {
 public:
-    RaceTest(engine::World& world, int level);
+    RaceTest(engine::World& world, int level, bool fromTheMenu = false);
 
     // Called once a frame before the world runs it.
     void Advance();
@@ -39,6 +42,7 @@ private:
 
     engine::World& world_;
     int level_;
+    bool fromTheMenu_;
     enum class Phase { Menu, Loading, Countdown, Racing, Opponents, Done } phase_ = Phase::Menu;
     float goTime_ = 0;
     float playerTime_ = 0;
@@ -47,7 +51,6 @@ private:
     int cars_ = 0;
     int laps_ = 0;
     int reward_ = 0;
-    int coinsBefore_ = 0;
     bool failed_ = false;
     bool ended_ = false;
     bool finished_ = false;

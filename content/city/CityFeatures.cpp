@@ -37,17 +37,16 @@ WaterData Water(const char* name, float x0, float z0, float x1, float z1) {
     return w;
 }
 
+// A ramp of the given size (RampData's own: a jump that fits a flip) with a
+// clear run-up before its foot and the landing beyond its lip.
 void AddRamp(CityPlan& plan, const char* name, int district, Vec3 centre, float yaw,
-             float width = 8, float length = 11, float height = 3) {
-    RampData r;
+             float runUp = 35, RampData r = {}) {
     r.name = name;
     r.district = district;
     r.pose = Facing(centre, yaw);
-    r.width = width;
-    r.length = length;
-    r.height = height;
+    const float width = r.width, length = r.length;
     Vec3 fwd = r.pose.rotation * Vec3::forward();
-    const float landing = 55, runUp = 35;
+    const float landing = 55;
     Vec3 lip = centre + fwd * (length / 2);
     r.landing = {lip + fwd * (2 + landing / 2) + Vec3{0, 0.5f, 0}, {width + 8, 1, landing}, yaw};
     plan.level.ramps.push_back(r);
@@ -56,6 +55,14 @@ void AddRamp(CityPlan& plan, const char* name, int district, Vec3 centre, float 
             {width + 8, 1, runUp + length + landing + 2},
             yaw};
     plan.keepClear.push_back(FootprintOf(all));
+}
+
+RampData Sized(float width, float length, float height) {
+    RampData r;
+    r.width = width;
+    r.length = length;
+    r.height = height;
+    return r;
 }
 
 void AddLandmark(CityPlan& plan, const char* name, const char* kind, int district, Vec3 at,
@@ -124,26 +131,33 @@ void PlaceWater(CityPlan& plan) {
 
 void PlaceRamps(CityPlan& plan) {
     const float kerb = plan.level.kerbHeight, ground = plan.level.groundY;
-    AddRamp(plan, "Ramp_Downtown", 0, {1345, kerb, 450}, 0);
-    AddRamp(plan, "Ramp_Industrial", 1, {2352, kerb, 400}, 0, 9, 12, 3.4f);
-    AddRamp(plan, "Ramp_Harbour", 2, {2530, ground, 1655}, 90);
+    // Each district's ramp stands where about 70 m or more of straight run-up
+    // take a car to the 100 km/h that carries it through a flip.
+    // Downtown: down the middle of the park south of the ring, turning off it.
+    AddRamp(plan, "Ramp_Downtown", 0, {1345, kerb, 504}, 180, 88);
+    // Industrial: up the middle of a park from the road south of it.
+    AddRamp(plan, "Ramp_Industrial", 1, {2352, kerb, 432}, 0, 88);
+    // Harbour: from the waterfront road out along the stunt pier.
+    AddRamp(plan, "Ramp_Harbour", 2, {2580, ground, 1655}, 90, 88);
     {
-        // A level meadow inside the hills' loop.
-        const Rect meadow{250, 1582, 368, 1608};
+        // Hills: westwards over a levelled meadow, turning off the ring road.
+        const Rect meadow{262, 1582, 420, 1608};
         float sum = 0;
         int n = 0;
         for (float x = meadow.x0; x <= meadow.x1; x += 5)
             for (float z = meadow.z0; z <= meadow.z1; z += 5) sum += plan.Ground(x, z), ++n;
         float h = sum / float(n);
         FlattenTerrain(plan, meadow, h, 14);
-        AddRamp(plan, "Ramp_Hills", 3, {300, h, 1595}, 90);
+        AddRamp(plan, "Ramp_Hills", 3, {334, h, 1595}, 270, 75);
     }
-    AddRamp(plan, "Ramp_Desert", 4, {380, 0, 420}, 270, 10, 14, 4);
-    AddRamp(plan, "Ramp_DesertKicker", 4, {170, 0, 420}, 90, 8, 9, 2.5f);
-    AddRamp(plan, "Ramp_Suburb", 5, {1545, kerb, 1468}, 0);
+    // Desert: beside the highway south, over the flat sand west of it.
+    AddRamp(plan, "Ramp_Desert", 4, {55, 0, 514}, 180, 80);
+    AddRamp(plan, "Ramp_DesertKicker", 4, {170, 0, 420}, 90, 35, Sized(8, 9, 2.5f));
+    // Suburb: up the park from the road south of it.
+    AddRamp(plan, "Ramp_Suburb", 5, {1545, kerb, 1506}, 0, 68);
     // The vehicle test strip: a straight run across the arena to its ramp.
     plan.level.vehicleTestStart = Facing({125, 0, 530}, 90);
-    AddRamp(plan, "TestRamp", 4, {300, 0, 530}, 90, 8, 14, 2.5f);
+    AddRamp(plan, "TestRamp", 4, {300, 0, 530}, 90, 35, Sized(8, 14, 2.5f));
 }
 
 void PlaceLandmarks(CityPlan& plan) {

@@ -100,22 +100,57 @@ std::vector<CityMesh> BuildCityMeshes(const LevelData& level) {
     return chunks.Finish();
 }
 
+float RampLipAngle(const RampData& ramp) {
+    // The rise of the curved foot (a circle tangent to the ground) plus the
+    // straight part's; bisect the lip angle that makes them the ramp's height.
+    const float foot = ramp.length * kRampFootShare, straight = ramp.length - foot;
+    float lo = 0, hi = 80 * engine::kDeg2Rad;
+    for (int i = 0; i < 40; ++i) {
+        float a = (lo + hi) / 2;
+        float rise = foot * std::tan(a / 2) + straight * std::tan(a);
+        (rise < ramp.height ? lo : hi) = a;
+    }
+    return (lo + hi) / 2 * engine::kRad2Deg;
+}
+
+float RampSurfaceHeight(const RampData& ramp, float along) {
+    const float foot = ramp.length * kRampFootShare;
+    const float a = RampLipAngle(ramp) * engine::kDeg2Rad;
+    along = engine::Clamp(along, 0.0f, ramp.length);
+    if (along <= foot) {
+        // On the arc: radius foot / sin(a), tangent to the ground at the start.
+        float r = foot / std::sin(a);
+        return r - std::sqrt(std::max(0.0f, r * r - along * along));
+    }
+    return foot * std::tan(a / 2) + (along - foot) * std::tan(a);
+}
+
 engine::MeshDataPtr BuildRampMesh(const RampData& ramp) {
     MeshBuilder b;
     const float hw = ramp.width / 2, hl = ramp.length / 2, h = ramp.height;
     const Color c{0.72f, 0.45f, 0.18f}, stripe{0.95f, 0.85f, 0.2f};
-    Vec3 fl{-hw, 0, -hl}, fr{hw, 0, -hl}, bl{-hw, h, hl}, br{hw, h, hl};
-    Vec3 bl0{-hw, 0, hl}, br0{hw, 0, hl};
-    Vec3 slopeUp = Cross(br - fr, fl - fr);
-    if (slopeUp.y < 0) slopeUp = -slopeUp;
-    b.Quad(fl, bl, br, fr, slopeUp, c);
-    // A yellow band along the lip, so the edge reads from the run-up.
-    Vec3 lift = slopeUp.normalized() * 0.02f;
-    Vec3 ml = Lerp(fl, bl, 0.92f) + lift, mr = Lerp(fr, br, 0.92f) + lift;
-    b.Quad(ml, bl + lift, br + lift, mr, slopeUp, stripe);
+    // The surface's profile: the curved foot in steps, then the straight part.
+    constexpr int kFootSteps = 8;
+    std::vector<float> at;
+    for (int i = 0; i <= kFootSteps; ++i)
+        at.push_back(ramp.length * kRampFootShare * float(i) / kFootSteps);
+    at.push_back(ramp.length * 0.92f);  // where the lip's band starts
+    at.push_back(ramp.length);
+    auto left = [&](float s) { return Vec3{-hw, RampSurfaceHeight(ramp, s), s - hl}; };
+    auto right = [&](float s) { return Vec3{hw, RampSurfaceHeight(ramp, s), s - hl}; };
+    for (std::size_t i = 0; i + 1 < at.size(); ++i) {
+        Vec3 fl = left(at[i]), fr = right(at[i]), bl = left(at[i + 1]), br = right(at[i + 1]);
+        Vec3 up = Cross(br - fr, fl - fr);
+        if (up.y < 0) up = -up;
+        // A yellow band along the lip, so the edge reads from the run-up.
+        b.Quad(fl, bl, br, fr, up, i + 2 == at.size() ? stripe : c);
+        // The sides under this step, down to the ground.
+        Vec3 fl0{-hw, 0, fl.z}, bl0{-hw, 0, bl.z}, fr0{hw, 0, fr.z}, br0{hw, 0, br.z};
+        b.Quad(fl0, bl0, bl, fl, {-1, 0, 0}, Darker(c, 0.85f));
+        b.Quad(fr0, fr, br, br0, {1, 0, 0}, Darker(c, 0.85f));
+    }
+    Vec3 bl{-hw, h, hl}, br{hw, h, hl}, bl0{-hw, 0, hl}, br0{hw, 0, hl};
     b.Quad(bl0, bl, br, br0, {0, 0, 1}, Darker(c, 0.75f));
-    b.Triangle(fl, bl, bl0, {-1, 0, 0}, Darker(c, 0.85f));
-    b.Triangle(fr, br, br0, {1, 0, 0}, Darker(c, 0.85f));
     return b.Finish();
 }
 

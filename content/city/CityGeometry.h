@@ -26,7 +26,14 @@ struct CityMesh {
 std::vector<CityMesh> BuildCityMeshes(const LevelData& level);
 
 // Meshes in the local space of their object.
-engine::MeshDataPtr BuildRampMesh(const RampData& ramp);  // rises along +z, origin at its middle
+// A ramp rises along +z from its foot's middle: a curved foot over the first
+// kRampFootShare of its length (a car's springs take it in their stride), then
+// straight up to the lip.
+constexpr float kRampFootShare = 0.45f;
+engine::MeshDataPtr BuildRampMesh(const RampData& ramp);  // origin at its middle
+float RampLipAngle(const RampData& ramp);                 // degrees above the ground at the lip
+// The surface's height over the ground `along` metres from the foot.
+float RampSurfaceHeight(const RampData& ramp, float along);
 engine::MeshDataPtr BuildBoxMesh(engine::Vec3 size, engine::Color color);  // centred
 engine::MeshDataPtr BuildWaterSurfaceMesh(const WaterData& water);  // about the volume's centre
 // A loose prop ("streetlight", "sign") standing on its origin, facing +z.

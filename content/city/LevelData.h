@@ -91,14 +91,16 @@ struct BarrierData {
     std::string name() const { return "map" + std::to_string(district); }
 };
 
-// A wedge rising along its facing from 0 to height over length, with the area
-// beyond its lip kept clear for the landing.
+// A ramp rising along its facing from 0 to height over length (a curved foot,
+// then straight to the lip), with the area beyond its lip kept clear for the
+// landing. The sizes given are a district ramp's: taken at about 100 km/h it
+// flies a car long enough for a flip.
 struct RampData {
     std::string name;
     Pose pose;  // the foot's centre
-    float width = 8;
-    float length = 11;
-    float height = 3;
+    float width = 10;
+    float length = 12;
+    float height = 3.5f;
     int district = 0;
     Box landing;  // ground the car comes down on
 };

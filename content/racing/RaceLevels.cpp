@@ -93,4 +93,14 @@ void TuneOpponent(TorviAI& d, float countdown) {
     d.NoWheelSmoke = true;
 }
 
+void TunePlayerSeatDriver(TorviAI& d) {
+    d.minRandLimitSpeed = d.liderMinRandLimitSpeed = 125;
+    d.maxRandLimitSpeed = d.liderMaxRandLimitSpeed = 130;
+    d.maxSpeed = 125;
+    d.minSpeedAtTurn = 50;
+    d.maxSpeedAtTurn = 55;
+    d.turnLookAhead = 1;
+    d.randomZPoint = false;
+}
+
 }  // namespace races

@@ -34,5 +34,9 @@ int TrackOf(int level, int tracks);
 
 // The opponents' driving: speed ranges, steering, start delays after the countdown.
 void TuneOpponent(TorviAI& driver, float countdown);
+// The computer driver at the player's wheel (test drives, --race-test): tuned as
+// the opponents, then faster on the straights and through the bends, braking for
+// a bend a point sooner and keeping to the middle of each waypoint's box.
+void TunePlayerSeatDriver(TorviAI& driver);
 
 }  // namespace races

@@ -19,6 +19,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/core/GameConstants.h"
 #include "game/menus/LevelID.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/Menu.h"
@@ -172,6 +173,36 @@ void buildCard(GameObject* root, int i, Menu& carousel, const engine::Ref<Menu>&
     carousel.menuItems.emplace_back(item);
 }
 
+// The carousel reads the records of scenes 2..8 into its label slots in that
+// order: each card's labels go to the slot of its level's scene. A card whose
+// level shares a scene with an earlier card (the chain of scenes is shorter
+// than the carousel) takes the slot no level plays in, the menu's.
+void orderRecordsByScene(Menu& carousel, std::vector<engine::Ref<engine::MeshRenderer>>& times) {
+    const int slots = kCards;
+    std::vector<int> slotOf(kCards, -1);
+    std::vector<bool> taken(slots, false);
+    for (int i = 0; i < kCards; ++i) {
+        int slot = SceneIndex::OfLevel(i + 1) - SceneIndex::kOpenWorld;
+        if (slot < 0 || slot >= slots || taken[slot]) continue;
+        slotOf[i] = slot;
+        taken[slot] = true;
+    }
+    for (int i = 0; i < kCards; ++i) {
+        if (slotOf[i] >= 0) continue;
+        slotOf[i] = static_cast<int>(std::find(taken.begin(), taken.end(), false) - taken.begin());
+        taken[slotOf[i]] = true;
+    }
+    auto reorder = [&](auto& cards) {
+        auto bySlot = cards;
+        for (int i = 0; i < kCards; ++i) bySlot[slotOf[i]] = cards[i];
+        cards = bySlot;
+    };
+    reorder(carousel.border);
+    reorder(times);
+    reorder(carousel.highscore);
+    reorder(carousel.besttimes);
+}
+
 // The arrows and the play button on the race window.
 void buildCarouselButtons(engine::Transform& ui, Menu& carousel, const engine::Ref<Menu>& menu) {
     auto* prev = uikit::Button(ui, "clickPrev", "<",
@@ -223,6 +254,7 @@ engine::Ref<Menu> BuildLevelCarousel(const RacePanels& races, const MenuControll
 
     std::vector<engine::Ref<engine::MeshRenderer>> timeFrames;
     for (int i = 0; i < kCards; ++i) buildCard(root, i, *carousel, menu, timeFrames);
+    orderRecordsByScene(*carousel, timeFrames);
     for (auto& f : timeFrames) carousel->border.push_back(f);
 
     buildCarouselButtons(choose->transform(), *carousel, menu);

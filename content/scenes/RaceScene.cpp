@@ -223,6 +223,7 @@ RaceLevelScene BuildRaceLevel(const DriveScene& drive, const city::WaypointChain
             races::TuneOpponent(d, countdown);
             d.WinScore = winScore;
         };
+        l.tunePlayerSeat = races::TunePlayerSeatDriver;
     });
     engine::Debug::Log("Level " + std::to_string(plan.level) + ": " + races::TaskName(plan.task) +
                        " on " + chain.name + ", " + std::to_string(plan.laps) + " lap(s) of " +

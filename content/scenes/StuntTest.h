@@ -13,11 +13,14 @@ struct StuntTestResult {
     float airtime = 0;   // s of game time with no wheel on the ground
     int coins = 0;       // the saved balance's growth
     bool landed = false;
+    bool upright = false;  // on its wheels once it has settled after the landing
 };
 
-StuntTestResult RunStuntTest(int car);
+// `swipe` false: the same jump with no swipe, the car left to fly as it took off.
+StuntTestResult RunStuntTest(int car, bool swipe = true);
 std::string FormatStuntTest(const StuntTestResult& r);
-// Prints the line; exit status 0 when the jump made a trick and the car came down.
+// Prints the line; exit status 0 when the jump made a trick and the car came
+// down on its wheels.
 int RunStuntTestCommand(int car);
 
 }  // namespace scenes

@@ -29,4 +29,14 @@ inline constexpr int kMenu = 4;       // the menu and garage ("Garages")
 inline constexpr int kMap2 = 5;       // the second map button
 inline constexpr int kMap3 = 6;       // the third map button
 inline constexpr int kLastMap = 8;    // next level from here goes back to the open world
+
+// The scene carousel level `level` (1 for the first card) plays in: the order of
+// the next-level chain (2, 3, 5, 6, 7, 8, then 2 again), so a level has one scene,
+// and one set of records, however it is reached.
+inline constexpr int OfLevel(int level) {
+    constexpr int kDriveScenes[] = {kOpenWorld, kMap1, kMap2, kMap3, kMap3 + 1, kLastMap};
+    constexpr int kCount = sizeof kDriveScenes / sizeof kDriveScenes[0];
+    int card = (level < 1 ? 1 : level) - 1;
+    return kDriveScenes[card % kCount];
+}
 }  // namespace SceneIndex

@@ -299,6 +299,8 @@ void Menu::StartLevel() {
     if (!id || !menu) return;
     Config::mapNumber = id->id2;
     menu->PlayN(levelPlus + id->id);
+    // The level plays in its own scene, where next level would bring it too.
+    Config::SelectedMap = SceneIndex::OfLevel(Config::mapNumber);
 }
 
 void Menu::Constant(float amount) {

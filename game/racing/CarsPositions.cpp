@@ -15,6 +15,7 @@
 #include "engine/vehicle/RCC_CarControllerV3.h"
 #include "game/ads/AdMob_Manager.h"
 #include "game/core/Config.h"
+#include "game/core/GameConstants.h"
 #include "game/core/Keys.h"
 #include "game/core/Show.h"
 #include "game/core/sfxPlay.h"
@@ -74,7 +75,10 @@ void moveTo(engine::Transform* widget, engine::Transform* placeOf) {
     }
 }
 
-int sceneIndex() {
+// The scene the records are kept for: a carousel level's own scene (a restart
+// reloads the open world, and the level's records stay its own), else the current one.
+int recordScene() {
+    if (Config::multiplayer) return SceneIndex::OfLevel(Config::mapNumber);
     return engine::SceneManager::GetActiveScene().buildIndex;
 }
 
@@ -185,13 +189,20 @@ void CarsPositions::CheckPlace() {
             if (k < n - 1 && cars[k]) cars[k]->position = static_cast<int>(j + 1);
         }
     playerPos->position = place2[n - 1];
-    setText(playerPlaceText,
-            std::to_string(static_cast<int>(place2[n - 1])) + "/" + std::to_string(place2.size()));
+    std::string shown =
+        std::to_string(static_cast<int>(place2[n - 1])) + "/" + std::to_string(place2.size());
+    // Each change of the place on the HUD goes to the log too, for whoever watches a run.
+    if (!playerPlaceText || playerPlaceText->text != shown)
+        engine::Debug::Log("Race place " + shown);
+    setText(playerPlaceText, shown);
 }
 
 void CarsPositions::checkLaps() {
     if (isNetworkFreeRide || !hasLaps || playerPos->PositionScore <= lapOnValue) return;
-    if (playerLap <= 1) playerLap += 1;
+    if (playerLap <= 1) {
+        playerLap += 1;
+        engine::Debug::Log("Race lap 2/2");
+    }
     setText(playerLapText, "2/2");
 }
 
@@ -208,6 +219,7 @@ void CarsPositions::waitingStarT() {
             countdownShown_[i] = true;
             if (i > 0) Show(preStartIMG[i - 1], false);
             Show(preStartIMG[i], true);
+            engine::Debug::Log("Race countdown " + std::to_string(3 - i));
             if (!isNetworkFreeRide && sfx) sfx->play(secSfx);
         }
         return;
@@ -240,6 +252,7 @@ void CarsPositions::go() {
         playerPos->car->handbrakeInput = 0;
     }
     for (const auto& image : preStartIMG) Show(image, false);
+    engine::Debug::Log("Race go");
 }
 
 void CarsPositions::Timing() {
@@ -288,6 +301,13 @@ void CarsPositions::pay(int amount) {
     std::int64_t coins = PlayerPrefs::GetCount(Keys::coins, 0);
     coins = std::clamp<std::int64_t>(coins + amount, 0, PlayerPrefs::kIntMax);
     PlayerPrefs::SetInt(Keys::coins, static_cast<int>(coins));
+    // The driving screen's coin label shows the drift scorer's total, in a level the
+    // run's drift points (counted by now): from the reward on it shows the balance,
+    // and the scorer, which goes on with its own total, no longer writes it.
+    if (auto* drift = DriftingUI ? DriftingUI->GetComponent<DriftAmount>() : nullptr) {
+        setText(drift->driftCoins, std::to_string(coins));
+        drift->driftCoins = nullptr;
+    }
     engine::Debug::Log("Race reward " + std::to_string(amount) + " coins");
 }
 
@@ -303,11 +323,14 @@ void CarsPositions::RaceFinishing() {
 void CarsPositions::finishRace() {
     int p = playerPos ? static_cast<int>(playerPos->position) : 0;
     int reward = 0;
+    std::string shown = "place " + std::to_string(p);
     if (p >= 1 && p <= static_cast<int>(std::size(kPlaceRewards))) {
-        setText(placeText, kPlaceRewards[p - 1].label);
+        shown = kPlaceRewards[p - 1].label;
+        setText(placeText, shown);
         reward = kPlaceRewards[p - 1].coins;
     }
     showLabel(placeText);
+    engine::Debug::Log("Race complete: " + shown);
     pay(reward);
     if (p != 1) failBtns();
     unlockNextLevel(p == 1);
@@ -321,7 +344,7 @@ void CarsPositions::finishDrift() {
     setText(scoreText, "Your score: " + std::to_string(driftScore));
     showLabel(scoreText);
     pay(driftScore / 10);
-    std::string key = Keys::drift(sceneIndex());
+    std::string key = Keys::drift(recordScene());
     int best = PlayerPrefs::GetIntInRange(key, 0, PlayerPrefs::kIntMax, -1);
     if (best >= 0 && best >= driftScore) {
         setText(highscoreText, "Highscore: " + std::to_string(best));
@@ -340,7 +363,7 @@ void CarsPositions::finishTime() {
     setText(scoreText, "Your Time: " + TimeText(timer));
     showLabel(scoreText);
     pay(static_cast<int>(std::trunc(750.0f - timer)));
-    std::string key = Keys::time(sceneIndex());
+    std::string key = Keys::time(recordScene());
     float best = PlayerPrefs::GetFloatInRange(key, 0, kLongestRecord, -1);
     if (best >= 0 && best > timer) {
         PlayerPrefs::SetFloat(key, timer);

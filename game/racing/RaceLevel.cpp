@@ -120,6 +120,7 @@ TorviAI* RaceLevel::TakeThePlayersWheel() {
     if (auto* existing = playerCar->GetComponent<TorviAI>()) return existing;
     return playerCar->AddComponent<TorviAI>([this](TorviAI& d) {
         tuneDriver(d);
+        if (tunePlayerSeat) tunePlayerSeat(d);
         d.randomStats = false;
         d.waitStart = false;
         d.startWait = 0;

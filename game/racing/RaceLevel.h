@@ -33,6 +33,8 @@ public:
     GridSlot playerSlot;
     // Sets an opponent's tunables (before its driver wakes).
     std::function<void(TorviAI&)> tuneOpponent;
+    // Then the computer driver at the player's wheel gets its own (after tuneOpponent).
+    std::function<void(TorviAI&)> tunePlayerSeat;
 
     engine::Ref<engine::GameObject> playerCar;
 

@@ -164,6 +164,17 @@ void TorviAI::moveTargetOn() {
 
 void TorviAI::randomLimite() {
     if (Waypoint* point = wayHolder ? wayHolder->at(nWay) : nullptr) angleNow = point->NextAngle;
+    // The sharpest bend of the points looked ahead to (the farthest from a straight's 90).
+    for (int ahead = 1; wayHolder && ahead <= turnLookAhead; ++ahead) {
+        int index = nWay + ahead;
+        if (index > wayHolder->lastIndex()) {
+            if (!loopMove) break;
+            index -= wayHolder->lastIndex() + 1;
+        }
+        Waypoint* point = wayHolder->at(index);
+        if (point && std::abs(point->NextAngle - 90) > std::abs(angleNow - 90))
+            angleNow = point->NextAngle;
+    }
     if (turnAhead())
         maxSpeed = engine::Random::Range(minSpeedAtTurn, maxSpeedAtTurn);
     else if (position == 1)

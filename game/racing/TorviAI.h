@@ -45,6 +45,10 @@ public:
     // A waypoint whose NextAngle is this far from a right angle (90 - it or more) is a turn.
     float maxAngleLimite = 70;
     bool brakeOnTurn = true;
+    // How many waypoints past the one steered to are looked at for a bend when a
+    // limit is drawn: 0 sees a bend only once it is the next point; more brakes
+    // sooner, for a driver that goes faster on the straights.
+    int turnLookAhead = 0;
     bool moveTarget = false;
     ObjectRef target;
     float angleY = 0;

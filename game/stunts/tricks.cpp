@@ -11,6 +11,7 @@
 #include "game/drive/ScorePopup.h"
 #include "game/drive/SelectCar.h"
 #include "game/stunts/StuntCoins.h"
+#include "game/stunts/StuntCrash.h"
 
 namespace {
 // Trick labels stay a little longer than drift pop-ups: a flight may show several.
@@ -19,6 +20,14 @@ constexpr float kLabelLifetime = 2.5f;
 
 void tricks::SetCar(engine::GameObject* carObject) {
     car = carObject ? carObject->GetComponent<engine::RCC_CarControllerV3>() : nullptr;
+    watchCrashes();
+}
+
+void tricks::watchCrashes() {
+    if (!car) return;
+    StuntCrash* sensor = car->GetComponent<StuntCrash>();
+    if (!sensor) sensor = car->gameObject().AddComponent<StuntCrash>();
+    sensor->scorer = this;
 }
 
 float tricks::rewindScale() {
@@ -31,8 +40,7 @@ bool tricks::airborne() const {
 }
 
 void tricks::Update() {
-    if (!car && selectcar && selectcar->car)
-        car = selectcar->car->GetComponent<engine::RCC_CarControllerV3>();
+    if (!car && selectcar && selectcar->car) SetCar(&selectcar->car->gameObject());
     if (!car) return;
     inAir();
     checkTrick();
@@ -41,9 +49,11 @@ void tricks::Update() {
 void tricks::inAir() {
     if (airborne()) {
         if (!notGrounded) flightTricks_.clear();  // a new flight
-        inAirTime += engine::Time::deltaTime();
+        // After a crash the car lies on its roof or side: that is no air time.
+        if (!crashed_) inAirTime += engine::Time::deltaTime();
         notGrounded = true;
     } else if (notGrounded) {
+        crashed_ = false;
         if (inAirTime > bigJumpTime) spawnBigJump();
         spawnScore();
         notGrounded = false;
@@ -59,14 +69,16 @@ void tricks::spawnScore() {
 }
 
 void tricks::CrashScore() {
+    if (score > 0) engine::Debug::Log("CRASH: " + std::to_string(score) + " trick points lost");
     inAirTime = 0;
     score = 0;
+    crashed_ = notGrounded;
 }
 
 void tricks::checkTrick() {
-    if (rewindScale() != 1 || !airborne()) {
-        // On the ground (or while time runs back) reports never count, and a
-        // window still open at landing is lost.
+    if (rewindScale() != 1 || !airborne() || crashed_) {
+        // On the ground (or while time runs back, or tumbling after a crash)
+        // reports never count, and a window still open at landing is lost.
         determinateStunt = false;
         clearFlags();
         determinateTime = kWindow;
@@ -138,6 +150,7 @@ void tricks::spawnAddText(const std::string& text) {
     }
     if (auto* placed = stuntText->gameObject().GetComponent<engine::ui::Text>())
         label->GetComponent<engine::ui::Text>()->fontSize = placed->fontSize;
+    engine::Debug::Log("Trick label: " + text + " " + std::to_string(score));
     if (!pointsTemplate) return;
     engine::GameObject* points = scorepopup::Spawn(*pointsTemplate, std::to_string(score),
                                                    pointsTemplate->color, kLabelLifetime);

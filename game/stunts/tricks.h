@@ -44,7 +44,9 @@ public:
     void inAir();
     void checkTrick();
     void spawnScore();
-    // Unpaid trick points are lost (a crash).
+    // A crash (StuntCrash on the car reports it): unpaid trick points are
+    // lost, and until a wheel touches the ground again (the car tumbling or on
+    // its roof) it earns neither air time nor tricks.
     void CrashScore();
     void spawnAddText(const std::string& text);
 
@@ -70,7 +72,9 @@ private:
     void clearFlags();
     float rewindScale();
     bool airborne() const;
+    void watchCrashes();  // puts a StuntCrash on the car, reporting to this scorer
 
     engine::Ref<engine::TimeRewindManager> rewind_;
     std::string flightTricks_;
+    bool crashed_ = false;  // crashed since the wheels last touched the ground
 };

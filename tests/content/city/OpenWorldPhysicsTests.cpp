@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "content/city/CityGeometry.h"
 #include "content/city/CityLevel.h"
 #include "content/city/OpenWorldScene.h"
 #include "engine/core/GameObject.h"
@@ -71,7 +72,9 @@ TEST_F(OpenWorldPhysicsTest, RoadsRampsBarriersAndWaterCollide) {
         ASSERT_TRUE(
             engine::Physics::Raycast(ramp.pose.position + Vec3{0, 10, 0}, Vec3::down(), hit, 50))
             << ramp.name;
-        EXPECT_NEAR(hit.point.y, ramp.pose.position.y + ramp.height / 2, 0.1f) << ramp.name;
+        EXPECT_NEAR(hit.point.y,
+                    ramp.pose.position.y + city::RampSurfaceHeight(ramp, ramp.length / 2), 0.1f)
+            << ramp.name;
         ASSERT_TRUE(
             engine::Physics::Raycast(ramp.landing.center + Vec3{0, 10, 0}, Vec3::down(), hit, 50))
             << ramp.name;

@@ -145,17 +145,23 @@ TEST_F(LevelCarouselTest, BestScoresShowOnTheirLevelsCards) {
     LoadMenu();
     ASSERT_TRUE(Tap("clickRaceWindow"));
     Menu& m = *Menu::_instance;
+    // Each scene's records on the card of the level that plays there (levels 1..6 in
+    // scenes 2, 3, 5, 6, 7, 8); the seventh card, whose level shares scene 2, takes
+    // the slot of scene 4, which is the menu's and never raced.
     struct Case {
         int scene;
-        std::string highscore, bestTime;
+        std::string highscore, bestTime, card;
     } cases[] = {
-        {2, "Highscore: 1234", "No best time"},
-        {3, "No drift record", "Best Time: 01:15.4"},
-        {4, "No drift record", "Best Time: 01:00.0"},  // never 00:60.0
-        {5, "No drift record", "Best Time: 60:00.0"},
-        {6, "No drift record", "No best time"},  // not a time: left alone
-        {7, "No drift record", "No best time"},
-        {8, "Highscore: 0", "No best time"},
+        {2, "Highscore: 1234", "No best time", "Card0"},
+        {3, "No drift record", "Best Time: 01:15.4", "Card1"},
+        {4, "No drift record", "Best Time: 01:00.0", "Card6"},  // never 00:60.0
+        {5, "No drift record", "Best Time: 60:00.0", "Card2"},
+        {6, "No drift record", "No best time", "Card3"},  // not a time: left alone
+        {7, "No drift record", "No best time", "Card4"},
+        {8, "Highscore: 0", "No best time", "Card5"},
+    };
+    auto cardOf = [](const engine::Component& label) {
+        return label.transform().parent()->gameObject().name();
     };
     auto lit = [&](int frame) { return m.border[frame]->sharedMaterial()->color.r == m.offBkg.r; };
     for (const Case& c : cases) {
@@ -165,6 +171,10 @@ TEST_F(LevelCarouselTest, BestScoresShowOnTheirLevelsCards) {
         EXPECT_EQ(m.besttimes[k]->text, c.bestTime);
         EXPECT_EQ(lit(k), c.highscore != "No drift record");
         EXPECT_EQ(lit(k + 7), c.bestTime != "No best time");
+        EXPECT_EQ(cardOf(*m.highscore[k]), c.card);
+        EXPECT_EQ(cardOf(*m.besttimes[k]), c.card);
+        EXPECT_EQ(cardOf(*m.border[k]), c.card);
+        EXPECT_EQ(cardOf(*m.border[k + 7]), c.card);
     }
 }
 
@@ -197,10 +207,10 @@ TEST_F(LevelCarouselTest, OnlyAnOpenCardStartsItsLevel) {
     EXPECT_EQ(Config::mapNumber, 2) << "the level number of card 1";
     EXPECT_TRUE(Config::multiplayer);
     EXPECT_TRUE(Config::freeRide);
-    EXPECT_EQ(Config::SelectedMap, 2);
+    EXPECT_EQ(Config::SelectedMap, 3) << "level 2 plays in the scene next level brings it to";
     Frame();
     Frame();
-    EXPECT_EQ(world().activeScene().buildIndex, 2);
+    EXPECT_EQ(world().activeScene().buildIndex, 3);
 }
 
 // A tap picks the centred card only; a swipe scrolls to the next card without
@@ -229,7 +239,7 @@ TEST_F(LevelCarouselTest, ATapStartsTheCentredCardAndASwipeIsNoTap) {
     Touch(picked, picked);
     EXPECT_TRUE(Config::multiplayer);
     EXPECT_EQ(Config::mapNumber, 2);
-    EXPECT_EQ(world().activeScene().buildIndex, 2);
+    EXPECT_EQ(world().activeScene().buildIndex, 3);
 }
 
 }  // namespace

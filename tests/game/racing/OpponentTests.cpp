@@ -109,6 +109,31 @@ TEST_F(Opponent, DrawsItsLimitWhenAWaypointIsReachedFromTheRangeOfThePointAhead)
     EXPECT_EQ(ai->maxSpeed, kept);
 }
 
+TEST_F(Opponent, ADriverThatLooksAheadSlowsForABendSooner) {
+    struct Case {
+        int lookAhead;
+        int bendPast;  // the bend's point, past the one the driver now steers to
+        bool slows;
+    };
+    const Case cases[] = {{0, 0, true},  {0, 1, false}, {1, 1, true},
+                          {1, 2, false}, {2, 2, true},  {2, 1, true}};
+    SetUpLevel();
+    HoldStill();
+    ai->useAutoReset = false;
+    const int points = static_cast<int>(race->wayholder->waypoints.size());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lookAhead * 10 + c.bendPast);
+        for (auto& point : race->wayholder->waypoints) point->NextAngle = 90;
+        ai->turnLookAhead = c.lookAhead;
+        int next = (ai->nWay + 1) % points;
+        race->wayholder->at((next + c.bendPast) % points)->NextAngle = 10;
+        PutAt(*ai, ai->target->transform().position() + Vec3{0, 0.6f, 0});
+        Frame();
+        ASSERT_EQ(ai->nWay, next);
+        EXPECT_EQ(ai->maxSpeed <= ai->maxSpeedAtTurn, c.slows) << ai->maxSpeed;
+    }
+}
+
 TEST_F(Opponent, OverTheLimitItBrakesForATurnAndLiftsOffOnAStraight) {
     struct Case {
         float angleAhead;

@@ -1,6 +1,5 @@
 // The race manager: ranking, laps, the clock and its failure, the finish with
 // its rewards, records and the next card.
-#include "engine/core/SceneManager.h"
 #include "engine/ui/RectTransform.h"
 #include "game/drive/DriftAmount.h"
 #include "tests/game/racing/RaceFixture.h"
@@ -15,9 +14,11 @@ protected:
     // A level of the task, past its countdown, with every car's progress frozen.
     void StartFrozen(races::Task task, int laps = 1) {
         BuildLevel(Plan(task, laps));
+        coinLabel = drive.services.drift->driftCoins;
         RunToGo();
         FreezeProgress();
     }
+    engine::Ref<engine::ui::Text> coinLabel;  // the driving screen's
     GameObject* CompletePanelChild(const char* name) const {
         engine::Transform* t = pause->completeRaceUI->transform().Find(name);
         return t ? &t->gameObject() : nullptr;
@@ -91,6 +92,9 @@ TEST_P(RewardsPerPlace, PaysThePlacesCoinsAndOnlyAWinOpensTheNextCard) {
     EXPECT_TRUE(race->farmedCreditsText->transform().parent()->gameObject().activeSelf());
     EXPECT_EQ(PlayerPrefs::HasKey(Keys::levelN(1)), c.won);
     EXPECT_EQ(CompletePanelChild("Next")->activeSelf(), c.won);
+    // The driving screen's coin label shows the new balance.
+    Frame();
+    EXPECT_EQ(TextOf(coinLabel), std::to_string(1000 + c.reward));
     // A second finish pays nothing more.
     race->RaceFinishing();
     EXPECT_EQ(Coins(), 1000 + c.reward);
@@ -114,78 +118,79 @@ TEST_F(RaceManager, ALostRaceMovesRestartAndMenuToTheFailureScreensPlaces) {
     EXPECT_EQ(at(CompletePanelChild("Menu")), at(&failed.Find("Respawn (1)")->gameObject()));
 }
 
-struct DriftCase {
-    int stored;  // -1: no record yet
-    int score;
-    int kept;
-    const char* highscore;  // "" when the new-record badge shows instead
-    bool passed;
-};
-class DriftTaskFinish : public RaceManager, public ::testing::WithParamInterface<DriftCase> {};
-
-TEST_P(DriftTaskFinish, PaysATenthOfTheScoreAndKeepsTheBestScore) {
-    const DriftCase& c = GetParam();
-    PlayerPrefs::SetInt(Keys::coins, 100);
-    const std::string key = Keys::drift(engine::SceneManager::GetActiveScene().buildIndex);
-    if (c.stored >= 0) PlayerPrefs::SetInt(key, c.stored);
-    StartFrozen(races::Task::Drift);
-    // The run's drift total, as the drift scorer keeps it and hands it on.
-    drive.services.drift->allScore = c.score;
-    race->driftScore = c.score;
-    race->RaceFinishing();
-    EXPECT_EQ(Coins(), 100 + c.score / 10);
-    EXPECT_EQ(PlayerPrefs::GetInt(key), c.kept);
-    EXPECT_EQ(TextOf(race->scoreText), "Your score: " + std::to_string(c.score));
-    bool badge = std::string(c.highscore).empty();
-    EXPECT_EQ(race->newHighscoreText->activeSelf(), badge);
-    if (!badge) EXPECT_EQ(TextOf(race->highscoreText), c.highscore);
-    EXPECT_EQ(PlayerPrefs::HasKey(Keys::levelN(1)), c.passed);
-    EXPECT_EQ(CompletePanelChild("Next")->activeSelf(), c.passed);
-    EXPECT_FALSE(race->DriftingUI->activeSelf());
-}
-
-INSTANTIATE_TEST_SUITE_P(Scores, DriftTaskFinish,
-                         ::testing::Values(DriftCase{5000, 4321, 5000, "Highscore: 5000", true},
-                                           DriftCase{4321, 4321, 4321, "Highscore: 4321", true},
-                                           DriftCase{4000, 4321, 4321, "", true},
-                                           DriftCase{-1, 4321, 4321, "", true},
-                                           // The task asks for 1000 points.
-                                           DriftCase{-1, 999, 999, "", false}));
-
-struct TimeCase {
-    float stored;  // -1: no record yet
-    float time;
+// A drift or a time task's finish: the reward, the level's own record (kept
+// only when better) and the next card. Levels 2 and 3 play in scenes 3 and 5;
+// the first level's records (scene 2) must stay as they were.
+struct RecordCase {
+    races::Task task;
+    int level;        // Config.mapNumber
+    const char* key;  // the level's record
+    float stored;     // -1: no record yet
+    float result;     // the drift score, or the time
     float kept;
     const char* highscore;  // "" when the new-record badge shows instead
     int reward;
+    bool passed;
 };
-class TimeTaskFinish : public RaceManager, public ::testing::WithParamInterface<TimeCase> {};
+class TaskFinish : public RaceManager, public ::testing::WithParamInterface<RecordCase> {};
 
-TEST_P(TimeTaskFinish, Pays750LessTheTimeAndKeepsTheBestTime) {
-    const TimeCase& c = GetParam();
+TEST_P(TaskFinish, PaysAndKeepsTheLevelsBestRecordOnly) {
+    const RecordCase& c = GetParam();
+    const bool drift = c.task == races::Task::Drift;
+    const std::string otherLevels = drift ? "drift2" : "time2";
+    Config::mapNumber = c.level;
     PlayerPrefs::SetInt(Keys::coins, 1000);
-    const std::string key = Keys::time(engine::SceneManager::GetActiveScene().buildIndex);
-    if (c.stored >= 0) PlayerPrefs::SetFloat(key, c.stored);
-    StartFrozen(races::Task::Time);
-    race->timer = c.time;
+    PlayerPrefs::SetFloat(otherLevels, 7);
+    if (drift) PlayerPrefs::SetInt(otherLevels, 7);
+    if (c.stored >= 0 && drift) PlayerPrefs::SetInt(c.key, static_cast<int>(c.stored));
+    if (c.stored >= 0 && !drift) PlayerPrefs::SetFloat(c.key, c.stored);
+    StartFrozen(c.task);
+    if (drift) {
+        // The run's drift total, as the drift scorer keeps it and hands it on.
+        drive.services.drift->allScore = static_cast<int>(c.result);
+        race->driftScore = static_cast<int>(c.result);
+    } else {
+        race->timer = c.result;
+    }
     race->RaceFinishing();
     EXPECT_EQ(Coins(), 1000 + c.reward);
-    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(key), c.kept);
-    EXPECT_EQ(TextOf(race->scoreText), "Your Time: " + CarsPositions::TimeText(c.time));
+    if (drift) {
+        EXPECT_EQ(PlayerPrefs::GetInt(c.key), static_cast<int>(c.kept));
+        EXPECT_EQ(PlayerPrefs::GetInt(otherLevels), 7);
+        EXPECT_EQ(TextOf(race->scoreText), "Your score: " + std::to_string(int(c.result)));
+        EXPECT_FALSE(race->DriftingUI->activeSelf());
+    } else {
+        EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(c.key), c.kept);
+        EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(otherLevels), 7);
+        EXPECT_EQ(TextOf(race->scoreText), "Your Time: " + CarsPositions::TimeText(c.result));
+    }
     bool badge = std::string(c.highscore).empty();
     EXPECT_EQ(race->newHighscoreText->activeSelf(), badge);
-    if (!badge) EXPECT_EQ(TextOf(race->highscoreText), c.highscore);
-    // A time task reached at all is passed.
-    EXPECT_TRUE(PlayerPrefs::HasKey(Keys::levelN(1)));
+    if (!badge) {
+        EXPECT_EQ(TextOf(race->highscoreText), c.highscore);
+    }
+    EXPECT_EQ(PlayerPrefs::HasKey(Keys::levelN(c.level)), c.passed);
+    EXPECT_EQ(CompletePanelChild("Next")->activeSelf(), c.passed);
+    Frame();
+    EXPECT_EQ(TextOf(coinLabel), std::to_string(1000 + c.reward));
 }
 
-INSTANTIATE_TEST_SUITE_P(Times, TimeTaskFinish,
-                         ::testing::Values(TimeCase{80.0f, 67.5f, 67.5f, "", 682},
-                                           TimeCase{60.0f, 67.5f, 60.0f, "Highscore: 01:00.0", 682},
-                                           TimeCase{67.5f, 67.5f, 67.5f, "Highscore: 01:07.5", 682},
-                                           TimeCase{-1, 59.96f, 59.96f, "", 690},
-                                           // Past 750 s the reward lowers the balance.
-                                           TimeCase{-1, 800, 800, "", -50}));
+constexpr races::Task kDrift = races::Task::Drift, kTime = races::Task::Time;
+INSTANTIATE_TEST_SUITE_P(
+    Records, TaskFinish,
+    ::testing::Values(
+        RecordCase{kDrift, 2, "drift3", 5000, 4321, 5000, "Highscore: 5000", 432, true},
+        RecordCase{kDrift, 2, "drift3", 4321, 4321, 4321, "Highscore: 4321", 432, true},
+        RecordCase{kDrift, 2, "drift3", 4000, 4321, 4321, "", 432, true},
+        RecordCase{kDrift, 2, "drift3", -1, 4321, 4321, "", 432, true},
+        // The task asks for 1000 points.
+        RecordCase{kDrift, 2, "drift3", -1, 999, 999, "", 99, false},
+        RecordCase{kTime, 3, "time5", 80.0f, 67.5f, 67.5f, "", 682, true},
+        RecordCase{kTime, 3, "time5", 60.0f, 67.5f, 60.0f, "Highscore: 01:00.0", 682, true},
+        RecordCase{kTime, 3, "time5", 67.5f, 67.5f, 67.5f, "Highscore: 01:07.5", 682, true},
+        RecordCase{kTime, 3, "time5", -1, 59.96f, 59.96f, "", 690, true},
+        // Past 750 s the reward lowers the balance; a time task reached is passed.
+        RecordCase{kTime, 3, "time5", -1, 800, 800, "", -50, true}));
 
 class ClockRunsOut : public RaceManager, public ::testing::WithParamInterface<races::Task> {};
 

@@ -52,6 +52,19 @@ TEST_F(StuntSchoolTest, FromThePauseScreenTheSchoolJumpsFreezesFlipsAndEndsBackO
     EXPECT_EQ(engine::PlayerPrefs::GetInt("coins", 0), 50) << "the school pays nothing";
 }
 
+// The district ramp's jump for a light hatchback, a heavy van and the monster
+// truck with its long springs (it flies highest): a swipe flips each once,
+// and with no swipe each flies level; every one comes down on its wheels.
+TEST(StuntTestCommand, EveryKindOfCarLandsOnItsWheelsWithOrWithoutAFlip) {
+    for (int car : {0, 7, 16})
+        for (bool swipe : {true, false}) {
+            SCOPED_TRACE("car " + std::to_string(car) + (swipe ? ", a swipe" : ", no swipe"));
+            scenes::StuntTestResult r = scenes::RunStuntTest(car, swipe);
+            EXPECT_TRUE(r.upright) << scenes::FormatStuntTest(r);
+            EXPECT_EQ(r.tricks, swipe ? "BACK FLIP, BIG JUMP" : "BIG JUMP");
+        }
+}
+
 TEST(StuntTestCommand, ARampAtSpeedAndASwipeDownMakeABackFlipThatPays) {
     scenes::StuntTestResult r = scenes::RunStuntTest(0);
     EXPECT_TRUE(r.landed);
@@ -62,6 +75,9 @@ TEST(StuntTestCommand, ARampAtSpeedAndASwipeDownMakeABackFlipThatPays) {
                                        .tricks = "BACK FLIP, BIG JUMP",
                                        .airtime = 1.6f,
                                        .coins = 32,
-                                       .landed = true}),
+                                       .landed = true,
+                                       .upright = true}),
               "stunt-test car 3: BACK FLIP, BIG JUMP, airtime 1.60 s, coins +32");
+    EXPECT_EQ(scenes::FormatStuntTest({.car = 16, .tricks = "BIG JUMP", .landed = true}),
+              "stunt-test car 16: BIG JUMP, airtime 0.00 s, coins +0, not on its wheels");
 }

@@ -107,6 +107,35 @@ TEST_F(StuntScoringTest, ABigJumpWithAFlipPaysItsTrickCoinsAndTheFlightBonusItsO
     EXPECT_EQ(drift->allScore, SavedCoins()) << "in free ride the coin label shows the balance";
 }
 
+TEST_F(StuntScoringTest, ComingDownOnTheRoofLosesTheFlightsTrickPoints) {
+    flight->setEnabled(false);
+    struct Case {
+        const char* how;
+        Quat rotation;
+        int coins;  // trick coins at the landing
+    };
+    for (const Case& c :
+         {Case{"on its wheels", {}, 15}, Case{"on its roof", Quat::Euler(0, 0, 180), 0},
+          Case{"on its side", Quat::Euler(0, 0, 100), 0}}) {
+        SCOPED_TRACE(c.how);
+        int before = SavedCoins();
+        Fly();
+        Turn(*flipSensor, true);
+        FlyFor(2.0f);  // the back flip is shown, and it is a big jump's air time
+        ASSERT_EQ(scorer->score, 100);
+        // Dropped from 3 m at the given attitude onto the ground.
+        car->transform().SetPositionAndRotation(rest + engine::Vec3{0, 3, 0}, c.rotation);
+        car->isKinematic = false;
+        car->setVelocity({0, -6, 0});
+        for (int i = 0; i < 60 && controller->groundedAll; ++i) Frame();
+        RunFrames(30);  // on the roof: no air time, no tricks, until the wheels are down
+        Land();
+        RunFrames(2);
+        EXPECT_EQ(SavedCoins() - before, c.coins);
+        EXPECT_EQ(scorer->score, 0);
+    }
+}
+
 TEST_F(StuntScoringTest, ShortHopsCarryTheirFlightPointsIntoTheNextFlight) {
     int before = SavedCoins();
     Fly();
