@@ -261,7 +261,8 @@ void BuildDriveScene(engine::World& world) {
     keepInsideTheCity(*s.controllers.edge);
     PlaceCityExtras(world, s);
     PlaceNitroPickups(city::CityLevel(), s);
-    PlaceDiscoveryPickups(city::CityLevel(), s);
+    // A race on a loop is no time for a show: discoveries are free ride's.
+    if (!Config::multiplayer) PlaceDiscoveryPickups(city::CityLevel(), s);
     // The city's lane traffic: its lanes, traffic cars and junction lights.
     if (auto* lanes = world.FindObjectOfType<TrafficLaneManager>(true))
         traffic::ConfigureLaneTraffic(*lanes, world, city::CityLevel());
