@@ -7,6 +7,8 @@
 //    loop at about 110 km/h, with the player's car in front;
 //  - BM_OpenWorldDistricts: the same city from each district's spawn point in turn;
 //  - BM_OpenWorldCrowded: downtown's spawn with 200 real cars parked in view, a stress case;
+//  - BM_OpenWorldDriveHills: the drive with the horizon's hills the drive scene adds,
+//    drawn by their own sky camera before the chase camera (what that pass costs);
 //  - BM_PrimitiveGridFrame: a grid of thousands of separate primitive objects
 //    with 200 box-and-cylinder cars, the worst case for per-object cost.
 // Figures, each the median over the frames:
@@ -37,6 +39,7 @@
 #include "content/city/CityLevel.h"
 #include "content/city/OpenWorldScene.h"
 #include "content/city/ParkedCarSpot.h"
+#include "content/scenes/StreetProps.h"
 #include "content/traffic/TrafficScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MeshFilter.h"
@@ -311,8 +314,9 @@ double Median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-void MeasureFrames(benchmark::State& state, View view) {
+void MeasureFrames(benchmark::State& state, View view, bool hills = false) {
     OpenWorld ow(view);
+    if (hills) scenes::BuildDistantHills({1250, 0, 1250}, {ow.camera->GetComponent<Camera>()});
     if (!ow.render->ready()) {
         state.SkipWithError("no GL context");
         return;
@@ -361,6 +365,9 @@ void MeasureFrames(benchmark::State& state, View view) {
 void BM_OpenWorldDrive(benchmark::State& state) {
     MeasureFrames(state, View::Drive);
 }
+void BM_OpenWorldDriveHills(benchmark::State& state) {
+    MeasureFrames(state, View::Drive, true);
+}
 void BM_OpenWorldDistricts(benchmark::State& state) {
     MeasureFrames(state, View::Districts);
 }
@@ -372,6 +379,7 @@ void BM_PrimitiveGridFrame(benchmark::State& state) {
 }
 // The real scene first, so its resident memory figure is its own.
 BENCHMARK(BM_OpenWorldDrive)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_OpenWorldDriveHills)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
 BENCHMARK(BM_OpenWorldDistricts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(240);
 BENCHMARK(BM_OpenWorldCrowded)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_PrimitiveGridFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);

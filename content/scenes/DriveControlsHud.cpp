@@ -6,6 +6,7 @@
 #include "content/scenes/DriveScene.h"
 #include "content/scenes/UiKit.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -20,6 +21,9 @@
 #include "game/hud/SpeedPanel.h"
 #include "game/hud/SteeringWheelControl.h"
 #include "game/hud/changeControls.h"
+#include "game/props/ChangeColorOnEnter.h"
+#include "game/props/onOffPresso.h"
+#include "game/props/press.h"
 
 using engine::GameObject;
 using uikit::Call;
@@ -40,6 +44,7 @@ void HeldPedal(engine::Transform& parent, const char* name, const char* label, c
     auto* b = uikit::Button(parent, name, label, place, nullptr, uikit::kButtonDark);
     b->onPress.AddListener([input, control] { input->Press(control); });
     b->onRelease.AddListener([input, control] { input->Release(control); });
+    press::TintWhileHeld(*b, uikit::kButton, uikit::kButtonDark);
 }
 
 // A dial with its needle; the needle's object is returned.
@@ -143,6 +148,28 @@ void BuildSchemeAndViewButtons(const DriveScene& s, const engine::Ref<changeCont
                          if (views) views->ChangeAngleCam((views->ModeAngle + 1) % 3);
                      },
                      uikit::kButtonDark}});
+
+    // DIM fades the on-screen pedals and steering (for a player on keys or a
+    // pad) and back; its lamp is lit while they are dimmed.
+    GameObject& pads = *s.driving.carControl;
+    auto* group = pads.GetComponent<engine::ui::CanvasGroup>();
+    if (!group) group = pads.AddComponent<engine::ui::CanvasGroup>();
+    auto* dim = uikit::Button(s.driving.controls->transform(), "DimControls", "DIM",
+                              {.position = {620, -30}, .size = {110, 70}, .anchor = {0, 1}},
+                              nullptr, uikit::kButtonDark);
+    auto* fader = dim->gameObject().AddComponent<onOffPresso>([&](onOffPresso& o) {
+        o.canvaso = group;
+        o.alphao = 0.25f;
+    });
+    GameObject* lamp =
+        uikit::PlacedPanel(dim->transform(), "DimLamp", engine::Color::white(),
+                           {.position = {-8, -8}, .size = {14, 14}, .anchor = {1, 1}});
+    lamp->GetComponent<engine::ui::Image>()->raycastTarget = false;
+    auto* light = lamp->AddComponent<ChangeColorOnEnter>(
+        [](ChangeColorOnEnter& c) { c.col = uikit::kButton; });
+    dim->onClick.AddListener(Call(engine::Ref<onOffPresso>(fader), &onOffPresso::Click));
+    dim->onClick.AddListener(
+        Call(engine::Ref<ChangeColorOnEnter>(light), &ChangeColorOnEnter::changecolor));
 }
 
 // The needles either side of the speed read-out; the fuel gauge's place is

@@ -5,6 +5,9 @@
 #include "content/scenes/DriveScene.h"
 #include "content/scenes/SoundScreens.h"
 #include "content/scenes/StreetProps.h"
+#include "engine/render/Camera.h"
+#include "game/drive/PlayerOrbitCamera.h"
+#include "game/core/Config.h"
 
 namespace scenes {
 namespace {
@@ -42,6 +45,27 @@ void PlaceCityExtras(engine::World&, DriveScene& scene) {
     // facing along the road; the props stand on the pavement around it.
     scene.extras.hover = BuildHoverStop(scene, BesideSpawn(level, 0, 40, 7.5f), yaw - 90);
     BuildStreetProps(BesideSpawn(level, 0, 56, 7.5f), yaw);
+    auto cameraOf = [](const engine::Ref<engine::GameObject>& go) {
+        return go ? go->GetComponent<engine::Camera>() : nullptr;
+    };
+    engine::Camera* foot = scene.cameras.orbit
+                               ? scene.cameras.orbit->gameObject().GetComponent<engine::Camera>()
+                               : nullptr;
+    BuildDistantHills(BesideSpawn(level, 0, 0, 0), {cameraOf(scene.cameras.carCamera), foot,
+                                                    cameraOf(scene.extras.hover.camera)});
+    for (const city::WaterData& w : level.water) {
+        if (w.name != "Sea") continue;
+        // The surf is heard over the sea, its piers and the shore road beside it.
+        const float shoreWidth = 30;
+        Shore shore{{w.volume.center.x - shoreWidth / 2, 4, w.volume.center.z},
+                    {w.volume.size.x + shoreWidth, 14, w.volume.size.z}};
+        BuildHarbourProps(shore, w.surfaceY, 2.5f);
+    }
+    // The motorbike and the quad stand on the pavement past the props, facing along the road;
+    // not in a carousel level, whose race may pass there.
+    if (Config::multiplayer) return;
+    scene.extras.motorbike = BuildBikeStop(scene, true, BesideSpawn(level, 0, 68, 7.5f), yaw - 90);
+    scene.extras.quad = BuildBikeStop(scene, false, BesideSpawn(level, 0, 76, 7.5f), yaw - 90);
 }
 
 }  // namespace scenes

@@ -6,6 +6,7 @@
 #include "content/scenes/DriveScene.h"
 #include "content/scenes/PromoSlots.h"
 #include "content/scenes/UiKit.h"
+#include "engine/anim/Animation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/drive/DesktopVehicleInput.h"
@@ -14,6 +15,8 @@
 #include "game/drive/pauseMenu.h"
 #include "game/drive/pauseUI.h"
 #include "game/drive/restart.h"
+#include "game/props/AnimaPlay.h"
+#include "game/props/press.h"
 
 using engine::GameObject;
 using uikit::Call;
@@ -45,6 +48,7 @@ void buildPedals(engine::Transform& parent, const std::shared_ptr<DesktopVehicle
         std::string control = p.control;
         b->onPress.AddListener([input, control] { input->Press(control); });
         b->onRelease.AddListener([input, control] { input->Release(control); });
+        press::TintWhileHeld(*b, uikit::kButton, uikit::kButtonDark);
     }
 }
 
@@ -111,6 +115,35 @@ DrivingScreen BuildDrivingScreen(const DriveControllers& c,
     return out;
 }
 
+// A hint on the pause screen that plays while the game stands still: a car
+// turning over, as a swipe down in the air turns it.
+void FlipHint(engine::Transform& panel) {
+    const Place at{.position = {-420, -150}, .size = {150, 70}};
+    GameObject* pivot = uikit::PlacedPanel(panel, "FlipHint", {0, 0, 0, 0}, at);
+    GameObject* body =
+        uikit::PlacedPanel(pivot->transform(), "FlipHintCar", uikit::kButton, {.size = {150, 46}});
+    for (float x : {-45.0f, 45.0f})
+        uikit::PlacedPanel(body->transform(), "FlipHintWheel", {0.1f, 0.1f, 0.1f, 1},
+                           {.position = {x, -26}, .size = {34, 34}});
+    auto clip = std::make_shared<engine::AnimationClip>();
+    clip->name = "flip";
+    clip->length = 1.6f;
+    clip->loop = true;
+    engine::TransformTrack turn;
+    for (int k = 0; k <= 4; ++k)
+        turn.keys.push_back(
+            {clip->length * float(k) / 4, {}, engine::Quat::Euler(0, 0, -90.0f * float(k))});
+    clip->tracks.push_back(turn);
+    auto* anim = pivot->AddComponent<engine::Animation>();
+    anim->AddClip(clip);
+    pivot->AddComponent<AnimaPlay>([&](AnimaPlay& a) {
+        a.animation = anim;
+        a.anim = "flip";
+    });
+    uikit::Label(panel, "FlipHintText", "SWIPE DOWN IN THE AIR TO FLIP",
+                 {.position = {-420, -215}, .size = {400, 40}}, 20);
+}
+
 PausePanel BuildPausePanel(engine::Transform& canvas, const DriveControllers& c) {
     PausePanel out;
     GameObject* panel = uikit::Panel(canvas, "PauseUI", uikit::kPanel, false);
@@ -145,6 +178,7 @@ PausePanel BuildPausePanel(engine::Transform& canvas, const DriveControllers& c)
     out.respawn = &buttons[1]->gameObject();
     PromoSlot(p, "PromoSquare0", promo::IASAdSize::Square, 0,
               {.position = {-420, 0}, .size = {200, 200}});
+    FlipHint(p);
     PromoSlot(p, "PromoTall0", promo::IASAdSize::Tall, 0,
               {.position = {420, 0}, .size = {150, 300}});
     out.menu = &buttons[2]->gameObject();

@@ -9,10 +9,11 @@
 #include "content/scenes/GarageDriver.h"
 #include "content/scenes/PaintScreen.h"
 #include "content/scenes/SceneParts.h"
-#include "content/scenes/ShopScreens.h"
 #include "content/scenes/Scenes.h"
+#include "content/scenes/ShopScreens.h"
 #include "content/scenes/SoundScreens.h"
 #include "engine/audio/AudioClips.h"
+#include "engine/render/ColorGrading.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Primitives.h"
@@ -24,6 +25,7 @@
 #include "game/menus/ImageSaver.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/SelectMap.h"
+#include "game/props/ColorAnimations.h"
 
 using engine::GameObject;
 
@@ -90,6 +92,17 @@ Garage BuildGarage() {
     GameObject* playerObject = GameObject::Create("PlayerCars");
     out.playerObject = playerObject;
     buildGarageRoom();
+    // The showroom's light drifts between neutral, warm and cool, a mood every ten seconds.
+    GameObject* mood = GameObject::Create("ShowroomMood");
+    auto* grading = mood->AddComponent<engine::ColorGrading>();
+    mood->AddComponent<ColorAnimations>([&](ColorAnimations& c) {
+        c.colorCorrection = grading;
+        c.redPresets = {1, 1.06f, 0.95f};
+        c.greenPresets = {1, 1.02f, 0.98f};
+        c.bluePresets = {1, 0.94f, 1.07f};
+        c.presetCollect = {{0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {2, 2, 2}};
+        c.speedChange = 2.5f;
+    });
     for (int i = 0; i < Cars::kCount; ++i)
         out.playerCar.emplace_back(SpawnDisplayCar(i, playerObject->transform(), kTurntableTop));
     out.cam1 = BuildCamera("MenuCamera", {5.5f, 2.6f, -7.5f}, {0, 0.7f, 0}, true, 50);

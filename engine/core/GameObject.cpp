@@ -23,6 +23,12 @@ GameObject::GameObject(World& world, std::string name)
 
 GameObject::~GameObject() = default;
 
+void GameObject::setTag(std::string t) {
+    if (t == tag_) return;
+    tag_ = std::move(t);
+    ++world_.changeCount_;
+}
+
 void GameObject::SetActive(bool active) {
     world_.setActive(*this, active);
 }

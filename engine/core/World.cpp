@@ -338,6 +338,7 @@ GameObject* World::createObject(std::string name, Transform* parent) {
     raw->scene_ = activeScene_.handle;
     objects_.push_back(std::move(go));
     ++liveObjects_;
+    ++changeCount_;
     if (parent) {
         raw->transform_.parent_ = parent;
         parent->children_.push_back(&raw->transform_);
@@ -395,6 +396,7 @@ void World::destroy(GameObject* object, float delay) {
     }
     if (object->destroyRequested_) return;
     object->destroyRequested_ = true;
+    ++changeCount_;
     destroyQueue_.push_back(object);
 }
 
@@ -406,6 +408,7 @@ void World::destroy(Component* component, float delay) {
     }
     if (component->destroyRequested_) return;
     component->destroyRequested_ = true;
+    ++changeCount_;
     destroyComponentQueue_.push_back(component);
 }
 
@@ -447,6 +450,7 @@ void World::destroyNow(GameObject& go) {
     // object, or one of a tree that is mid-destroy).
     if (!*go.lifeToken() || go.doomed_ || go.freeing_) return;
     go.destroyRequested_ = true;
+    ++changeCount_;
     setDoomed(go, true);
     // Disable the whole subtree first, then tell every component it is going.
     if (go.activeInHierarchy_) {
@@ -463,6 +467,7 @@ void World::setDoomed(GameObject& go, bool doomed) {
 
 void World::freeObject(GameObject& go) {
     go.freeing_ = true;
+    ++changeCount_;
     // Children first, so a child's OnDestroy still sees its parent.
     while (!go.transform_.children_.empty()) {
         Transform* child = go.transform_.children_.back();
@@ -510,6 +515,7 @@ Component* World::attach(GameObject& go, std::unique_ptr<Component> c, unsigned 
     raw->owner_ = &go;
     raw->hooks_ = hooks;
     go.components_.push_back(std::move(c));
+    ++changeCount_;
     for (auto& system : systems_) system->OnComponentAdded(*raw);
     if (init) init(*raw);
     if (buildDepth_ > 0 || !go.activeInHierarchy_) return raw;  // awoken on activation
@@ -528,6 +534,7 @@ void World::setActive(GameObject& go, bool active) {
 void World::setEnabled(Component& c, bool on) {
     if (c.enabled_ == on) return;
     c.enabled_ = on;
+    ++changeCount_;
     if (!c.awoken_ || !c.owner_->activeInHierarchy_) return;
     if (on)
         goLive(c);
@@ -542,6 +549,7 @@ void World::refreshActive(GameObject& go, bool parentActive) {
     bool now = parentActive && go.activeSelf_;
     if (now != go.activeInHierarchy_) {
         go.activeInHierarchy_ = now;
+        ++changeCount_;
         bool building = buildDepth_ > 0;
         if (!building) {
             if (now)

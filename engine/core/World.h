@@ -135,6 +135,10 @@ public:
         return out;
     }
     std::size_t objectCount() const { return liveObjects_; }
+    // Goes up whenever an object or component is made, destroyed, switched on or
+    // off, or retagged: a lookup over the whole scene (the main camera) keeps its
+    // answer while this stays the same.
+    std::uint64_t changeCount() const { return changeCount_; }
 
     // --- named resources ---
     void RegisterResource(std::string name, ResourceBuilder builder);
@@ -268,6 +272,7 @@ private:
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; freed slots are null
     std::size_t liveObjects_ = 0;
+    std::uint64_t changeCount_ = 0;
     bool objectsHaveHoles_ = false;
 
     HookListState lists_[kHookListCount];

@@ -9,11 +9,28 @@
 
 namespace engine {
 
+namespace {
+// Cars, sounds and the HUD ask for the main camera every frame; the answer only
+// changes when the scene does, so one walk over the scene serves until then.
+struct MainCameraCache {
+    std::uint64_t changeCount = ~std::uint64_t{0};
+    Ref<Camera> camera;
+};
+}  // namespace
+
 Camera* Camera::main() {
     if (!World::exists()) return nullptr;
-    for (GameObject* go : World::current().FindAllWithTag("MainCamera"))
-        if (auto* cam = go->GetComponent<Camera>(); cam && cam->isActiveAndEnabled()) return cam;
-    return nullptr;
+    World& world = World::current();
+    auto& cache = world.state<MainCameraCache>();
+    if (cache.changeCount == world.changeCount()) return cache.camera.get();
+    cache.camera = nullptr;
+    for (GameObject* go : world.FindAllWithTag("MainCamera"))
+        if (auto* cam = go->GetComponent<Camera>(); cam && cam->isActiveAndEnabled()) {
+            cache.camera = cam;
+            break;
+        }
+    cache.changeCount = world.changeCount();
+    return cache.camera.get();
 }
 
 int Camera::targetWidth() const { return targetTexture ? targetTexture->width() : Screen::width(); }

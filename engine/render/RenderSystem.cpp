@@ -197,11 +197,14 @@ void RenderSystem::Render() {
     for (auto& ref : gradings_) {
         auto* grading = static_cast<ColorGrading*>(ref.get());
         if (!grading || !grading->isActiveAndEnabled()) continue;
-        if (std::fabs(grading->saturation - 1.0f) > 1e-4f) {
+        if (!grading->leavesPictureAlone()) {
             resizeTarget(graded_, false);
             glBindFramebuffer(GL_FRAMEBUFFER, graded_.fbo);
             glViewport(0, 0, width_, height_);
-            pass_->DrawFullScreen(scene_.color, std::max(grading->saturation, 0.0f));
+            auto level = [](float v) { return std::max(v, 0.0f); };
+            pass_->DrawFullScreen(scene_.color, level(grading->saturation),
+                                  {level(grading->redLevel), level(grading->greenLevel),
+                                   level(grading->blueLevel)});
             finalFbo = graded_.fbo;
         }
         break;

@@ -77,7 +77,8 @@ bool ScenePass::Init() {
              sky_.uniform("uHorizon"),         sky_.uniform("uGround"),
              sky_.uniform("uSunDirection"),    sky_.uniform("uSunColor")};
     if (!shadows_.Init()) Debug::LogError("Renderer: no shadow map; drawing without shadows");
-    gradeU_ = {grade_.uniform("uTexture"), grade_.uniform("uSaturation")};
+    gradeU_ = {grade_.uniform("uTexture"), grade_.uniform("uSaturation"),
+               grade_.uniform("uLevels")};
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
@@ -546,7 +547,7 @@ void ScenePass::BeginOverlay(int width, int height) {
     glActiveTexture(GL_TEXTURE0);
 }
 
-void ScenePass::DrawFullScreen(unsigned texture, float saturation) {
+void ScenePass::DrawFullScreen(unsigned texture, float saturation, Vec3 channelLevels) {
     grade_.Use();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
@@ -554,6 +555,7 @@ void ScenePass::DrawFullScreen(unsigned texture, float saturation) {
     glBindTexture(GL_TEXTURE_2D, texture);
     glUniform1i(gradeU_.texture, 0);
     glUniform1f(gradeU_.saturation, saturation);
+    glUniform3f(gradeU_.levels, channelLevels.x, channelLevels.y, channelLevels.z);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);

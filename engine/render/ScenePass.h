@@ -33,7 +33,7 @@ public:
     void BeginOverlay(int width, int height);
     void FlushBatch() { batch_.Flush(white_); }
     DynamicBatch& batch() { return batch_; }
-    void DrawFullScreen(unsigned texture, float saturation);
+    void DrawFullScreen(unsigned texture, float saturation, Vec3 channelLevels);
     GpuMeshCache& meshes() { return meshes_; }
     ~ScenePass();
 
@@ -98,7 +98,7 @@ private:
         int inverseViewProj, top, horizon, ground, sunDirection, sunColor;
     } skyU_{};
     struct {
-        int texture, saturation;
+        int texture, saturation, levels;
     } gradeU_{};
     GpuMeshCache meshes_;
     ShadowPass shadows_;

@@ -172,11 +172,14 @@ inline constexpr const char* kGradeFragment = R"(
 in vec2 vNdc;
 uniform sampler2D uTexture;
 uniform float uSaturation;
+uniform vec3 uLevels;
 out vec4 fragColor;
 void main() {
     vec4 c = texture(uTexture, vNdc * 0.5 + 0.5);
-    float luma = dot(c.rgb, vec3(0.2126, 0.7152, 0.0722));
-    fragColor = vec4(mix(vec3(luma), c.rgb, uSaturation), c.a);
+    // The channel curves first (straight lines from 0 to each level), then the saturation.
+    vec3 curved = min(c.rgb * uLevels, vec3(1.0));
+    float luma = dot(curved, vec3(0.2126, 0.7152, 0.0722));
+    fragColor = vec4(mix(vec3(luma), curved, uSaturation), c.a);
 }
 )";
 

@@ -261,6 +261,33 @@ TEST_F(RenderSceneTest, ColourGradingAtSaturationZeroTurnsTheSceneGrey) {
     EXPECT_TRUE(Near(Pixel(80, 60), Color(1, 0, 0)));
 }
 
+TEST_F(RenderSceneTest, ColourCurvesScaleEachChannelBeforeTheSaturation) {
+    struct Case {
+        float red, green, blue, saturation;
+        Color expected;
+    };
+    // The scene is a mid grey; a level of 2 doubles a channel, 0 takes it out.
+    const Case cases[] = {
+        {0, 1, 1, 1, Color(0, 0.5f, 0.5f)},
+        {2, 1, 0.5f, 1, Color(1, 0.5f, 0.25f)},
+        {1, 1, 1, 1, Color(0.5f, 0.5f, 0.5f)},
+        // Grey after the curves: the luma of (0, 0.5, 0.5).
+        {0, 1, 1, 0, Color(0.3936f, 0.3936f, 0.3936f)},
+    };
+    Camera* cam = MakeCamera(Color(0.5f, 0.5f, 0.5f, 1));
+    auto* grading = cam->gameObject().AddComponent<ColorGrading>();
+    for (const Case& c : cases) {
+        grading->redLevel = c.red;
+        grading->greenLevel = c.green;
+        grading->blueLevel = c.blue;
+        grading->saturation = c.saturation;
+        Frame();
+        Color got = Pixel(80, 60);
+        EXPECT_TRUE(Near(got, c.expected)) << c.red << " " << c.green << " " << c.blue << " "
+                                           << c.saturation << ": " << Describe(got);
+    }
+}
+
 TEST_F(RenderSceneTest, FogBlendsDistantSurfacesToTheFogColour) {
     MakeCamera(Color(0, 0, 0, 1));
     RenderSettingsData& rs = RenderSettings::current();

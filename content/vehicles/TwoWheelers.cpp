@@ -1,0 +1,239 @@
+#include "content/vehicles/TwoWheelers.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Primitives.h"
+#include "game/drive/waterCheck.h"
+#include "game/vehicles/BikeController.h"
+#include "game/vehicles/BikeRider.h"
+#include "game/vehicles/CrashChecker.h"
+#include "game/vehicles/RiderRagdoll.h"
+#include "game/vehicles/VehicleResset.h"
+
+namespace content {
+
+using engine::GameObject;
+using engine::Quat;
+using engine::Vec3;
+
+namespace {
+
+struct Look {
+    engine::Color paint, dark, skin, suit;
+};
+
+struct Layout {
+    const char* name;
+    float mass;     // kg, rider included
+    Vec3 bodySize;  // the frame's collider
+    float bodyY;    // m the frame's middle sits above the ground
+    float wheelRadius;
+    std::vector<Vec3> wheels;  // ground-level places of the wheels, front ones first
+    int frontWheels;
+    Vec3 seat;  // where the rider's pelvis sits, local to the root
+    bool balance;
+    Look look;
+};
+
+GameObject* Part(engine::PrimitiveType type, const std::string& name, engine::Transform& parent,
+                 Vec3 at, Vec3 scale, engine::Color color, Quat rotation = {}) {
+    GameObject* go = engine::CreatePrimitive(type, name, engine::Material::Create(color), &parent);
+    go->transform().setLocalPosition(at);
+    go->transform().setLocalRotation(rotation);
+    go->transform().setLocalScale(scale);
+    return go;
+}
+
+// The rider's body parts in the seated pose, local to the seat: capsules along their y axis.
+struct BodyPart {
+    const char* name;
+    Vec3 at;
+    Vec3 angles;  // degrees
+    float radius, height, mass;
+    bool suit;  // suit or skin colour
+};
+const BodyPart kBody[] = {
+    {"Pelvis", {0, 0, 0}, {0, 0, 90}, 0.14f, 0.38f, 14, true},
+    {"Chest", {0, 0.35f, 0.05f}, {0, 0, 0}, 0.16f, 0.5f, 22, true},
+    {"Head", {0, 0.72f, 0.08f}, {0, 0, 0}, 0.12f, 0.26f, 5, false},
+    {"LegL", {-0.13f, -0.22f, 0.22f}, {-50, 0, 0}, 0.08f, 0.55f, 9, true},
+    {"LegR", {0.13f, -0.22f, 0.22f}, {-50, 0, 0}, 0.08f, 0.55f, 9, true},
+    {"ArmL", {-0.22f, 0.41f, 0.29f}, {-60, 0, 0}, 0.06f, 0.55f, 4, false},
+    {"ArmR", {0.22f, 0.41f, 0.29f}, {-60, 0, 0}, 0.06f, 0.55f, 4, false},
+};
+// Joints between the parts (indexes into kBody), at a point local to the seat.
+struct Joint {
+    int a, b;
+    Vec3 at;
+};
+const Joint kJoints[] = {
+    {0, 1, {0, 0.1f, 0.02f}},  {1, 2, {0, 0.6f, 0.06f}},       {0, 3, {-0.13f, 0, 0.02f}},
+    {0, 4, {0.13f, 0, 0.02f}}, {1, 5, {-0.22f, 0.55f, 0.05f}}, {1, 6, {0.22f, 0.55f, 0.05f}},
+};
+
+void Figure(engine::Transform& parent, const BodyPart& p, const Look& look) {
+    Part(engine::PrimitiveType::Sphere, p.name, parent, p.at,
+         {p.radius * 2, p.height, p.radius * 2}, p.suit ? look.suit : look.skin,
+         Quat::Euler(p.angles));
+}
+
+// The seated rider (shown while someone rides) and the ragdoll (hidden until a crash).
+void BuildRider(TwoWheeler& out, const Layout& l) {
+    engine::Transform& root = out.root->transform();
+    GameObject* riderObject = GameObject::Create("Rider", &root);
+    GameObject* seated = GameObject::Create("Seated", &riderObject->transform());
+    seated->transform().setLocalPosition(l.seat);
+    for (const BodyPart& p : kBody) Figure(seated->transform(), p, l.look);
+    out.rider = riderObject->AddComponent<BikeRider>([&](BikeRider& r) {
+        r.vehicle = out.controller;
+        r.seated = seated;
+    });
+
+    GameObject* ragdollObject = GameObject::Create("Ragdoll", &root);
+    ragdollObject->transform().setLocalPosition(l.seat);
+    std::vector<engine::Ref<GameObject>> parts;
+    std::vector<engine::Collider*> colliders;
+    for (const BodyPart& p : kBody) {
+        GameObject* part =
+            GameObject::Create(std::string("Ragdoll") + p.name, &ragdollObject->transform());
+        part->transform().setLocalPosition(p.at);
+        part->transform().setLocalRotation(Quat::Euler(p.angles));
+        Figure(part->transform(), {p.name, {}, {}, p.radius, p.height, p.mass, p.suit}, l.look);
+        colliders.push_back(
+            part->AddComponent<engine::CapsuleCollider>([&](engine::CapsuleCollider& c) {
+                c.radius = p.radius;
+                c.height = p.height;
+            }));
+        part->AddComponent<engine::Rigidbody>([&](engine::Rigidbody& r) {
+            r.mass = p.mass;
+            r.angularDrag = 0.8f;
+        });
+        part->SetActive(false);
+        parts.emplace_back(part);
+    }
+    out.ragdoll = ragdollObject->AddComponent<RiderRagdoll>([&](RiderRagdoll& r) {
+        r.parts = parts;
+        for (const Joint& j : kJoints) {
+            Vec3 at = ragdollObject->transform().TransformPoint(j.at);
+            r.links.push_back({j.a, j.b, parts[j.a]->transform().InverseTransformPoint(at),
+                               parts[j.b]->transform().InverseTransformPoint(at)});
+        }
+    });
+    // The parts overlap at their joints and sit inside the frame: they only meet the world.
+    for (std::size_t i = 0; i < colliders.size(); ++i)
+        for (std::size_t k = i + 1; k < colliders.size(); ++k)
+            engine::Physics::IgnoreCollision(*colliders[i], *colliders[k]);
+    for (engine::Collider* frame : out.root->GetComponents<engine::Collider>())
+        for (engine::Collider* c : colliders) engine::Physics::IgnoreCollision(*frame, *c);
+}
+
+TwoWheeler Build(const Layout& l, Vec3 at, float yaw) {
+    TwoWheeler out;
+    GameObject* root = GameObject::Create(l.name);
+    out.root = root;
+    root->transform().SetPositionAndRotation(at + Vec3{0, l.bodyY, 0}, Quat::Euler(0, yaw, 0));
+    engine::Transform& t = root->transform();
+    Part(engine::PrimitiveType::Cube, "Frame", t, {}, l.bodySize, l.look.paint);
+    root->AddComponent<engine::BoxCollider>([&](engine::BoxCollider& b) { b.size = l.bodySize; });
+    root->AddComponent<engine::Rigidbody>([&](engine::Rigidbody& r) {
+        r.mass = l.mass;
+        r.angularDrag = 0.3f;
+    });
+    out.controller = root->AddComponent<BikeController>([&](BikeController& c) {
+        c.balance = l.balance;
+        // The mounts sit a little above the wheels' middles, so the spring has travel both ways.
+        const float mountAbove = 0.12f;
+        for (std::size_t i = 0; i < l.wheels.size(); ++i) {
+            Vec3 w = l.wheels[i];
+            GameObject* mount = GameObject::Create("Wheel" + std::to_string(i), &t);
+            mount->transform().setLocalPosition({w.x, l.wheelRadius + mountAbove - l.bodyY, w.z});
+            auto* wheel =
+                mount->AddComponent<engine::WheelCollider>([&](engine::WheelCollider& wc) {
+                    wc.radius = l.wheelRadius;
+                    wc.mass = 12;
+                    wc.suspensionDistance = 0.25f;
+                    // 10 cm of sag under its share of the weight, half critically damped.
+                    const float share = l.mass / float(l.wheels.size());
+                    const float spring = share * 9.81f / 0.1f;
+                    wc.suspensionSpring = {spring, std::sqrt(spring * share), 0.5f};
+                    wc.nominalLoad = share * 9.81f;
+                });
+            c.allWheels.emplace_back(wheel);
+            if (int(i) < l.frontWheels)
+                c.steeredWheels.emplace_back(wheel);
+            else
+                c.drivenWheels.emplace_back(wheel);
+            float width = l.balance ? 0.14f : 0.22f;
+            c.wheelModels.emplace_back(Part(
+                engine::PrimitiveType::Cylinder, "WheelModel" + std::to_string(i), t, {},
+                {l.wheelRadius * 2, width, l.wheelRadius * 2}, l.look.dark, Quat::Euler(0, 0, 90)));
+        }
+    });
+    // The wheel models are turned by the controller from their wheels' poses: give them a
+    // child that carries the cylinder's 90 degrees, so the pose can be set on the parent.
+    for (auto& model : out.controller->wheelModels) {
+        GameObject* holder = GameObject::Create(model->name() + "Pose", &t);
+        model->transform().SetParent(&holder->transform(), false);
+        model->transform().setLocalPosition({});
+        model = holder;
+    }
+    BuildRider(out, l);
+    // The crash sensor: at the rider's chest, from behind the back to past the front
+    // wheel, so a wall, a car's side or the ground under a bike on its side meets it
+    // before the frame stops.
+    GameObject* sensor = GameObject::Create("CrashSensor", &t);
+    sensor->transform().setLocalPosition(l.seat + Vec3{0, 0.45f, 0.3f});
+    sensor->AddComponent<engine::CapsuleCollider>([](engine::CapsuleCollider& c) {
+        c.radius = 0.3f;
+        c.height = 1.6f;
+        c.direction = 2;
+    });
+    out.crash = sensor->AddComponent<CrashChecker>();
+    out.reset = root->AddComponent<VehicleResset>();
+    out.water = root->AddComponent<waterCheck>([&](waterCheck& w) { w.car = out.controller; });
+    return out;
+}
+
+}  // namespace
+
+TwoWheeler BuildMotorbike(Vec3 at, float yaw) {
+    Layout l{
+        "Motorbike",
+        230,
+        {0.32f, 0.45f, 1.5f},
+        0.7f,
+        0.33f,
+        {{0, 0, 0.72f}, {0, 0, -0.72f}},
+        1,
+        {0, 0.35f, -0.2f},
+        true,
+        {{0.75f, 0.1f, 0.1f}, {0.08f, 0.08f, 0.09f}, {0.9f, 0.72f, 0.6f}, {0.15f, 0.2f, 0.3f}}};
+    return Build(l, at, yaw);
+}
+
+TwoWheeler BuildQuad(Vec3 at, float yaw) {
+    Layout l{
+        "Quad",
+        340,
+        {1.0f, 0.45f, 1.6f},
+        0.68f,
+        0.3f,
+        {{-0.52f, 0, 0.62f}, {0.52f, 0, 0.62f}, {-0.52f, 0, -0.62f}, {0.52f, 0, -0.62f}},
+        2,
+        {0, 0.35f, -0.25f},
+        false,
+        {{0.95f, 0.6f, 0.1f}, {0.08f, 0.08f, 0.09f}, {0.9f, 0.72f, 0.6f}, {0.3f, 0.15f, 0.1f}}};
+    return Build(l, at, yaw);
+}
+
+}  // namespace content
