@@ -29,13 +29,6 @@ using engine::GameObject;
 using engine::Vec3;
 
 namespace {
-GameObject* Part(engine::PrimitiveType type, const char* name, engine::Transform& parent, Vec3 at,
-                 Vec3 scale, engine::Color color) {
-    GameObject* go = engine::CreatePrimitive(type, name, engine::Material::Create(color), &parent);
-    go->transform().setLocalPosition(at);
-    go->transform().setLocalScale(scale);
-    return go;
-}
 
 // A trigger box on its own object (the player's car or driver sets it off).
 GameObject* TriggerBox(const char* name, engine::Transform& parent, Vec3 at, Vec3 size) {
@@ -54,8 +47,8 @@ void HangLanterns(StreetProps& out, engine::Transform& wheel, float yaw, engine:
         float a = end * 45.0f * engine::kDeg2Rad;
         GameObject* hook = GameObject::Create("MillLantern", &wheel);
         hook->transform().setLocalPosition({-std::sin(a) * 1.3f, std::cos(a) * 1.3f, -0.15f});
-        Part(engine::PrimitiveType::Cube, "LanternBody", hook->transform(), {0, -0.2f, 0},
-             {0.2f, 0.28f, 0.2f}, lamp);
+        engine::CreatePrimitive(engine::PrimitiveType::Cube, "LanternBody", hook->transform(),
+                                {0, -0.2f, 0}, {0.2f, 0.28f, 0.2f}, lamp);
         hook->AddComponent<AlwaysDown>([&](AlwaysDown& d) { d.angle = {0, yaw, 0}; });
         out.lanterns.push_back(hook);
     }
@@ -67,7 +60,8 @@ GameObject* CrateStack(engine::Transform& parent, Vec3 at, engine::Color wood) {
     stack->transform().setLocalPosition(at);
     const Vec3 crates[] = {{-0.45f, 0.4f, 0}, {0.45f, 0.4f, 0.05f}, {0, 1.2f, 0}};
     for (Vec3 c : crates)
-        Part(engine::PrimitiveType::Cube, "Crate", stack->transform(), c, {0.8f, 0.8f, 0.8f}, wood);
+        engine::CreatePrimitive(engine::PrimitiveType::Cube, "Crate", stack->transform(), c,
+                                {0.8f, 0.8f, 0.8f}, wood);
     stack->AddComponent<engine::MeshRenderer>()->setMaterial(engine::Material::Create(wood));
     stack->AddComponent<engine::MeshCollider>();
     stack->AddComponent<MeshCombiner>();
@@ -78,8 +72,8 @@ GameObject* CrateStack(engine::Transform& parent, Vec3 at, engine::Color wood) {
 GameObject* Cone(engine::Transform& parent, Vec3 at) {
     GameObject* cone = GameObject::Create("StreetCone", &parent);
     cone->transform().setLocalPosition(at);
-    Part(engine::PrimitiveType::Cylinder, "ConeBody", cone->transform(), {0, 0.35f, 0},
-         {0.35f, 0.35f, 0.35f}, {1, 0.45f, 0.05f});
+    engine::CreatePrimitive(engine::PrimitiveType::Cylinder, "ConeBody", cone->transform(),
+                            {0, 0.35f, 0}, {0.35f, 0.35f, 0.35f}, {1, 0.45f, 0.05f});
     cone->AddComponent<engine::BoxCollider>([](engine::BoxCollider& b) {
         b.size = {0.4f, 0.7f, 0.4f};
         b.center = {0, 0.35f, 0};
@@ -97,10 +91,10 @@ GameObject* Shelter(engine::Transform& parent, Vec3 at, engine::Color metal, eng
     engine::Transform& s = shelter->transform();
     for (float x : {-2.3f, 2.3f})
         for (float z : {-1.2f, 1.2f})
-            Part(engine::PrimitiveType::Cube, "ShelterPost", s, {x, 1.5f, z}, {0.12f, 3, 0.12f},
-                 metal);
-    GameObject* top =
-        Part(engine::PrimitiveType::Cube, "ShelterRoof", s, {0, 3.05f, 0}, {5, 0.1f, 2.8f}, roof);
+            engine::CreatePrimitive(engine::PrimitiveType::Cube, "ShelterPost", s, {x, 1.5f, z},
+                                    {0.12f, 3, 0.12f}, metal);
+    GameObject* top = engine::CreatePrimitive(engine::PrimitiveType::Cube, "ShelterRoof", s,
+                                              {0, 3.05f, 0}, {5, 0.1f, 2.8f}, roof);
     GameObject* under = TriggerBox("ShelterInside", s, {0, 1.4f, 0}, {4.6f, 2.8f, 2.6f});
     under->AddComponent<FixTerrain>()->terrain = top;
     return top;
@@ -134,7 +128,8 @@ StreetProps BuildStreetProps(Vec3 at, float yaw) {
 
     // The kiosk: a box with a door on its front (toward the road); the door
     // turns on a hinge at its left edge.
-    Part(engine::PrimitiveType::Cube, "Kiosk", t, {0, 1.3f, 0}, {2.4f, 2.6f, 2.0f}, paint);
+    engine::CreatePrimitive(engine::PrimitiveType::Cube, "Kiosk", t, {0, 1.3f, 0},
+                            {2.4f, 2.6f, 2.0f}, paint);
     GameObject* kioskBody = GameObject::Create("KioskBody", &t);
     kioskBody->AddComponent<engine::BoxCollider>([](engine::BoxCollider& b) {
         b.size = {2.4f, 2.6f, 2.0f};
@@ -142,19 +137,22 @@ StreetProps BuildStreetProps(Vec3 at, float yaw) {
     });
     GameObject* hinge = GameObject::Create("KioskHinge", &t);
     hinge->transform().setLocalPosition({-0.5f, 1.05f, -1.05f});
-    GameObject* door = Part(engine::PrimitiveType::Cube, "KioskDoor", hinge->transform(),
-                            {0.45f, 0, 0}, {0.9f, 2.1f, 0.08f}, wood);
+    GameObject* door =
+        engine::CreatePrimitive(engine::PrimitiveType::Cube, "KioskDoor", hinge->transform(),
+                                {0.45f, 0, 0}, {0.9f, 2.1f, 0.08f}, wood);
     door->AddComponent<engine::BoxCollider>();
     door->AddComponent<DoorTrigger>();
     out.door = door;
 
     // The mill wheel on its stand beside the kiosk.
-    Part(engine::PrimitiveType::Cube, "MillStand", t, {3.2f, 1.0f, 0}, {0.3f, 2.0f, 0.3f}, wood);
+    engine::CreatePrimitive(engine::PrimitiveType::Cube, "MillStand", t, {3.2f, 1.0f, 0},
+                            {0.3f, 2.0f, 0.3f}, wood);
     GameObject* wheel = GameObject::Create("MillWheel", &t);
     wheel->transform().setLocalPosition({3.2f, 2.0f, -0.3f});
     for (int spoke = 0; spoke < 4; ++spoke) {
-        GameObject* s = Part(engine::PrimitiveType::Cube, "Paddle", wheel->transform(), {0, 0, 0},
-                             {0.25f, 2.6f, 0.1f}, wood);
+        GameObject* s =
+            engine::CreatePrimitive(engine::PrimitiveType::Cube, "Paddle", wheel->transform(),
+                                    {0, 0, 0}, {0.25f, 2.6f, 0.1f}, wood);
         s->transform().setLocalRotation(engine::Quat::Euler(0, 0, spoke * 45.0f));
     }
     wheel->AddComponent<Muehlenrad>();
@@ -162,16 +160,16 @@ StreetProps BuildStreetProps(Vec3 at, float yaw) {
     HangLanterns(out, wheel->transform(), yaw, lamp);
 
     // The sign on its pole on the kiosk's other side, and its blinking lamp.
-    Part(engine::PrimitiveType::Cylinder, "SignPole", t, {-2.6f, 1.6f, 0}, {0.12f, 1.6f, 0.12f},
-         metal);
+    engine::CreatePrimitive(engine::PrimitiveType::Cylinder, "SignPole", t, {-2.6f, 1.6f, 0},
+                            {0.12f, 1.6f, 0.12f}, metal);
     GameObject* turning = GameObject::Create("SpinningSign", &t);
     turning->transform().setLocalPosition({-2.6f, 3.5f, 0});
-    Part(engine::PrimitiveType::Cube, "SignBoard", turning->transform(), {0, 0, 0},
-         {1.4f, 0.7f, 0.08f}, sign);
+    engine::CreatePrimitive(engine::PrimitiveType::Cube, "SignBoard", turning->transform(),
+                            {0, 0, 0}, {1.4f, 0.7f, 0.08f}, sign);
     turning->AddComponent<SpinRotate>([](SpinRotate& s) { s.speed = 60; });
     out.sign = turning;
-    GameObject* bulb = Part(engine::PrimitiveType::Sphere, "SignLamp", t, {-2.6f, 4.1f, 0},
-                            {0.3f, 0.3f, 0.3f}, lamp);
+    GameObject* bulb = engine::CreatePrimitive(engine::PrimitiveType::Sphere, "SignLamp", t,
+                                               {-2.6f, 4.1f, 0}, {0.3f, 0.3f, 0.3f}, lamp);
     GameObject* blinker = GameObject::Create("SignLampBlink", &t);
     blinker->AddComponent<imageFlicker>([&](imageFlicker& f) {
         f.img = bulb;

@@ -19,14 +19,6 @@ namespace {
 constexpr Vec3 kBodySize{2.0f, 0.7f, 4.4f};
 constexpr float kMass = 1400;
 
-GameObject* Part(engine::PrimitiveType type, const char* name, engine::Transform& parent, Vec3 at,
-                 Vec3 scale, engine::Color color) {
-    GameObject* go = engine::CreatePrimitive(type, name, engine::Material::Create(color), &parent);
-    go->transform().setLocalPosition(at);
-    go->transform().setLocalScale(scale);
-    return go;
-}
-
 engine::ParticleSystem* Thruster(const char* name, engine::Transform& parent, Vec3 at,
                                  Vec3 pointing, engine::Color color) {
     GameObject* go = GameObject::Create(name, &parent);
@@ -50,9 +42,11 @@ HoverCar BuildHoverCar(Vec3 at, float yaw) {
 
     const engine::Color shell{0.12f, 0.55f, 0.62f}, dark{0.12f, 0.13f, 0.15f},
         glass{0.2f, 0.28f, 0.35f}, glow{0.35f, 0.85f, 1.0f}, boost{1.0f, 0.55f, 0.15f};
-    Part(engine::PrimitiveType::Cube, "Hull", t, {0, 0, 0}, kBodySize, shell);
-    Part(engine::PrimitiveType::Cube, "Canopy", t, {0, 0.55f, -0.2f}, {1.5f, 0.45f, 1.9f}, glass);
-    Part(engine::PrimitiveType::Cube, "Nose", t, {0, -0.05f, 2.35f}, {1.6f, 0.4f, 0.4f}, dark);
+    engine::CreatePrimitive(engine::PrimitiveType::Cube, "Hull", t, {0, 0, 0}, kBodySize, shell);
+    engine::CreatePrimitive(engine::PrimitiveType::Cube, "Canopy", t, {0, 0.55f, -0.2f},
+                            {1.5f, 0.45f, 1.9f}, glass);
+    engine::CreatePrimitive(engine::PrimitiveType::Cube, "Nose", t, {0, -0.05f, 2.35f},
+                            {1.6f, 0.4f, 0.4f}, dark);
     root->AddComponent<engine::BoxCollider>([](engine::BoxCollider& b) { b.size = kBodySize; });
     auto* body = root->AddComponent<engine::Rigidbody>([](engine::Rigidbody& r) {
         r.mass = kMass;
@@ -77,11 +71,13 @@ HoverCar BuildHoverCar(Vec3 at, float yaw) {
         for (float x : {-0.55f, 0.55f}) {
             h.NitroFires.push_back(
                 Thruster("NitroFire", t, {x, 0, -kBodySize.z * 0.5f - 0.1f}, Vec3::back(), boost));
-            GameObject* fin = Part(engine::PrimitiveType::Cube, "SteerFin", t,
-                                   {x * 1.4f, -0.1f, 1.7f}, {0.08f, 0.5f, 0.7f}, dark);
+            GameObject* fin =
+                engine::CreatePrimitive(engine::PrimitiveType::Cube, "SteerFin", t,
+                                        {x * 1.4f, -0.1f, 1.7f}, {0.08f, 0.5f, 0.7f}, dark);
             h.WheelsFront.push_back(fin);
-            GameObject* pod = Part(engine::PrimitiveType::Cylinder, "DrivePod", t,
-                                   {x * 1.6f, -0.2f, -1.5f}, {0.5f, 0.35f, 0.5f}, dark);
+            GameObject* pod =
+                engine::CreatePrimitive(engine::PrimitiveType::Cylinder, "DrivePod", t,
+                                        {x * 1.6f, -0.2f, -1.5f}, {0.5f, 0.35f, 0.5f}, dark);
             h.WheelsRear.push_back(pod);
         }
         // Short input smoothing: with the rate starting at rest every frame, a

@@ -45,15 +45,6 @@ struct Layout {
     Look look;
 };
 
-GameObject* Part(engine::PrimitiveType type, const std::string& name, engine::Transform& parent,
-                 Vec3 at, Vec3 scale, engine::Color color, Quat rotation = {}) {
-    GameObject* go = engine::CreatePrimitive(type, name, engine::Material::Create(color), &parent);
-    go->transform().setLocalPosition(at);
-    go->transform().setLocalRotation(rotation);
-    go->transform().setLocalScale(scale);
-    return go;
-}
-
 // The rider's body parts in the seated pose, local to the seat: capsules along their y axis.
 struct BodyPart {
     const char* name;
@@ -82,9 +73,9 @@ const Joint kJoints[] = {
 };
 
 void Figure(engine::Transform& parent, const BodyPart& p, const Look& look) {
-    Part(engine::PrimitiveType::Sphere, p.name, parent, p.at,
-         {p.radius * 2, p.height, p.radius * 2}, p.suit ? look.suit : look.skin,
-         Quat::Euler(p.angles));
+    engine::CreatePrimitive(engine::PrimitiveType::Sphere, p.name, parent, p.at,
+                            {p.radius * 2, p.height, p.radius * 2}, p.suit ? look.suit : look.skin,
+                            Quat::Euler(p.angles));
 }
 
 // The seated rider (shown while someone rides) and the ragdoll (hidden until a crash).
@@ -143,7 +134,7 @@ TwoWheeler Build(const Layout& l, Vec3 at, float yaw) {
     out.root = root;
     root->transform().SetPositionAndRotation(at + Vec3{0, l.bodyY, 0}, Quat::Euler(0, yaw, 0));
     engine::Transform& t = root->transform();
-    Part(engine::PrimitiveType::Cube, "Frame", t, {}, l.bodySize, l.look.paint);
+    engine::CreatePrimitive(engine::PrimitiveType::Cube, "Frame", t, {}, l.bodySize, l.look.paint);
     root->AddComponent<engine::BoxCollider>([&](engine::BoxCollider& b) { b.size = l.bodySize; });
     root->AddComponent<engine::Rigidbody>([&](engine::Rigidbody& r) {
         r.mass = l.mass;
@@ -174,7 +165,7 @@ TwoWheeler Build(const Layout& l, Vec3 at, float yaw) {
             else
                 c.drivenWheels.emplace_back(wheel);
             float width = l.balance ? 0.14f : 0.22f;
-            c.wheelModels.emplace_back(Part(
+            c.wheelModels.emplace_back(engine::CreatePrimitive(
                 engine::PrimitiveType::Cylinder, "WheelModel" + std::to_string(i), t, {},
                 {l.wheelRadius * 2, width, l.wheelRadius * 2}, l.look.dark, Quat::Euler(0, 0, 90)));
         }

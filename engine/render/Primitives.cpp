@@ -52,7 +52,8 @@ MeshDataPtr Sphere(int segments, int rings) {
         float phi = kPi * r / rings;
         for (int s = 0; s <= segments; ++s) {
             float theta = 2 * kPi * s / segments;
-            Vec3 n{std::sin(phi) * std::cos(theta), -std::cos(phi), std::sin(phi) * std::sin(theta)};
+            Vec3 n{std::sin(phi) * std::cos(theta), -std::cos(phi),
+                   std::sin(phi) * std::sin(theta)};
             AddVertex(*m, n * 0.5f, n, {float(s) / segments, float(r) / rings});
         }
     }
@@ -88,8 +89,7 @@ MeshDataPtr Cylinder(int segments) {
                       {0.5f + std::cos(t) * 0.5f, 0.5f + std::sin(t) * 0.5f});
         }
         for (int s = 0; s < segments; ++s)
-            m->submeshes[0].insert(m->submeshes[0].end(),
-                                   {centre, centre + 1 + s, centre + 2 + s});
+            m->submeshes[0].insert(m->submeshes[0].end(), {centre, centre + 1 + s, centre + 2 + s});
     }
     Finish(*m);
     return m;
@@ -126,11 +126,16 @@ MeshDataPtr Quad() {
 
 MeshDataPtr Make(PrimitiveType type) {
     switch (type) {
-        case PrimitiveType::Cube: return Cube();
-        case PrimitiveType::Sphere: return Sphere();
-        case PrimitiveType::Cylinder: return Cylinder();
-        case PrimitiveType::Plane: return Plane();
-        case PrimitiveType::Quad: return Quad();
+        case PrimitiveType::Cube:
+            return Cube();
+        case PrimitiveType::Sphere:
+            return Sphere();
+        case PrimitiveType::Cylinder:
+            return Cylinder();
+        case PrimitiveType::Plane:
+            return Plane();
+        case PrimitiveType::Quad:
+            return Quad();
     }
     return Cube();
 }
@@ -152,6 +157,15 @@ GameObject* CreatePrimitive(PrimitiveType type, std::string name, MaterialPtr ma
     go->AddComponent<MeshFilter>()->mesh = primitives::Make(type);
     auto* renderer = go->AddComponent<MeshRenderer>();
     renderer->materials = {material ? material : Material::Create()};
+    return go;
+}
+
+GameObject* CreatePrimitive(PrimitiveType type, std::string name, Transform& parent,
+                            Vec3 localPosition, Vec3 localScale, Color color, Quat localRotation) {
+    GameObject* go = CreatePrimitive(type, std::move(name), Material::Create(color), &parent);
+    go->transform().setLocalPosition(localPosition);
+    go->transform().setLocalRotation(localRotation);
+    go->transform().setLocalScale(localScale);
     return go;
 }
 

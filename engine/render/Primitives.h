@@ -26,5 +26,10 @@ void Paint(MeshData& mesh, Color c);
 // An object with a MeshFilter of the primitive and a MeshRenderer with one material.
 GameObject* CreatePrimitive(PrimitiveType type, std::string name = {},
                             MaterialPtr material = nullptr, Transform* parent = nullptr);
+// A part of a model made in code: the primitive in one colour under `parent`, at a
+// local position, scale and rotation.
+GameObject* CreatePrimitive(PrimitiveType type, std::string name, Transform& parent,
+                            Vec3 localPosition, Vec3 localScale, Color color,
+                            Quat localRotation = {});
 
 }  // namespace engine
