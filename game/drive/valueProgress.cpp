@@ -27,6 +27,9 @@ void valueProgress::calculate() {
     if (bar) PlaceBar(*bar, value, coeficientPos, maxo);
     value = Config::fuelMax > 0 ? Config::fuelNow / Config::fuelMax : 0;
     if (!rigid || refueling) return;
+    // A carousel level is a race against the clock or other cars: a stop to
+    // refuel halfway would lose it, so its drive uses no fuel.
+    if (Config::multiplayer) return;
     if (rigid->velocity().length() <= kIdleSpeed) return;
     if (Config::fuelNow > 0) {
         // Scaled time: slow motion drains less.

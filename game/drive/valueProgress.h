@@ -2,6 +2,7 @@
 // The fuel gauge of the driving screen. While its body moves faster than a
 // walk it drains the run's tank (Config::fuelNow); when the tank is dry it
 // ends slow motion, hides the driving HUD and shows the refuel screen.
+// Carousel levels (races, timed tasks) use no fuel.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 

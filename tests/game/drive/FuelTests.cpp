@@ -83,6 +83,19 @@ TEST_F(FuelGaugeTest, OnlyACarFasterThanAWalkUsesFuel) {
     }
 }
 
+TEST_F(FuelGaugeTest, ACarouselLevelUsesNoFuelAndNeverOpensTheRefuelScreen) {
+    Config::multiplayer = true;
+    for (float fuel : {120.0f, 0.0f, -0.01f}) {
+        SCOPED_TRACE(testing::Message() << "tank at " << fuel);
+        Config::fuelNow = fuel;
+        body->setVelocity({0, 0, 30});
+        RunSeconds(20);
+        EXPECT_FLOAT_EQ(Config::fuelNow, fuel);
+        EXPECT_FALSE(screen->activeSelf());
+        EXPECT_TRUE(hud->activeSelf());
+    }
+}
+
 TEST_F(FuelGaugeTest, TheCarsGaugeDrainsOneAndAHalfASecondOfGameTimeTheOthersOne) {
     struct Case {
         bool player;
