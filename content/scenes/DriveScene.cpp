@@ -17,6 +17,7 @@
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/Scenes.h"
 #include "content/traffic/TrafficScene.h"
+#include "content/traffic/WaypointTraffic.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/Rigidbody.h"
@@ -266,6 +267,11 @@ void BuildDriveScene(engine::World& world) {
     // The city's lane traffic: its lanes, traffic cars and junction lights.
     if (auto* lanes = world.FindObjectOfType<TrafficLaneManager>(true))
         traffic::ConfigureLaneTraffic(*lanes, world, city::CityLevel());
+    // Cars that come round the city's waypoint loops near the camera; a carousel
+    // level (a race, a timed task) has its own opponents on those loops.
+    engine::RCC_Camera* chase = s.cameras.chase.get();
+    if (chase && !Config::multiplayer)
+        traffic::BuildWaypointTraffic(world, city::CityLevel(), &chase->gameObject());
 }
 
 }  // namespace scenes
