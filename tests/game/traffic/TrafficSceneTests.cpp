@@ -8,8 +8,10 @@
 #include "content/city/CityLevel.h"
 #include "content/city/RoadIndex.h"
 #include "content/scenes/Scenes.h"
+#include "content/traffic/LoopWalls.h"
 #include "content/traffic/TrafficNetwork.h"
 #include "engine/audio/AudioClips.h"
+#include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LODGroup.h"
@@ -21,10 +23,12 @@
 #include "game/drive/SelectCar.h"
 #include "game/drive/carID.h"
 #include "game/menus/MainMenu.h"
+#include "game/racing/Waypoint.h"
 #include "game/racing/Waypoints_Holder.h"
 #include "game/run/RunState.h"
 #include "game/traffic/InstDestroyTraffic.h"
 #include "game/traffic/TorviFastTraffic.h"
+#include "game/traffic/TorviWallBuilder.h"
 #include "game/traffic/TrafficCar.h"
 #include "game/traffic/TrafficSignal.h"
 #include "tests/game/traffic/TrafficFixture.h"
@@ -290,6 +294,18 @@ TEST_F(OpenWorldTrafficTest, WaypointCarsDriveTheLoopNearTheCameraAndLaneTraffic
     for (const auto& [car, at] : before)
         if (car) farthest = std::max(farthest, (car->transform().position() - at).length());
     EXPECT_GT(farthest, 10.0f) << "they drive along their loop";
+}
+
+TEST_F(OpenWorldTrafficTest, TheWallBuilderLinesALoopOfTheDriveAndNamesOneItDoesNotHave) {
+    TorviWallBuilder* walls = traffic::BuildLoopWalls(world(), 2);
+    ASSERT_NE(walls, nullptr);
+    const auto& points = walls->wayholder->waypoints;
+    ASSERT_EQ(walls->walls.size(), points.size()) << "one wall a gap, round the loop";
+    const Vec3 a = points[0]->transform().position(), b = points[1]->transform().position();
+    EXPECT_LT((walls->walls[0]->transform().position() - (a + b) * 0.5f).length(), 0.01f);
+    engine::LogCapture log;
+    EXPECT_EQ(traffic::BuildLoopWalls(world(), 99), nullptr);
+    EXPECT_TRUE(log.contains("Loop walls: this scene has no waypoint loop w99"));
 }
 
 TEST_F(CarouselLevelTrafficTest, ALevelOfTheCarouselHasNoWaypointTrafficOnItsLoops) {
