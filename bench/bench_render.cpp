@@ -34,6 +34,7 @@
 #include <fstream>
 #include <string>
 
+#include "content/cars/CarDetail.h"
 #include "content/cars/CarResources.h"
 #include "content/cars/CarSpec.h"
 #include "content/city/CityLevel.h"
@@ -48,6 +49,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
@@ -309,6 +311,27 @@ struct OpenWorld {
     }
 };
 
+// Cars drawn this frame within the camera's view (their level of detail shows them and
+// their centre, give or take a car's half length, lies inside the view volume).
+int CarsInView(const World& world, const Camera& camera) {
+    Vec4 planes[6];
+    FrustumPlanes(camera.viewProjection(), planes);
+    int n = 0;
+    for (content::CarDetail* car : world.FindObjectsOfType<content::CarDetail>())
+        if (car->level() != content::CarDetail::Level::Hidden &&
+            SphereVisible(planes, car->transform().position(), 2.5f))
+            ++n;
+    return n;
+}
+
+// Bodies the physics simulates this step: dynamic and awake.
+int AwakeBodies(const World& world) {
+    int n = 0;
+    for (Rigidbody* body : world.FindObjectsOfType<Rigidbody>())
+        if (!body->isKinematic && !body->IsSleeping()) ++n;
+    return n;
+}
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
@@ -327,6 +350,8 @@ void MeasureFrames(benchmark::State& state, View view, bool hills = false) {
     std::vector<double> frames, engine, renders, cpu, all;
     int n = 0;
     long triangles = 0, draws = 0;
+    std::vector<double> carsInView, awake;
+    const Camera* camera = ow.camera->GetComponent<Camera>();
     for (auto _ : state) {
         ow.Place(view, n++);
         double c0 = ThreadCpuSeconds(), p0 = ProcessCpuSeconds();
@@ -342,6 +367,10 @@ void MeasureFrames(benchmark::State& state, View view, bool hills = false) {
         triangles += st.triangles;
         draws += st.drawCalls;
         state.SetIterationTime(s);
+        if (n % 10 == 1) {  // sampled: counting walks the whole world
+            carsInView.push_back(CarsInView(ow.world, *camera));
+            awake.push_back(AwakeBodies(ow.world));
+        }
     }
     {
         std::vector<double> f = frames;
@@ -357,6 +386,8 @@ void MeasureFrames(benchmark::State& state, View view, bool hills = false) {
     state.counters["draw_calls"] = double(draws) / std::max(1, n);
     state.counters["objects"] = double(ow.world.objectCount());
     state.counters["rss_MB"] = rss;
+    state.counters["cars_in_view"] = Median(carsInView);
+    state.counters["awake_bodies"] = Median(awake);
     const char* shot = std::getenv(view == View::Grid ? "CITYDRIVE_BENCH_GRID_SCREENSHOT"
                                                       : "CITYDRIVE_BENCH_SCREENSHOT");
     if (shot) ow.render->SaveScreenshot(shot);

@@ -266,6 +266,11 @@ void PhysicsScene::addStandalone(ColliderEntry& e) {
     } else if (e.collider->isTrigger) {
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         o->setActivationState(DISABLE_DEACTIVATION);  // so it pairs with static and kinematic too
+    } else {
+        // As Bullet does for its own static bodies: a pair of a sleeping body and
+        // something that never moves by itself is not collided (a parked car at
+        // rest against the city's mesh costs nothing); anything awake still is.
+        o->setActivationState(ISLAND_SLEEPING);
     }
     o->setCollisionFlags(flags);
     e.seenVersion = e.collider->transform().version();

@@ -68,7 +68,10 @@ void PhysicsWorld::FixedStep(float dt) {
         std::size_t end = i + 1;
         while (end < wheels.size() && m.stepBodies[end] == body) ++end;
         bool gathered = false;
-        if (body && body->native()) {
+        // A sleeping car whose wheels drive nothing keeps its last contacts: nothing to gather.
+        bool resting = body && body->IsSleeping();
+        for (std::size_t k = i; k < end && resting; ++k) resting = wheels[k]->motorTorque == 0;
+        if (body && body->native() && !resting) {
             Vec3 lo, hi;
             for (std::size_t k = i; k < end; ++k) {
                 Vec3 from, to;

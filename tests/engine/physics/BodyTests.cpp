@@ -128,6 +128,51 @@ TEST_F(BodyTest, SleepingBodyStaysUntilWokenOrPushed) {
     EXPECT_LT(ball->position().y, asleepAt - 0.1f);
 }
 
+// Resting bodies are not collided against level geometry while they sleep; once
+// something wakes them they must stand on it again, whether it is a box or a mesh.
+TEST_F(BodyTest, ABodyAsleepOnLevelGeometryIsHitAwakeAndStaysOnIt) {
+    struct Case {
+        const char* ground;
+        Vec3 at;
+        Rigidbody* crate = nullptr;
+        Rigidbody* ball = nullptr;
+    };
+    Case cases[] = {{"box", {0, 0, 0}}, {"mesh", {0, 0, 300}}};
+    Ground();
+    auto quad = std::make_shared<MeshData>();
+    quad->positions = {{-50, 0, -50}, {-50, 0, 50}, {50, 0, 50}, {50, 0, -50}};
+    quad->submeshes = {{0, 1, 2, 0, 2, 3}};
+    auto* floor = GameObject::Create("floor");
+    floor->transform().setPosition(cases[1].at);
+    floor->AddComponent<MeshFilter>()->mesh = quad;
+    floor->AddComponent<MeshCollider>();
+    for (Case& c : cases) {
+        auto* crate = GameObject::Create("crate");
+        crate->transform().setPosition(c.at + Vec3{0, 0.5f, 0});
+        crate->AddComponent<BoxCollider>();
+        c.crate = crate->AddComponent<Rigidbody>();
+    }
+    RunSeconds(3);
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.ground);
+        ASSERT_TRUE(c.crate->IsSleeping());
+        c.ball = BodySphere(c.at + Vec3{-2.5f, 0.5f, 0}, 0.5f, 2.0f);
+    }
+    Frame();
+    for (Case& c : cases) c.ball->setVelocity({5, 0, 0});
+    RunSeconds(0.5f);
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.ground);
+        EXPECT_FALSE(c.crate->IsSleeping());
+        EXPECT_GT(c.crate->position().x - c.at.x, 0.3f);
+    }
+    RunSeconds(4);
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.ground);
+        EXPECT_NEAR(c.crate->position().y, 0.5f, 0.05f);  // on the ground, not through it
+    }
+}
+
 TEST_F(BodyTest, ChildCollidersMakeOneCompoundBody) {
     Ground();
     auto* car = GameObject::Create("car");

@@ -1,0 +1,13 @@
+#pragma once
+// Makes the lane traffic treat this car as it treats the player's: while the car
+// is about, lane vehicles stop behind it (and honk) instead of driving into it.
+#include "engine/core/Component.h"
+
+class WatchedByLaneTraffic : public engine::Component {
+public:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    bool watched_ = false;
+};
