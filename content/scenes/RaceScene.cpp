@@ -210,7 +210,7 @@ RaceLevelScene BuildRaceLevel(const DriveScene& drive, const city::WaypointChain
     GameObject* restart = GameObject::Find(racing::kRaceRespawnObject);
     if (!restart) restart = GameObject::Create(racing::kRaceRespawnObject);
     restart->transform().SetPositionAndRotation(grid.player.position, grid.player.rotation);
-    const float countdown = plan.countdown, winScore = race.winScore;
+    const float countdown = plan.countdown, winScore = race.winScore, inside = plan.insideLine;
     out.level = levelObject->AddComponent<RaceLevel>([&](RaceLevel& l) {
         l.race = drive.services.race;
         l.spawner = drive.controllers.spawner;
@@ -223,9 +223,7 @@ RaceLevelScene BuildRaceLevel(const DriveScene& drive, const city::WaypointChain
             races::TuneOpponent(d, countdown);
             d.WinScore = winScore;
         };
-        l.tunePlayerSeat = [insideLine = plan.insideLine](TorviAI& d) {
-            races::TunePlayerSeatDriver(d, insideLine);
-        };
+        l.tunePlayerSeat = [inside](TorviAI& d) { races::TunePlayerSeatDriver(d, inside); };
     });
     engine::Debug::Log("Level " + std::to_string(plan.level) + ": " + races::TaskName(plan.task) +
                        " on " + chain.name + ", " + std::to_string(plan.laps) + " lap(s) of " +
