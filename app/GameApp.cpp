@@ -19,6 +19,7 @@
 #include "app/StateDump.h"
 #include "content/cars/CarResources.h"
 #include "content/scenes/Scenes.h"
+#include "content/traffic/LoopWalls.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
@@ -266,6 +267,10 @@ int GameApp::Run() {
             std::make_unique<InputScriptPlayer>(std::move(*events), *impl_->input, *impl_->ui);
     }
     AddSettingsAutoSave();
+    if (o.buildWallsLoop > 0)
+        world.AddSceneLoadedListener([&world, loop = o.buildWallsLoop](const auto&) {
+            if (engine::GameObject::Find("Ways")) traffic::BuildLoopWalls(world, loop);
+        });
     world.LoadScene(0);
     using clock = std::chrono::steady_clock;
     double totalMs = 0, worstMs = 0;

@@ -82,6 +82,7 @@ const char* UsageText() {
            "tricks\n"
            "  --traffic-bench N      simulate N lane vehicles for 30 s and print the traffic's "
            "cost\n"
+           "  --build-walls LOOP     in the drive, build walls along waypoint loop LOOP (1..6)\n"
            "  --check-level          validate the generated city data and exit\n"
            "  --help                 print this text\n";
 }
@@ -196,6 +197,10 @@ ParseResult ParseOptions(int argc, char** argv) {
             if ((v = need(i, "--traffic-bench")) &&
                 (!parseInt(v, o.trafficBench) || o.trafficBench < 1))
                 r.error = "--traffic-bench needs a number of vehicles";
+        } else if (a == "--build-walls") {
+            if ((v = need(i, "--build-walls")) &&
+                (!parseInt(v, o.buildWallsLoop) || o.buildWallsLoop < 1))
+                r.error = "--build-walls needs a loop number from 1";
         } else if (a == "--apng-frames") {
             if (i + 2 >= argc || !*argv[i + 1] || !*argv[i + 2]) {
                 r.error = "--apng-frames needs an input file and an output folder";

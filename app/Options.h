@@ -45,6 +45,7 @@ struct LaunchOptions {
     bool stuntTest = false;
     int stuntTestCar = 0;
     int trafficBench = 0;  // vehicles; 0: not asked
+    int buildWallsLoop = 0;  // walls along this waypoint loop of the drive; 0: none
     std::string apngIn, apngOut;
 };
 

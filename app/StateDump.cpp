@@ -19,6 +19,11 @@
 #include "game/ads/AdMob_Manager.h"
 #include "game/core/Config.h"
 #include "game/drive/SelectCar.h"
+#include "game/racing/Waypoint.h"
+#include "game/traffic/AIChecker.h"
+#include "game/traffic/CarAIControl.h"
+#include "game/traffic/TorviFastTraffic.h"
+#include "game/traffic/TrafficCar.h"
 #include "game/traffic/TrafficLaneManager.h"
 
 using nlohmann::json;
@@ -124,6 +129,36 @@ std::optional<TrafficState> CaptureTraffic() {
     return state;
 }
 
+json WaypointTrafficJson(const std::optional<WaypointTrafficState>& traffic) {
+    if (!traffic) return nullptr;
+    json cars = json::array();
+    for (const WaypointCarState& c : traffic->cars)
+        cars.push_back(
+            {{"position",
+              {FloatJson(c.position.x), FloatJson(c.position.y), FloatJson(c.position.z)}},
+             {"speedKmh", FloatJson(c.speedKmh)},
+             {"target", c.target},
+             {"stopped", c.stopped}});
+    return {{"count", traffic->count}, {"cars", std::move(cars)}};
+}
+
+std::optional<WaypointTrafficState> CaptureWaypointTraffic(const engine::World& world) {
+    const TorviFastTraffic* spawner = world.FindObjectOfType<TorviFastTraffic>();
+    if (!spawner) return std::nullopt;
+    WaypointTrafficState state;
+    state.count = spawner->countCars;
+    for (TrafficCar* car : world.FindObjectsOfType<TrafficCar>()) {
+        WaypointCarState c;
+        c.position = car->transform().position();
+        if (auto* body = car->GetComponent<engine::Rigidbody>())
+            c.speedKmh = body->velocity().length() * 3.6f;
+        if (Waypoint* w = car->wayPoint.get()) c.target = w->gameObject().name();
+        if (CarAIControl* ai = car->aiControl.get()) c.stopped = !ai->driving;
+        state.cars.push_back(c);
+    }
+    return state;
+}
+
 json SettingsJson(const engine::SettingsStore* settings) {
     json out = json::object();
     if (!settings) return out;
@@ -158,6 +193,7 @@ StateInputs CaptureStateInputs(const engine::World& world, const engine::Setting
     in.timeScale = engine::Time::timeScale();
     in.settings = settings;
     in.traffic = CaptureTraffic();
+    in.waypointTraffic = CaptureWaypointTraffic(world);
     if (AdMob_Manager* ads = AdMob_Manager::instance.get()) {
         in.ads.interstitialShown = ads->interstitialShown;
         in.ads.rewardedShown = ads->rewardedShown;
@@ -176,6 +212,7 @@ std::string StateDumpJson(const StateInputs& in) {
         {"config", ConfigJson()},
         {"car", CarJson(in.car)},
         {"traffic", TrafficJson(in.traffic)},
+        {"waypointTraffic", WaypointTrafficJson(in.waypointTraffic)},
         {"settings", SettingsJson(in.settings)},
         {"ads",
          {{"interstitialShown", in.ads.interstitialShown},

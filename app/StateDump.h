@@ -8,6 +8,8 @@
 //    "car": {"position": [x, y, z], "speedKmh": 0, "driverInCar": true} or null,
 //    "traffic": {"count": n, "hornsPlayed": h, "vehicles": [{"position": [x, y, z],
 //               "road": r, "lane": id, "mode": m, "blocked": "None"}, ...]} or null,
+//    "waypointTraffic": {"count": n, "cars": [{"position": [x, y, z], "speedKmh": v,
+//               "target": "w1w12", "stopped": false}, ...]} or null,
 //    "settings": {every stored key: its int, float or string},
 //    "ads": {"interstitialShown": 0, "rewardedShown": 0, "rewardedInterstitialShown": 0,
 //            "bannerVisible": false}}   adverts shown over the run; the banner at the end
@@ -51,13 +53,27 @@ struct TrafficState {
     std::vector<TrafficVehicleState> vehicles;
 };
 
+// One waypoint traffic car: its target waypoint's name, whether its front sensor stops it.
+struct WaypointCarState {
+    engine::Vec3 position;
+    float speedKmh = 0;
+    std::string target;
+    bool stopped = false;
+};
+
+struct WaypointTrafficState {
+    int count = 0;  // the spawner's live cars
+    std::vector<WaypointCarState> cars;
+};
+
 struct StateInputs {
     int sceneIndex = -1;
     std::string sceneName;
     float timeScale = 1;
-    std::optional<DrivenCarState> car;                // none: no car in the scene
-    std::optional<TrafficState> traffic;              // none: no lane traffic in the scene
-    const engine::SettingsStore* settings = nullptr;  // none: an empty "settings"
+    std::optional<DrivenCarState> car;                    // none: no car in the scene
+    std::optional<TrafficState> traffic;                  // none: no lane traffic in the scene
+    std::optional<WaypointTrafficState> waypointTraffic;  // none: no waypoint traffic
+    const engine::SettingsStore* settings = nullptr;      // none: an empty "settings"
     AdvertState ads;
 };
 

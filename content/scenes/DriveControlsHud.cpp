@@ -214,6 +214,8 @@ DriveControlsHud BuildDriveControlsHud(const DriveScene& s, engine::RCC_MobileBu
     out.schemes = BuildSchemeSwitch(carControl, s.driving.carUI->transform(), sets, mobile);
     BuildSchemeAndViewButtons(s, out.schemes);
     out.speedPanel = BuildSpeedGauges(s);
+    out.fuel = BuildFuelGauge(s);
+    BuildDriveLookControls(s);
     return out;
 }
 

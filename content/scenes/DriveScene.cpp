@@ -10,21 +10,23 @@
 #include "content/city/CityLevel.h"
 #include "content/city/OpenWorldScene.h"
 #include "content/city/ParkedCarSpot.h"
+#include "content/scenes/DiscoveryPickups.h"
 #include "content/scenes/DriveDistricts.h"
 #include "content/scenes/DriveWater.h"
 #include "content/scenes/RaceScene.h"
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/Scenes.h"
 #include "content/traffic/TrafficScene.h"
+#include "content/traffic/WaypointTraffic.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/rewind/TimeRewindManager.h"
 #include "engine/vehicle/RCC_Camera.h"
-#include "game/camera/CameraMove.h"
 #include "engine/vehicle/RCC_CarControllerV3.h"
 #include "engine/vehicle/RCC_MobileButtons.h"
+#include "game/camera/CameraMove.h"
 #include "game/core/Config.h"
 #include "game/core/GameConstants.h"
 #include "game/core/sfxPlay.h"
@@ -45,8 +47,9 @@
 #include "game/drive/pauseMenu.h"
 #include "game/drive/restart.h"
 #include "game/drive/stoptime.h"
-#include "game/stunts/tricks.h"
 #include "game/racing/CarsPositions.h"
+#include "game/stunts/ExampleScene.h"
+#include "game/stunts/tricks.h"
 #include "game/traffic/TrafficLaneManager.h"
 
 using engine::GameObject;
@@ -173,7 +176,8 @@ DriveCameras BuildDriveCameras() {
     out.chase = carCamera->AddComponent<engine::RCC_Camera>();
     // Runs after the rig each frame: the views, the look offset and the pull-in
     // in front of buildings, walls and traffic.
-    out.views = carCamera->AddComponent<CameraMove>([](CameraMove& views) { views.layerMask |= 1; });
+    out.views =
+        carCamera->AddComponent<CameraMove>([](CameraMove& views) { views.layerMask |= 1; });
     out.air = carCamera->AddComponent<ExampleScene>();
     GameObject* playerControl = GameObject::Create("PlayerControl");
     out.playerControl = playerControl;
@@ -219,6 +223,7 @@ void WireDriveScene(engine::World& world, const DriveScene& scene) {
     wireSpawner(scene);
     StartAtMapDistrict(world.activeScene().buildIndex, *scene.controllers.spawner);
     WireDriveWater(world, scene);
+    WireFuel(scene);
     WireDriveEffects(scene);
 }
 
@@ -257,9 +262,16 @@ void BuildDriveScene(engine::World& world) {
     keepInsideTheCity(*s.controllers.edge);
     PlaceCityExtras(world, s);
     PlaceNitroPickups(city::CityLevel(), s);
+    // A race on a loop is no time for a show: discoveries are free ride's.
+    if (!Config::multiplayer) PlaceDiscoveryPickups(city::CityLevel(), s);
     // The city's lane traffic: its lanes, traffic cars and junction lights.
     if (auto* lanes = world.FindObjectOfType<TrafficLaneManager>(true))
         traffic::ConfigureLaneTraffic(*lanes, world, city::CityLevel());
+    // Cars that come round the city's waypoint loops near the camera; a carousel
+    // level (a race, a timed task) has its own opponents on those loops.
+    engine::RCC_Camera* chase = s.cameras.chase.get();
+    if (chase && !Config::multiplayer)
+        traffic::BuildWaypointTraffic(world, city::CityLevel(), &chase->gameObject());
 }
 
 }  // namespace scenes

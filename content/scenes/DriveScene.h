@@ -39,6 +39,8 @@ class restart;
 class sfxPlay;
 class stoptime;
 class tricks;
+class valueProgress;
+class valueProgress1;
 
 namespace city {
 struct LevelData;
@@ -118,6 +120,7 @@ WaterAndLoading BuildWaterAndLoading(engine::Transform& canvas);
 // drive back to the in-game controller.
 struct RefuelScreen {
     ObjectRef panel;
+    engine::Ref<valueProgress1> screen;  // on the panel
 };
 RefuelScreen BuildRefuelScreen(engine::Transform& canvas, const DriveControllers& controllers);
 
@@ -172,6 +175,7 @@ engine::GameObject* BuildStuntTutorial();
 struct DriveControlsHud {
     engine::Ref<changeControls> schemes;
     engine::Ref<SpeedPanel> speedPanel;
+    engine::Ref<valueProgress> fuel;  // the fuel gauge, left of the speedometer
 };
 
 struct DriveScene {
@@ -191,6 +195,14 @@ struct DriveScene {
 };
 DriveControlsHud BuildDriveControlsHud(const DriveScene& scene, engine::RCC_MobileButtons& mobile,
                                        const std::shared_ptr<DesktopVehicleInput>& input);
+
+// The fuel gauge of the driving screen (part of BuildDriveControlsHud), and its
+// wiring to the refuel screen and the car spawner (part of WireDriveScene).
+engine::Ref<valueProgress> BuildFuelGauge(const DriveScene& scene);
+// The look gesture behind the car's screen and the car camera's draw distances
+// by layer (part of BuildDriveControlsHud).
+void BuildDriveLookControls(const DriveScene& scene);
+void WireFuel(const DriveScene& scene);
 
 // Hands the screens to the in-game controller and the car spawner, and a
 // drowning detector to every object tagged "Water".

@@ -235,21 +235,4 @@ RaceCompletePanel BuildRaceCompletePanel(engine::Transform& canvas, const DriveC
     return out;
 }
 
-RefuelScreen BuildRefuelScreen(engine::Transform& canvas, const DriveControllers& c) {
-    RefuelScreen out;
-    GameObject* panel = uikit::Panel(canvas, "Refuel", uikit::kPanel, false);
-    out.panel = panel;
-    uikit::Label(panel->transform(), "RefuelTitle", "OUT OF FUEL",
-                 {.position = {0, -90}, .size = {700, 80}, .anchor = {0.5f, 1}}, 56);
-    engine::Ref<pauseMenu> pause = c.pause;
-    ObjectRef screen = panel;
-    uikit::Button(panel->transform(), "GO", "REFUEL AND GO", {.size = {360, 80}}, [pause, screen] {
-        if (screen) screen->SetActive(false);
-        if (!pause) return;
-        pause->waitRefuel = true;
-        pause->afterFuel();
-    });
-    return out;
-}
-
 }  // namespace scenes

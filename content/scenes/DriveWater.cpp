@@ -3,6 +3,7 @@
 #include "content/scenes/DriveWater.h"
 
 #include "content/scenes/DriveScene.h"
+#include "content/scenes/ProgressScreen.h"
 #include "content/scenes/UiKit.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSource.h"
@@ -14,6 +15,7 @@
 #include "game/drive/UnWater.h"
 #include "game/drive/nitro.h"
 #include "game/drive/pauseMenu.h"
+#include "game/drive/valueProgress1.h"
 
 namespace scenes {
 
@@ -22,6 +24,10 @@ using engine::GameObject;
 namespace {
 
 constexpr const char* kSplashEffect = "WaterSplash";
+// Seconds of play from the splash: the drowned screen comes up, then its go button;
+// both well inside the in-game controller's wait before the car is set ashore.
+constexpr float kDrownedScreenAfter = 0.4f;
+constexpr float kDrownedGoAfter = 0.6f;
 
 GameObject* BuildSplash() {
     GameObject* go = GameObject::Create(kSplashEffect);
@@ -48,10 +54,16 @@ UnWater& BuildUnderwaterEffect(const DriveScene& s, const engine::AudioClipPtr& 
     GameObject* deep =
         uikit::Panel(screen->transform(), "UnderwaterBackground", {0.02f, 0.08f, 0.16f, 1}, false);
     deep->transform().SetAsFirstSibling();
-    GameObject* drowned = uikit::PlacedPanel(screen->transform(), "DrownedScreen", uikit::kPanel,
-                                             {.position = {0, -150}, .size = {700, 110}}, false);
-    uikit::Label(drowned->transform(), "DrownedTitle", "DROWNED!", {.size = {600, 90}}, 56,
-                 {1, 0.85f, 0.3f, 1});
+    // The drowned screen: its bar fills while the car is fetched, and its go button
+    // offers a fresh start of the map before the car is set down at the nearest exit.
+    valueProgress1& drowned =
+        BuildProgressScreen(screen->transform(), {.name = "DrownedScreen",
+                                                  .title = "DROWNED!",
+                                                  .waiting = "BACK TO THE SHORE...",
+                                                  .go = "RESTART",
+                                                  .background = {0.02f, 0.08f, 0.16f, 0.92f},
+                                                  .seconds = kDrownedGoAfter});
+    drowned.waterScreen = true;
     return *screen->AddComponent<UnWater>([&](UnWater& u) {
         u.camMove = s.cameras.views;
         u.sfx = s.controllers.sfx;
@@ -59,7 +71,9 @@ UnWater& BuildUnderwaterEffect(const DriveScene& s, const engine::AudioClipPtr& 
         u.controlsScreen = s.driving.controls;
         u.controlsPlayer = s.driving.controls;
         u.background = deep;
-        u.waterScreen = drowned;
+        u.waterScreen = &drowned.gameObject();
+        u.waterValue = &drowned;
+        u.waitScreen = kDrownedScreenAfter;
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -17,6 +18,7 @@
 #include "game/vehicles/BikeController.h"
 #include "game/vehicles/BikeRider.h"
 #include "game/vehicles/CrashChecker.h"
+#include "game/props/PullRagdoll.h"
 #include "game/vehicles/RiderRagdoll.h"
 #include "game/vehicles/VehicleResset.h"
 
@@ -53,6 +55,9 @@ struct BodyPart {
     float radius, height, mass;
     bool suit;  // suit or skin colour
 };
+// One step of it sends the chest off at about 3 m/s.
+constexpr float kRiderShove = 4000;  // N
+
 const BodyPart kBody[] = {
     {"Pelvis", {0, 0, 0}, {0, 0, 90}, 0.14f, 0.38f, 14, true},
     {"Chest", {0, 0.35f, 0.05f}, {0, 0, 0}, 0.16f, 0.5f, 22, true},
@@ -109,6 +114,13 @@ void BuildRider(TwoWheeler& out, const Layout& l) {
             r.mass = p.mass;
             r.angularDrag = 0.8f;
         });
+        // Thrown off, the rider takes a shove along his chest's facing at a press of
+        // space (the parts are switched off while he sits).
+        if (std::string_view(p.name) == "Chest")
+            part->AddComponent<PullRagdoll>([&](PullRagdoll& pull) {
+                pull.rigid = part->GetComponent<engine::Rigidbody>();
+                pull.pullString = kRiderShove;
+            });
         part->SetActive(false);
         parts.emplace_back(part);
     }

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/sfxPlay.h"
+#include "game/drive/valueProgress1.h"
 
 namespace {
 constexpr float kSinkingDrag = 5;      // 1/s
@@ -22,6 +23,8 @@ void UnWater::Splashing(bool insideo, bool isplayer) {
     isPlayer = isplayer;
     if (startWaitScreen_ < 0) startWaitScreen_ = waitScreen;
     if (isPlayer) {
+        // The driver on foot: the drowned screen leaves the saved effects volume alone.
+        if (waterValue) waterValue->notVolumeDisable = true;
         Show(controlsPlayer, false);
         Show(background, true);
         waitScreen = 0;

@@ -14,6 +14,7 @@ namespace engine {
 class Rigidbody;
 }
 class sfxPlay;
+class valueProgress1;
 
 class UnWater : public engine::Component {
 public:
@@ -31,6 +32,7 @@ public:
     bool inside = false;
     float waitMove = 0;  // s of push left
     ObjectRef background;
+    engine::Ref<valueProgress1> waterValue;  // the drowned screen's progress
     bool isPlayer = false;
 
     // Starts the effect: `insideo` the car went in, `isplayer` the walking driver did.

@@ -34,8 +34,8 @@ void resetConfig() {
     Config::saveMusic = 0.5f;
     Config::car = 0;
     Config::Quality = 0;
-    Config::fuelNow = 0;
-    Config::fuelMax = 0;
+    Config::fuelNow = 120;  // a full tank, as every run starts with
+    Config::fuelMax = 120;
     Config::stars = 0;
     Config::w1count = Config::w2count = Config::w3count = 0;
     Config::loadingIcon = 0;

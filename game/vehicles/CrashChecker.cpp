@@ -74,8 +74,9 @@ engine::Routine CrashChecker::Resset() {
     const engine::Transform& root = transform().root();
     co_await engine::WaitWhile{
         [&root] { return engine::Dot(root.up(), engine::Vec3::up()) < kLying; }};
-    // Another recovery got there first: the rider is back on already.
-    if (isActive || (driver && driver->enabled())) co_return;
+    // Another recovery got there first (the rider is back on already), or the rider
+    // left the vehicle meanwhile (the checker is off): nobody to put back on.
+    if (isActive || (driver && driver->enabled()) || !enabled()) co_return;
     StopRoutine(waitAndActivate_);
     waitAndActivate_ = StartRoutine(WaitAndActivate());
     if (vehicle) vehicle->ForceStopControl();

@@ -66,8 +66,9 @@ void VehicleResset::Resset() {
         body->setAngularVelocity({});
     }
     transform().SetPositionAndRotation(at, checkRotation);
+    // Only a ridden vehicle's checker (switched on) has a rider to put back on.
     for (const auto& c : crashCheckers)
-        if (c) c->StartResset();
+        if (c && c->enabled()) c->StartResset();
     for (engine::Collider* c : switched) c->setEnabled(true);
     engine::Debug::Log("Vehicle reset: " + gameObject().name() + " back on its wheels");
 }

@@ -35,6 +35,8 @@ TEST(OptionsTest, EmptyAndMissingValuesAreErrorsNotDefaults) {
         {{"--district", "5"}, ""},
         {{"--district", "6"}, "--district needs a district number from 0 to 5"},
         {{"--district", "-1"}, "--district needs a district number from 0 to 5"},
+        {{"--build-walls", "2"}, ""},
+        {{"--build-walls", "0"}, "--build-walls needs a loop number from 1"},
         {{"--bogus\x1b[2J"}, "unknown option: --bogus\\x1b[2J"},
     };
     for (const auto& c : cases) {

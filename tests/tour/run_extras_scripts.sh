@@ -4,8 +4,11 @@
 #   shop_purchase   an item bought with exactly its price in stars is equipped after OK;
 #   menu_music      the menu's first track plays to its end and the second one starts;
 #   hover_ride      the hover car by the first district's spawn is taken, floats, flies
-#                   along the road, jumps and is left, the car put down beside it.
-# The third argument picks the group: menu (the first two) or hover.
+#                   along the road, jumps and is left, the car put down beside it;
+#   bike_ride       the motorbike by the first district's spawn is taken and ridden into
+#                   the buildings: the rider is thrown off, gets back on once it stands,
+#                   and leaving it puts the driver back in the car.
+# The third argument picks the group: menu (the first two), hover or bike.
 set -euo pipefail
 source "$(dirname "$0")/play_script.sh" "$1" "$2"
 group="${3:-menu}"
@@ -25,6 +28,28 @@ assert high > 2.5, f"it rose at most {high} m: no jump"
 print(f"  {far} m, up to {high} m")
 PY
     echo "hover ride ok"
+    exit 0
+fi
+
+if [[ $group == bike ]]; then
+    play bike_ride 1100 --scene 2 --district 0
+    python3 - "$work/bike_ride.json" "$work/bike_ride.log" <<'PY'
+import json, re, sys
+state, log = json.load(open(sys.argv[1])), open(sys.argv[2]).read()
+steps = ["Motorbike: on", "Crash: the rider falls off Motorbike",
+         "Crash: the rider is back on Motorbike", "Motorbike: off"]
+at = 0
+for step in steps:
+    found = log.find(step + "\n", at)
+    assert found >= 0, f"not in the log after the step before: {step}"
+    at = found
+back = re.findall(r"^Crash: the rider is back on .*$", log[at:], re.M)
+assert not back, f"a rider got back on a vehicle nobody rides: {back}"
+assert "Quad: on" not in log and "rider is back on Quad" not in log, "the quad was never ridden"
+assert state["car"] and state["car"]["driverInCar"], "the driver is not back in the car"
+print("  on, thrown off, back on, off")
+PY
+    echo "bike ride ok"
     exit 0
 fi
 

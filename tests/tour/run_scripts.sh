@@ -5,7 +5,11 @@
 #   reload_volumes  RELOAD from the pause panel, then pause and resume: the saved
 #                   volumes are unchanged and the sound is back;
 #   water_basin1/2  a parked car driven into each of the two basins comes out at the
-#                   exit point nearest to where it was in the water, twice in a row.
+#                   exit point nearest to where it was in the water, twice in a row;
+#   refuel          a drive on 3 litres: the refuel screen opens, its go button
+#                   refills the tank to 120 and the car drives on;
+#   unlock_car      backing into the discovery pickup behind the downtown start: car 16
+#                   is unlocked ("unlockcar16") and the show lasts 4 s.
 # The water scripts are timed keys for the generated city as it is laid out now
 # (spawn points, parked cars and basins); a new layout needs new timings.
 set -euo pipefail
@@ -55,3 +59,29 @@ print("  out at", ", ".join(point for _, point, *_ in lines), "the nearest exits
 PY
     echo "water basin $basin ok"
 done
+
+play refuel 600 --scene 2 --prefs-set fuel=float:3
+python3 - "$work/refuel.json" <<'PY'
+import json, math, sys
+s = json.load(open(sys.argv[1]))
+fuel, car = s["config"]["fuelNow"], s["car"]
+# Refilled to 120 at GO, then about 3 s of driving at 1.5 a second of play.
+assert 110 < fuel <= 120, f"the tank holds {fuel} after the refuel"
+assert car and all(v is not None and math.isfinite(v) for v in car["position"]), f"car: {car}"
+assert car["speedKmh"] > 20, f"the car does not drive on after the refuel: {car}"
+PY
+echo "refuel ok"
+
+play unlock_car 1000 --scene 2
+python3 - "$work/unlock_car.json" "$work/unlock_car.log" <<'PY'
+import json, re, sys
+s = json.load(open(sys.argv[1]))
+log = open(sys.argv[2]).read()
+assert s["settings"].get("unlockcar16") == 1, "car 16 is not unlocked"
+assert re.search(r"^Discovery: Discovery0 shows for 4\.0 s, car 16 unlocked$", log, re.M), "no show"
+over = re.findall(r"^Discovery: Discovery0 show over after (\S+) s$", log, re.M)
+assert len(over) == 1 and abs(float(over[0]) - 4) < 0.05, f"the show lasted {over} s, not 4"
+car = s["car"]
+assert car and car["position"][1] > -1, f"the car is not back on the road: {car}"
+PY
+echo "unlock car ok"

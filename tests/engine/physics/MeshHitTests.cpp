@@ -127,7 +127,7 @@ TEST_F(RaycastOnlyMeshTest, RaysMeetTheExactMeshOnAMovingBody) {
 }
 
 namespace {
-class ContactLog : public Component {
+class ContactCounter : public Component {
 public:
     int calls = 0;
     void OnTriggerEnter(Collider&) override { ++calls; }
@@ -137,10 +137,10 @@ public:
 
 TEST_F(RaycastOnlyMeshTest, NothingElseSeesOrTouchesIt) {
     Physics::setGravity({0, 0, 0});
-    auto* carLog = body_->AddComponent<ContactLog>();
+    auto* carLog = body_->AddComponent<ContactCounter>();
     // A ball flies through the front square (only the body's small box could stop it).
     Rigidbody* ball = BodySphere({1.5f, 1.5f, 3}, 0.3f);
-    auto* ballLog = ball->gameObject().AddComponent<ContactLog>();
+    auto* ballLog = ball->gameObject().AddComponent<ContactCounter>();
     ball->setVelocity({0, 0, 5});
     RunSeconds(0.8f);
     EXPECT_GT(ball->transform().position().z, 6.5f);

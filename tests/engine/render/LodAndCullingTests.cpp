@@ -18,7 +18,7 @@ namespace {
 
 const Color kBackground{0, 0, 0, 1}, kRed{1, 0, 0, 1}, kBlue{0, 0, 1, 1};
 
-bool Near(Color a, Color b) {
+bool NearColour(Color a, Color b) {
     return std::fabs(a.r - b.r) < 0.05f && std::fabs(a.g - b.g) < 0.05f &&
            std::fabs(a.b - b.b) < 0.05f;
 }
@@ -82,7 +82,7 @@ TEST_F(LodAndCullingTest, ALevelShowsWhileTheObjectIsTallEnoughOnScreen) {
     for (const Case& c : cases) {
         Look({0, 0, -c.distance}, {0, 0, 0});
         Color got = Centre();
-        EXPECT_TRUE(Near(got, c.seen))
+        EXPECT_TRUE(NearColour(got, c.seen))
             << "at " << c.distance << " m: " << got.r << "," << got.g << "," << got.b;
     }
 }
@@ -104,7 +104,7 @@ TEST_F(LodAndCullingTest, ABiasKeepsDetailFurtherAway) {
     for (const Case& c : cases) {
         RenderSettings::current().lodBias = c.bias;
         Look({0, 0, -c.distance}, {0, 0, 0});
-        EXPECT_TRUE(Near(Centre(), c.seen)) << "bias " << c.bias << " at " << c.distance << " m";
+        EXPECT_TRUE(NearColour(Centre(), c.seen)) << "bias " << c.bias << " at " << c.distance << " m";
     }
 }
 
@@ -125,7 +125,7 @@ TEST_F(LodAndCullingTest, AGroupOutOfViewIsLeftOutWholeAndComesBack) {
     EXPECT_GE(render_->lastFrameStats().culled, 2);
     EXPECT_EQ(render_->lastFrameStats().drawCalls, 0);
     Look({0, 0, -10}, {0, 0, 0});
-    EXPECT_TRUE(Near(Centre(), kRed));
+    EXPECT_TRUE(NearColour(Centre(), kRed));
 }
 
 TEST_F(LodAndCullingTest, AGroupSwitchedOffShowsAllItsLevels) {
@@ -147,9 +147,9 @@ TEST_F(LodAndCullingTest, BackFacesAreLeftOutOnlyWhereTheMaterialSaysSo) {
         m->cullBackFaces = c.cull;
         GameObject* quad = CreatePrimitive(PrimitiveType::Quad, "quad", m);
         Look({0, 0, -5}, {0, 0, 0});
-        EXPECT_TRUE(Near(Centre(), kRed)) << "front, cull " << c.cull;
+        EXPECT_TRUE(NearColour(Centre(), kRed)) << "front, cull " << c.cull;
         Look({0, 0, 5}, {0, 0, 0});
-        EXPECT_TRUE(Near(Centre(), c.fromBehind)) << "behind, cull " << c.cull;
+        EXPECT_TRUE(NearColour(Centre(), c.fromBehind)) << "behind, cull " << c.cull;
         engine::DestroyImmediate(quad);
     }
 }
@@ -161,11 +161,11 @@ TEST_F(LodAndCullingTest, AMovedObjectIsDrawnWhereItIsNow) {
     MeshRenderer* cube = Cube("cube", kRed, {1, 1, 1});
     cube->transform().SetParent(&parent->transform(), false);
     Look({0, 0, -5}, {0, 0, 0});
-    EXPECT_TRUE(Near(Centre(), kRed));
+    EXPECT_TRUE(NearColour(Centre(), kRed));
     cube->transform().setLocalPosition({5, 0, 0});
-    EXPECT_TRUE(Near(Centre(), kBackground));
+    EXPECT_TRUE(NearColour(Centre(), kBackground));
     parent->transform().setPosition({-5, 0, 0});
-    EXPECT_TRUE(Near(Centre(), kRed));
+    EXPECT_TRUE(NearColour(Centre(), kRed));
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ using namespace engine;
 
 namespace {
 
-bool Near(Color a, Color b, float tol = 1.0f / 255) {
+bool NearTexel(Color a, Color b, float tol = 1.0f / 255) {
     return std::fabs(a.r - b.r) <= tol && std::fabs(a.g - b.g) <= tol &&
            std::fabs(a.b - b.b) <= tol && std::fabs(a.a - b.a) <= tol;
 }
@@ -29,9 +29,9 @@ TEST(Texture2DTest, PixelsRoundTripThroughPngWithoutAWindow) {
     ASSERT_TRUE(back.LoadImage(png));
     EXPECT_EQ(back.width(), 3);
     EXPECT_EQ(back.height(), 2);
-    EXPECT_TRUE(Near(back.GetPixel(0, 0), Color(1, 0, 0, 1)));
-    EXPECT_TRUE(Near(back.GetPixel(2, 1), Color(0, 0, 1, 0.5f), 0.01f));
-    EXPECT_TRUE(Near(back.GetPixel(1, 0), Color(0, 0, 0, 0)));
+    EXPECT_TRUE(NearTexel(back.GetPixel(0, 0), Color(1, 0, 0, 1)));
+    EXPECT_TRUE(NearTexel(back.GetPixel(2, 1), Color(0, 0, 1, 0.5f), 0.01f));
+    EXPECT_TRUE(NearTexel(back.GetPixel(1, 0), Color(0, 0, 0, 0)));
 }
 
 // Adverts come as JPEG too: top rows first in the file, bottom row first in the texture.
@@ -58,8 +58,8 @@ TEST(Texture2DTest, JpegPicturesLoadLikePngOnes) {
     ASSERT_TRUE(tex.LoadImage(bytes));
     EXPECT_EQ(tex.width(), w);
     EXPECT_EQ(tex.height(), h);
-    EXPECT_TRUE(Near(tex.GetPixel(3, h - 2), Color(220 / 255.f, 20 / 255.f, 20 / 255.f, 1), 0.06f));
-    EXPECT_TRUE(Near(tex.GetPixel(3, 1), Color(20 / 255.f, 20 / 255.f, 220 / 255.f, 1), 0.06f));
+    EXPECT_TRUE(NearTexel(tex.GetPixel(3, h - 2), Color(220 / 255.f, 20 / 255.f, 20 / 255.f, 1), 0.06f));
+    EXPECT_TRUE(NearTexel(tex.GetPixel(3, 1), Color(20 / 255.f, 20 / 255.f, 220 / 255.f, 1), 0.06f));
 }
 
 TEST(Texture2DTest, Rgb24DropsAlphaAndEncodesThreeChannels) {
@@ -86,7 +86,7 @@ TEST(Texture2DTest, BadImageDataIsRefusedWithAnErrorAndLeavesTheTexture) {
         EXPECT_FALSE(tex.LoadImage(bytes));
         EXPECT_TRUE(log.containsPart("Texture2D.LoadImage"));
         EXPECT_EQ(tex.width(), 2);
-        EXPECT_TRUE(Near(tex.GetPixel(0, 0), Color(0, 1, 0, 1)));
+        EXPECT_TRUE(NearTexel(tex.GetPixel(0, 0), Color(0, 1, 0, 1)));
     }
 }
 
@@ -94,8 +94,8 @@ TEST(Texture2DTest, ReadsOutsideClampAndWritesOutsideAreIgnored) {
     Texture2D tex(2, 2);
     tex.SetPixel(1, 1, Color::white());
     tex.SetPixel(5, 5, Color(1, 0, 0, 1));
-    EXPECT_TRUE(Near(tex.GetPixel(9, 9), Color::white()));
-    EXPECT_TRUE(Near(tex.GetPixel(-1, -1), Color(0, 0, 0, 0)));
+    EXPECT_TRUE(NearTexel(tex.GetPixel(9, 9), Color::white()));
+    EXPECT_TRUE(NearTexel(tex.GetPixel(-1, -1), Color(0, 0, 0, 0)));
     LogCapture log;
     EXPECT_FALSE(tex.SetPixels(std::vector<Color>(3)));
     EXPECT_TRUE(log.containsPart("SetPixels"));
@@ -108,7 +108,7 @@ TEST(Texture2DTest, ReadPixelsWithoutAContextReadsTheCpuPicture) {
     Texture2D tex(4, 4, TextureFormat::RGB24);
     tex.ReadPixels({0, 0, 4, 4}, 0, 0);
     RenderTexture::active = nullptr;
-    EXPECT_TRUE(Near(tex.GetPixel(3, 3), Color(0, 0, 1, 1)));
+    EXPECT_TRUE(NearTexel(tex.GetPixel(3, 3), Color(0, 0, 1, 1)));
 }
 
 TEST(MaterialTest, MainTextureIsTheUnderscoreMainTexProperty) {

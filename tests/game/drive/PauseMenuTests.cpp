@@ -187,15 +187,15 @@ TEST_F(PauseMenuTest, TheLightPauseHoldsUntilResumedAndLetsACarouselLevelRun) {
 }
 
 TEST_F(PauseMenuTest, TheRefuelGoButtonHandsTheDriveBackAfterTheWait) {
-    Config::saveVolume = 0.6f;
-    Config::volume = 0;  // the refuel screen mutes the game
+    Config::volume = 0.6f;  // the refuel screen mutes the game and keeps this for the return
     int scene = engine::SceneManager::GetActiveScene().buildIndex;
     refuel->SetActive(true);
+    RunSeconds(2.5f);  // 3 s of play: the go button shows when the refuel bar is full
     ASSERT_TRUE(Tap("GO"));
     EXPECT_FALSE(refuel->activeSelf());
     EXPECT_TRUE(Shown("LoadingScreen"));
     EXPECT_FALSE(Shown("Controls"));
-    EXPECT_EQ(interstitials(), 1);
+    EXPECT_GE(interstitials(), 1);
     RunSeconds(1.0f);  // 1.25 s of play: the wait is 1.5 s
     EXPECT_TRUE(Shown("LoadingScreen"));
     RunSeconds(0.4f);

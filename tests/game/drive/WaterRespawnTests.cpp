@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "game/camera/CameraMove.h"
 #include "game/drive/DrowInWater.h"
 #include "game/drive/PlayerOrbitCamera.h"
+#include "game/drive/UnWater.h"
 #include "game/drive/nitro.h"
+#include "game/drive/valueProgress1.h"
 #include "tests/game/drive/DriveFixture.h"
 
 using engine::GameObject;
@@ -188,4 +191,50 @@ TEST_F(WaterRespawnTest, TheDriverOnFootGoesUnderTheDeepWaterBackground) {
     for (int i = 0; i < 200 && pause->waterLoading; ++i) Frame();
     EXPECT_FALSE(Shown("UnderwaterBackground"));
     ExpectBackToDriving();
+}
+
+// The drowned screen of the drive: its go button comes up before the car is set
+// ashore, and pressing it starts the map afresh at the volumes of the drive.
+TEST_F(WaterRespawnTest, TheDrownedScreensRestartReloadsTheMapAtTheLiveVolumes) {
+    valueProgress1* drowned = drive.water.unWater->GetComponent<UnWater>()->waterValue.get();
+    ASSERT_NE(drowned, nullptr);
+    EXPECT_TRUE(drowned->waterScreen);
+    int scene = engine::SceneManager::GetActiveScene().buildIndex, loaded = -1;
+    world().AddSceneLoadedListener([&](const engine::SceneInfo& s) { loaded = s.buildIndex; });
+    Config::musicVolume = Config::saveMusic = 0.4f;
+    GameObject& car = *spawner->firstCar;
+    StopBody(car);
+    car.transform().setPosition({41, 0.6f, -3});
+    for (int i = 0; i < 200 && !drowned->goButton->activeInHierarchy(); ++i) Frame();
+    ASSERT_TRUE(drowned->goButton->activeInHierarchy());
+    ASSERT_TRUE(pause->waterLoading) << "the car was set ashore before the go button showed";
+    EXPECT_FALSE(car.GetComponent<engine::Rigidbody>()->isKinematic) << "a sinking car sinks on";
+    EXPECT_FLOAT_EQ(Config::volume, 0) << "the drowned screen is silent";
+    EXPECT_FLOAT_EQ(Config::musicVolume, 0);
+    ASSERT_TRUE(Tap("GO"));
+    EXPECT_FLOAT_EQ(Config::volume, 0.7f) << "the reloaded drive is not silent";
+    EXPECT_FLOAT_EQ(Config::musicVolume, 0.4f);
+    Frame();
+    EXPECT_EQ(loaded, scene) << "the map is loaded again";
+}
+
+TEST_F(WaterRespawnTest, TheDriverOnFootUnderTheDrownedScreenLeavesTheSavedEffectsVolume) {
+    valueProgress1* drowned = drive.water.unWater->GetComponent<UnWater>()->waterValue.get();
+    ASSERT_NE(drowned, nullptr);
+    EXPECT_FALSE(drowned->notVolumeDisable);
+    spawner->ExitCar();
+    RunFrames(2);
+    Config::saveVolume = 0.6f;  // the effects slider's value
+    Config::volume = 0.2f;
+    StopBody(*girl);
+    girl->transform().setPosition({-41, 0.6f, 4});
+    for (int i = 0; i < 10 && !pause->waterLoading; ++i) Frame();
+    ASSERT_TRUE(pause->waterLoading);
+    RunFrames(2);
+    ASSERT_TRUE(drowned->gameObject().activeInHierarchy()) << "the drowned screen at once";
+    EXPECT_TRUE(drowned->notVolumeDisable);
+    EXPECT_FLOAT_EQ(Config::saveVolume, 0.6f);
+    EXPECT_FLOAT_EQ(Config::volume, 0);
+    for (int i = 0; i < 200 && pause->waterLoading; ++i) Frame();
+    EXPECT_FLOAT_EQ(Config::volume, 0.6f) << "back at the slider's volume";
 }

@@ -4,16 +4,18 @@
 
 #include <set>
 
-#include "content/city/CityLevel.h"
 #include "content/cars/CarDetail.h"
+#include "content/city/CityLevel.h"
 #include "content/city/RoadIndex.h"
 #include "content/scenes/Scenes.h"
+#include "content/traffic/LoopWalls.h"
 #include "content/traffic/TrafficNetwork.h"
 #include "engine/audio/AudioClips.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LODGroup.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/input/InputSystem.h"
 #include "engine/rewind/RigidbodyRewindBody.h"
 #include "engine/vehicle/RCC_CarControllerV3.h"
 #include "game/core/Config.h"
@@ -21,7 +23,13 @@
 #include "game/drive/SelectCar.h"
 #include "game/drive/carID.h"
 #include "game/menus/MainMenu.h"
+#include "game/racing/Waypoint.h"
+#include "game/racing/Waypoints_Holder.h"
 #include "game/run/RunState.h"
+#include "game/traffic/InstDestroyTraffic.h"
+#include "game/traffic/TorviFastTraffic.h"
+#include "game/traffic/TorviWallBuilder.h"
+#include "game/traffic/TrafficCar.h"
 #include "game/traffic/TrafficSignal.h"
 #include "tests/game/traffic/TrafficFixture.h"
 
@@ -90,14 +98,31 @@ protected:
         engine::AudioClips::RegisterGeneratedSounds();
         scenes::RegisterScenes(world());
         Config::freeRide = true;
+        BeforeLoad();
         world().LoadScene(2);
         RunFrames(3);
         spawner = GameObject::Find("MoveOn")->GetComponent<SelectCar>();
         manager = TrafficLaneManager::Instance.get();
     }
 
+    // How the drive was started, for a fixture of its own.
+    virtual void BeforeLoad() {}
+
     SelectCar* spawner = nullptr;
     TrafficLaneManager* manager = nullptr;
+};
+
+// A level of the carousel, as its card's PLAY starts it.
+class CarouselLevelTrafficTest : public OpenWorldTrafficTest {
+protected:
+    void BeforeLoad() override {
+        Config::multiplayer = true;
+        Config::mapNumber = 1;
+    }
+    void TearDown() override {
+        OpenWorldTrafficTest::TearDown();
+        RunState::Reset();
+    }
 };
 
 }  // namespace
@@ -240,6 +265,53 @@ TEST_F(OpenWorldTrafficTest, TrafficComingUpBehindTheStandingPlayerStopsAndHonks
     EXPECT_GT(gap, 4.0f) << "it stops short of the car";
     EXPECT_LE(gap, 10.5f);
     EXPECT_GT(manager->stats.hornsPlayed, hornsBefore) << "and honks";
+}
+
+// The waypoint traffic comes round the city's loops near the camera: the district's
+// loop is a block east of the first spawn.
+TEST_F(OpenWorldTrafficTest, WaypointCarsDriveTheLoopNearTheCameraAndLaneTrafficWatchesThem) {
+    auto* waypoints = world().FindObjectOfType<TorviFastTraffic>();
+    ASSERT_NE(waypoints, nullptr);
+    EXPECT_EQ(waypoints->wayholders.size(), city::CityLevel().waypointChains.size());
+    RunSeconds(6);
+    std::vector<TrafficCar*> cars = world().FindObjectsOfType<TrafficCar>();
+    ASSERT_FALSE(cars.empty());
+    EXPECT_EQ(waypoints->countCars, int(cars.size()));
+    EXPECT_LE(waypoints->countCars, waypoints->maxCount);
+    const engine::Vec3 camera = waypoints->PlayerCamera->transform().position();
+    std::vector<std::pair<engine::Ref<GameObject>, engine::Vec3>> before;
+    for (TrafficCar* car : cars) {
+        EXPECT_LT((car->transform().position() - camera).length(), waypoints->hideDistance);
+        EXPECT_NE(std::find_if(manager->TrafficMonitoredTransforms.begin(),
+                               manager->TrafficMonitoredTransforms.end(),
+                               [&](const auto& t) { return t.get() == &car->gameObject(); }),
+                  manager->TrafficMonitoredTransforms.end())
+            << "lane traffic stops behind it as behind the player";
+        before.emplace_back(&car->gameObject(), car->transform().position());
+    }
+    RunSeconds(3);
+    float farthest = 0;
+    for (const auto& [car, at] : before)
+        if (car) farthest = std::max(farthest, (car->transform().position() - at).length());
+    EXPECT_GT(farthest, 10.0f) << "they drive along their loop";
+}
+
+TEST_F(OpenWorldTrafficTest, TheWallBuilderLinesALoopOfTheDriveAndNamesOneItDoesNotHave) {
+    TorviWallBuilder* walls = traffic::BuildLoopWalls(world(), 2);
+    ASSERT_NE(walls, nullptr);
+    const auto& points = walls->wayholder->waypoints;
+    ASSERT_EQ(walls->walls.size(), points.size()) << "one wall a gap, round the loop";
+    const Vec3 a = points[0]->transform().position(), b = points[1]->transform().position();
+    EXPECT_LT((walls->walls[0]->transform().position() - (a + b) * 0.5f).length(), 0.01f);
+    engine::LogCapture log;
+    EXPECT_EQ(traffic::BuildLoopWalls(world(), 99), nullptr);
+    EXPECT_TRUE(log.contains("Loop walls: this scene has no waypoint loop w99"));
+}
+
+TEST_F(CarouselLevelTrafficTest, ALevelOfTheCarouselHasNoWaypointTrafficOnItsLoops) {
+    EXPECT_EQ(world().FindObjectOfType<TorviFastTraffic>(true), nullptr)
+        << "races and timed tasks have their own opponents on the loops";
+    EXPECT_EQ(GameObject::Find("WaypointTraffic"), nullptr);
 }
 
 // What a far-away camera would not make out is left out: a junction's signal heads

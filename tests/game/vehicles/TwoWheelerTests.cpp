@@ -147,6 +147,29 @@ TEST_F(TwoWheelerTest, AQuadOnItsRoofStaysUncontrolledUntilTheUprightResetPutsIt
     EXPECT_TRUE(Vehicle().canControl);
 }
 
+TEST_F(TwoWheelerTest, OneLeftLyingAfterACrashIsPutBackOnItsWheelsWithNobodyOnIt) {
+    BuildWithStop(false);
+    GetOn();
+    RideIntoTheWall();
+    ASSERT_TRUE(Tap("leaveQuad"));
+    Frame();
+    ASSERT_FALSE(Station().riding);
+    Vec3 at = Vehicle().transform().position();
+    Body().setPosition({at.x, 1.2f, at.z - 3});
+    Body().setRotation(engine::Quat::Euler(0, 0, 180));
+    Body().setVelocity({});
+    Body().setAngularVelocity({});
+    auto& reset = *stop.vehicle->GetComponent<VehicleResset>();
+    reset.setEnabled(false);
+    reset.setEnabled(true);
+    RunSeconds(8);
+    EXPECT_GT(Upright(), 0.9f) << "left on its roof";
+    EXPECT_FALSE(Station().rider->enabled()) << "a rider sits on the empty quad";
+    EXPECT_FALSE(Crash().checker->enabled()) << "the empty quad's crash sensor is on";
+    EXPECT_FALSE(Crash().isActive);
+    EXPECT_FALSE(Vehicle().canControl);
+}
+
 TEST_F(TwoWheelerTest, AHitWithinThreeSecondsOfRecoveringDoesNotThrowTheRiderAgain) {
     BuildWithStop(false);
     GetOn();

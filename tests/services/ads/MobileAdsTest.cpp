@@ -30,7 +30,7 @@ namespace ads = services::ads;
 
 namespace {
 
-constexpr const char* kUnit = "ca-app-pub-1111111111111111/0000000001";
+constexpr const char* kMobileAdsUnit = "ca-app-pub-1111111111111111/0000000001";
 
 class MobileAdsTest : public testing_support::TestWorld {
 protected:
@@ -57,7 +57,7 @@ protected:
         bool onSdkThread = false;
         double at = -1;
     };
-    std::shared_ptr<Answer> LoadInterstitial(const std::string& unit = kUnit) {
+    std::shared_ptr<Answer> LoadInterstitial(const std::string& unit = kMobileAdsUnit) {
         auto answer = std::make_shared<Answer>();
         ads::InterstitialAd::Load(unit, {}, [this, answer](auto ad, auto error) {
             answer->ad = ad;
@@ -87,7 +87,7 @@ TEST_F(MobileAdsTest, LoadsAnswerOnTheSdkThreadAfterTheUnitsLatency) {
         std::optional<int> error;
         bool responseInfo;
     } cases[] = {
-        {kUnit, 0.3, std::nullopt, true},
+        {kMobileAdsUnit, 0.3, std::nullopt, true},
         {slow, 0.5, 9, true},
         {"ca-app-pub-123/456", 0, 1, false},
     };
@@ -158,7 +158,7 @@ TEST_F(MobileAdsTest, AnInterstitialShowsOnceAsATestAdPage) {
     ad.Show();
     ASSERT_NE(Page(), nullptr);
     auto* unit = Page()->transform().Find("TestAdUnitId");
-    EXPECT_EQ(unit->gameObject().GetComponent<engine::ui::Text>()->text, kUnit);
+    EXPECT_EQ(unit->gameObject().GetComponent<engine::ui::Text>()->text, kMobileAdsUnit);
     auto* title = Page()->transform().Find("TestAdTitle");
     EXPECT_EQ(title->gameObject().GetComponent<engine::ui::Text>()->text, "Test Ad");
     Frame();
@@ -197,7 +197,7 @@ TEST_F(MobileAdsTest, ARewardedAdvertRewardsOnlyAfterItsCountdown) {
     for (bool watchToTheEnd : {true, false}) {
         SCOPED_TRACE(watchToTheEnd ? "watched" : "closed early");
         std::shared_ptr<ads::RewardedAd> ad;
-        ads::RewardedAd::Load(kUnit, {}, [&](auto loaded, auto) { ad = loaded; });
+        ads::RewardedAd::Load(kMobileAdsUnit, {}, [&](auto loaded, auto) { ad = loaded; });
         RunUntil([&] { return ad != nullptr; });
         ASSERT_TRUE(ad);
         std::vector<std::string> heard;
@@ -235,20 +235,20 @@ TEST_F(MobileAdsTest, ABannerIsDrawnWhereItWasPlacedOnceLoadedAndUnlessHidden) {
         int x, y, width, height;
     } cases[] = {
         {"top",
-         [] { return ads::BannerView::Create(kUnit, ads::AdSize::Banner, ads::AdPosition::Top); },
+         [] { return ads::BannerView::Create(kMobileAdsUnit, ads::AdSize::Banner, ads::AdPosition::Top); },
          480, 0, 320, 50},
         {"bottom right",
          [] {
-             return ads::BannerView::Create(kUnit, ads::AdSize::Leaderboard,
+             return ads::BannerView::Create(kMobileAdsUnit, ads::AdSize::Leaderboard,
                                             ads::AdPosition::BottomRight);
          },
          552, 630, 728, 90},
-        {"at x and y", [] { return ads::BannerView::Create(kUnit, ads::AdSize(100, 40), 30, 200); },
+        {"at x and y", [] { return ads::BannerView::Create(kMobileAdsUnit, ads::AdSize(100, 40), 30, 200); },
          30, 200, 100, 40},
         {"adaptive, full width",
          [] {
              return ads::BannerView::Create(
-                 kUnit,
+                 kMobileAdsUnit,
                  ads::AdSize::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(
                      ads::AdSize::FullWidth),
                  ads::AdPosition::Top);

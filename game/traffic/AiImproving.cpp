@@ -1,0 +1,5 @@
+#include "game/traffic/AiImproving.h"
+
+void AiImproving::Start() {
+    if (!USE) setEnabled(false);
+}
