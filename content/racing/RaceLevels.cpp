@@ -93,14 +93,16 @@ void TuneOpponent(TorviAI& d, float countdown) {
     d.NoWheelSmoke = true;
 }
 
-void TunePlayerSeatDriver(TorviAI& d) {
+void TunePlayerSeatDriver(TorviAI& d, float insideLine) {
     d.minRandLimitSpeed = d.liderMinRandLimitSpeed = 125;
     d.maxRandLimitSpeed = d.liderMaxRandLimitSpeed = 130;
     d.maxSpeed = 125;
     d.minSpeedAtTurn = 50;
     d.maxSpeedAtTurn = 55;
-    d.turnLookAhead = 1;
+    // From 130 km/h a bend's speed takes about two points' distance of braking.
+    d.turnLookAhead = 2;
     d.randomZPoint = false;
+    d.lineOffset = insideLine;
 }
 
 }  // namespace races

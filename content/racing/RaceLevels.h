@@ -23,6 +23,9 @@ struct LevelPlan {
     float driftTime = 0;  // drift task: s on the clock
     int driftPoints = 0;  // drift task: points to reach
     float timeLimit = 0;  // time task: s to reach the finish in
+    // m right of the track's line (negative: left) that the computer driver at
+    // the player's wheel keeps to: the inside of the bends, beside the others.
+    float insideLine = 0;
 };
 
 // The plan of level `level` (Config.mapNumber, 1 for the first card) played
@@ -36,7 +39,8 @@ int TrackOf(int level, int tracks);
 void TuneOpponent(TorviAI& driver, float countdown);
 // The computer driver at the player's wheel (test drives, --race-test): tuned as
 // the opponents, then faster on the straights and through the bends, braking for
-// a bend a point sooner and keeping to the middle of each waypoint's box.
-void TunePlayerSeatDriver(TorviAI& driver);
+// a bend two points sooner, on a line of its own `insideLine` metres right of
+// the track's (see LevelPlan), where it passes the others instead of pushing them.
+void TunePlayerSeatDriver(TorviAI& driver, float insideLine);
 
 }  // namespace races

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/city/RoadIndex.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/racing/Waypoint.h"
@@ -127,6 +128,29 @@ Track BuildTrack(const city::WaypointChainData& chain, int start, engine::Transf
     out.start = start;
     out.points = n;
     return out;
+}
+
+float InsideLine(const city::WaypointChainData& chain,
+                 const std::vector<city::RoadSurface>& roads) {
+    const int n = static_cast<int>(chain.waypoints.size());
+    if (!chain.loop || n < 3 || roads.empty()) return 0;
+    // Twice the loop's area in plan: positive when it runs anticlockwise seen from
+    // above (x east, z north), so that its bends turn left.
+    float area = 0;
+    for (int i = 0; i < n; ++i) {
+        Vec3 a = chain.waypoints[i].position, b = chain.waypoints[wrap(i + 1, n)].position;
+        area += a.x * b.z - b.x * a.z;
+    }
+    const city::RoadIndex index(roads);
+    for (const city::WaypointData& wp : chain.waypoints) {
+        int s = index.SurfaceAt(wp.position, 0.05f, 2.0f);
+        if (s < 0 || roads[std::size_t(s)].kind == "junction") continue;
+        const city::RoadSurface& road = roads[std::size_t(s)];
+        // The line runs in the middle of its carriageway.
+        float lane = road.lanes <= 1 ? road.laneWidth : road.laneWidth / 2;
+        return area > 0 ? -lane : lane;
+    }
+    return 0;
 }
 
 Grid GridBehind(const city::WaypointChainData& chain, int start, int opponents) {

@@ -33,6 +33,12 @@ int ChooseStart(const city::WaypointChainData& chain);
 // race order from `start`. A chain of fewer than two points makes no track.
 Track BuildTrack(const city::WaypointChainData& chain, int start, engine::Transform* parent);
 
+// Metres to the right of the track's line (negative: to its left) of a line
+// one lane toward the inside of the loop, on the roads the track runs along:
+// the lane beside the racing one on a road of one lane each way, the inner
+// lane of a wider carriageway. 0 for an open track or where no road is known.
+float InsideLine(const city::WaypointChainData& chain, const std::vector<city::RoadSurface>& roads);
+
 // The starting grid behind the start line, along the road: rows of two 8 m
 // apart for `opponents` cars, then the player alone in the last row.
 struct Grid {

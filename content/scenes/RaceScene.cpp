@@ -210,7 +210,7 @@ RaceLevelScene BuildRaceLevel(const DriveScene& drive, const city::WaypointChain
     GameObject* restart = GameObject::Find(racing::kRaceRespawnObject);
     if (!restart) restart = GameObject::Create(racing::kRaceRespawnObject);
     restart->transform().SetPositionAndRotation(grid.player.position, grid.player.rotation);
-    const float countdown = plan.countdown, winScore = race.winScore;
+    const float countdown = plan.countdown, winScore = race.winScore, inside = plan.insideLine;
     out.level = levelObject->AddComponent<RaceLevel>([&](RaceLevel& l) {
         l.race = drive.services.race;
         l.spawner = drive.controllers.spawner;
@@ -223,7 +223,7 @@ RaceLevelScene BuildRaceLevel(const DriveScene& drive, const city::WaypointChain
             races::TuneOpponent(d, countdown);
             d.WinScore = winScore;
         };
-        l.tunePlayerSeat = races::TunePlayerSeatDriver;
+        l.tunePlayerSeat = [inside](TorviAI& d) { races::TunePlayerSeatDriver(d, inside); };
     });
     engine::Debug::Log("Level " + std::to_string(plan.level) + ": " + races::TaskName(plan.task) +
                        " on " + chain.name + ", " + std::to_string(plan.laps) + " lap(s) of " +
@@ -240,9 +240,10 @@ void BuildCarouselLevel(const DriveScene& drive, const city::LevelData& level) {
         return;
     }
     const city::WaypointChainData& chain = level.waypointChains[track];
-    BuildRaceLevel(
-        drive, chain,
-        races::PlanLevel(Config::mapNumber, Config::mapMode, tracks, races::LapLength(chain)));
+    races::LevelPlan plan =
+        races::PlanLevel(Config::mapNumber, Config::mapMode, tracks, races::LapLength(chain));
+    plan.insideLine = races::InsideLine(chain, level.roads);
+    BuildRaceLevel(drive, chain, plan);
 }
 
 }  // namespace scenes

@@ -15,8 +15,16 @@
 #include "game/racing/TorviAI.h"
 #include "game/racing/Waypoints_Holder.h"
 #include "game/racing/playerPosition.h"
+#include "game/traffic/TrafficLaneManager.h"
 
 using engine::GameObject;
+
+namespace {
+// m from the track's line within which a lane of the city's traffic is kept
+// empty: the track's road and the lanes across it, and the side roads' last
+// stretch, whose waiting cars stand with their noses out in the road.
+constexpr float kTrafficClearance = 9;
+}  // namespace
 
 void RaceLevel::Awake() {
     if (!race || !track) {
@@ -29,6 +37,21 @@ void RaceLevel::Awake() {
     placePlayer();
     // The opponents are this level's other side of the start: ready from the start.
     race->networkGo();
+}
+
+void RaceLevel::Start() {
+    keepTrafficOffTheTrack();
+}
+
+void RaceLevel::keepTrafficOffTheTrack() {
+    TrafficLaneManager* lanes = TrafficLaneManager::Instance.get();
+    if (!lanes || !track) return;
+    std::vector<engine::Vec3> line;
+    for (int i = 0; i <= track->lastIndex(); ++i)
+        if (GameObject* point = track->objectAt(i)) line.push_back(point->transform().position());
+    int roads = lanes->KeepRouteClear(line, loop, kTrafficClearance);
+    engine::Debug::Log("RaceLevel: the traffic keeps off the track (" + std::to_string(roads) +
+                       " roads)");
 }
 
 void RaceLevel::tuneDriver(TorviAI& driver) const {

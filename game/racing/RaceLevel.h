@@ -39,6 +39,8 @@ public:
     engine::Ref<engine::GameObject> playerCar;
 
     void Awake() override;
+    // Keeps the city's lane traffic off the track while the level runs.
+    void Start() override;
     // Development builds: F7 puts the computer at the player's wheel, F7 again gives it back.
     void Update() override;
     static constexpr const char* kComputerDriverKey = "f7";
@@ -52,4 +54,5 @@ private:
     void placeOpponents();
     void placePlayer();
     void tuneDriver(TorviAI& driver) const;
+    void keepTrafficOffTheTrack();
 };

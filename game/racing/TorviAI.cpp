@@ -13,6 +13,7 @@
 #include "game/drive/WorldEdge.h"
 #include "game/racing/Waypoint.h"
 #include "game/racing/Waypoints_Holder.h"
+#include "game/racing/playerPosition.h"
 
 using engine::GameObject;
 using engine::Vec3;
@@ -22,8 +23,11 @@ constexpr float kRespawnLift = 1.1f;
 constexpr float kStuckWait = 1.5f;
 constexpr float kStoppedSpeed = 2;      // km/h: stop braking ends below it
 constexpr float kFinishedBonus = 5000;  // a finished car ranks ahead of every car still racing
-constexpr int kRespawnTries = 4;        // waypoints back from the one before the target
-constexpr float kCarClearance = 3;      // m around a respawn spot that must be free of cars
+constexpr int kRespawnTries = 4;    // waypoints tried, back (or on, for a stuck car) from the first
+constexpr float kCarClearance = 3;  // m around a respawn spot that must be free of cars
+// degrees off the nose: the steering target is behind the car's shoulder
+constexpr float kTurningBack = 60;
+constexpr float kClearAhead = 6;  // m on from a stuck car's respawn spot that must be free too
 }  // namespace
 
 void TorviAI::Awake() {
@@ -61,7 +65,7 @@ void TorviAI::Start() {
     GoOptimization();
     if (!moveWays || !wayHolder) return;
     target2 = wayHolder->objectAt(nPass);
-    if (randomZPoint) {
+    if (randomZPoint || lineOffset != 0) {
         zPoint = GameObject::Create("Zpoint " + gameObject().name());
         target = zPoint;
         changeZpoint();
@@ -73,9 +77,14 @@ void TorviAI::Start() {
 void TorviAI::changeZpoint() {
     Waypoint* point = wayHolder ? wayHolder->at(nWay) : nullptr;
     if (!zPoint || !point) return;
+    zPoint->transform().SetParent(&point->transform(), false);
+    if (!randomZPoint) {
+        const engine::Transform& at = point->transform();
+        zPoint->transform().setPosition(at.position() + at.right() * lineOffset);
+        return;
+    }
     engine::Bounds box = point->box();
     Vec3 lo = box.min(), hi = box.max();
-    zPoint->transform().SetParent(&point->transform(), false);
     zPoint->transform().setLocalPosition({engine::Random::Range(lo.x, hi.x),
                                           engine::Random::Range(lo.y, hi.y),
                                           engine::Random::Range(lo.z, hi.z)});
@@ -113,10 +122,14 @@ bool TorviAI::turnAhead() const {
 }
 
 void TorviAI::limitTheSpeed() {
-    if (speed > maxSpeed) {
+    // A car that ran past its point turns back at the speed of a bend: at a
+    // straight's speed it would circle the point for ever, never reaching it.
+    const bool turningBack = std::abs(angleY) > kTurningBack;
+    const float limit = turningBack ? std::min(maxSpeed, maxSpeedAtTurn) : maxSpeed;
+    if (speed > limit) {
         // Over the limit: brake for a turn ahead, lift off on a straight.
         accel = 0;
-        if (brakeOnTurn) brake = turnAhead() ? 1.0f : 0.0f;
+        if (brakeOnTurn) brake = turnAhead() || turningBack ? 1.0f : 0.0f;
     } else {
         accel = 1;
         brake = 0;
@@ -156,7 +169,7 @@ void TorviAI::followWays() {
 }
 
 void TorviAI::moveTargetOn() {
-    if (randomZPoint && zPoint)
+    if (zPoint)
         changeZpoint();
     else
         target = wayHolder->objectAt(nWay);
@@ -210,22 +223,24 @@ void TorviAI::progress() {
     if (!target2 || !wayHolder) return;
     distWayPosNow = engine::Distance(transform().position(), target2->transform().position());
     PositionScore = passedWay - distWayPosNow / 1000;
-    if (distWayPosNow < distWayPos) {
-        if (nPass < wayHolder->lastIndex()) {
-            nPass += 1;
-            passedWay += 1;
-            target2 = wayHolder->objectAt(nPass);
-        } else if (loopMove) {
-            nPass = 0;
-            target2 = wayHolder->objectAt(0);
-        }
-    }
+    if (distWayPosNow < distWayPos) passProgressPoint();
     if (PositionScore >= WinScore) {
         moveWays = false;
         finishedRace = true;
         goCarStop = true;
         finishPlace = position;
         PositionScore += kFinishedBonus;
+    }
+}
+
+void TorviAI::passProgressPoint() {
+    if (nPass < wayHolder->lastIndex()) {
+        nPass += 1;
+        passedWay += 1;
+        target2 = wayHolder->objectAt(nPass);
+    } else if (loopMove) {
+        nPass = 0;
+        target2 = wayHolder->objectAt(0);
     }
 }
 
@@ -237,7 +252,12 @@ void TorviAI::resetingCar() {
     if (finishedRace || goCarStop || !useAutoReset || PositionScore <= 3) return;
     if (speed < minSpeedResp || inWater) {
         waitResp -= engine::Time::deltaTime();
-        if (waitResp <= 0) Respawn();
+        if (waitResp <= 0) {
+            if (inWater)
+                Respawn();
+            else
+                RespawnPastTheBlocker();
+        }
     } else {
         waitResp = kStuckWait;
     }
@@ -269,18 +289,61 @@ bool TorviAI::spotIsClear(Vec3 at) const {
 }
 
 void TorviAI::Respawn() {
+    const char* why = inWater                                                 ? " was in the water"
+                      : worldEdge && worldEdge->IsOff(transform().position()) ? " left the world"
+                                                                              : " was stuck";
+    comeBackAt(respawnPoint(), why);
+}
+
+void TorviAI::RespawnPastTheBlocker() {
+    if (!wayHolder) return;
+    const int n = wayHolder->lastIndex() + 1;
+    for (int ahead = 0; ahead < kRespawnTries; ++ahead) {
+        int index = nWay + ahead;
+        if (index >= n) {
+            if (!loopMove) break;
+            index -= n;
+        }
+        GameObject* point = wayHolder->objectAt(index);
+        if (!point) continue;
+        const engine::Transform& at = point->transform();
+        const Vec3 lift{0, kRespawnLift, 0};
+        if (!spotIsClear(at.position() + lift) ||
+            !spotIsClear(at.position() + at.forward() * kClearAhead + lift))
+            continue;
+        // The points between count as passed, for the race's ranking too.
+        passProgressPointsUpTo(index);
+        if (auto* tracker = GetComponent<playerPosition>()) tracker->PassPointsUpTo(index);
+        // On from the point it lands at.
+        if (index < n - 1 || loopMove) {
+            nWay = index < n - 1 ? index + 1 : 0;
+            if (changeSpeedByPos) randomLimite();
+            moveTargetOn();
+        }
+        comeBackAt(point, " was stuck");
+        return;
+    }
+    // Nothing clear ahead: back behind, as from the water.
+    Respawn();
+}
+
+void TorviAI::passProgressPointsUpTo(int index) {
+    if (!wayHolder || !target2) return;
+    const int n = wayHolder->lastIndex() + 1;
+    int steps = loopMove ? (index - nPass + n) % n : index - nPass;
+    // Progress measured to a point already past it: nothing to pass.
+    if (steps < 0 || steps > n / 2) return;
+    while (steps-- > 0) passProgressPoint();
+}
+
+void TorviAI::comeBackAt(GameObject* point, const char* why) {
     if (auto* body = GetComponent<engine::Rigidbody>()) {
         body->setVelocity({});
         body->setAngularVelocity({});
     }
-    bool inWaterBefore = inWater;
     inWater = false;
     waitResp = kStuckWait;
-    GameObject* point = respawnPoint();
     if (!point) return;
-    const char* why = inWaterBefore                                           ? " was in the water"
-                      : worldEdge && worldEdge->IsOff(transform().position()) ? " left the world"
-                                                                              : " was stuck";
     engine::Debug::Log(gameObject().name() + why + ": back on the track at " + point->name());
     Vec3 at = point->transform().position() + Vec3{0, kRespawnLift, 0};
     // Face the random point; an opponent without one faces its steering target.

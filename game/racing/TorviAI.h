@@ -61,6 +61,10 @@ public:
     bool loopMove = true;
     bool stopAfterLatestWaypoint = false;
     bool randomZPoint = true;
+    // Without random points: metres to the right of each waypoint (along its right
+    // axis; negative is left) that the driver steers to, so it can keep a line of
+    // its own beside the others'. 0 steers to the waypoints themselves.
+    float lineOffset = 0;
     ObjectRef zPoint;
     bool useAutoReset = true;
     bool inWater = false;
@@ -88,7 +92,13 @@ public:
 
     void RandomStats();
     void GoOptimization();
+    // Back onto the track at the point before the one steered to (further back
+    // when a car stands there): from the water and off the world's edge.
     void Respawn();
+    // A car stuck on the track is stuck behind something (a crashed car, one
+    // that finished): it comes back at the point it was steering to, or the
+    // next one clear of cars, and the points it skips count as passed.
+    void RespawnPastTheBlocker();
     void StartingCar();
     void StopingCar();
     void WaitingBeforeStart();
@@ -104,6 +114,9 @@ private:
     void randomLimite();
     bool turnAhead() const;
     void progress();
+    void passProgressPoint();
+    void passProgressPointsUpTo(int index);
+    void comeBackAt(engine::GameObject* point, const char* why);
     void resetingCar();
     engine::GameObject* respawnPoint() const;
     bool spotIsClear(engine::Vec3 at) const;

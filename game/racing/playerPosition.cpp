@@ -35,17 +35,28 @@ void playerPosition::progress() {
     if (!wayHolder || !target || freeRide || finishedRace) return;
     distNow = engine::Distance(transform().position(), target->transform().position());
     PositionScore = passedWay - distNow / 1000;
-    if (distNow < changeDist) {
-        if (nWay < wayHolder->lastIndex()) {
-            nWay += 1;
-            passedWay += 1;
-            target = wayHolder->objectAt(nWay);
-        } else if (loopMove) {
-            nWay = 0;
-            target = wayHolder->objectAt(0);
-        }
-    }
+    if (distNow < changeDist) passPoint();
     if (PositionScore >= WinScore) finish();
+}
+
+void playerPosition::passPoint() {
+    if (nWay < wayHolder->lastIndex()) {
+        nWay += 1;
+        passedWay += 1;
+        target = wayHolder->objectAt(nWay);
+    } else if (loopMove) {
+        nWay = 0;
+        target = wayHolder->objectAt(0);
+    }
+}
+
+void playerPosition::PassPointsUpTo(int index) {
+    if (!wayHolder || !target || finishedRace) return;
+    const int n = wayHolder->lastIndex() + 1;
+    int steps = loopMove ? (index - nWay + n) % n : index - nWay;
+    // Already measuring to a point past it: nothing to pass.
+    if (steps < 0 || steps > n / 2) return;
+    while (steps-- > 0) passPoint();
 }
 
 void playerPosition::finish() {

@@ -39,9 +39,13 @@ public:
 
     // The waypoint before the one being driven to, or nullptr.
     engine::Transform* WaypointBefore() const;
+    // The car was put back on the track at waypoint `index`, ahead of the one
+    // measured to: the points between count as passed.
+    void PassPointsUpTo(int index);
 
 private:
     void progress();
+    void passPoint();
     void finish();
     void stopBraking();
 };

@@ -73,6 +73,9 @@ struct TrafficRoadData {
     int LaneCount = 0;
     int IntersectionID = -1;  // -1 or below: an ordinary road; else the intersection it belongs to
     bool RoadClosed = false;
+    // Kept free of traffic (a race runs along it): nothing spawns on it or drives
+    // onto it. Unlike RoadClosed, the lights and a change of map leave it alone.
+    bool KeptClear = false;
     std::vector<TrafficLaneData> Lanes;
 };
 

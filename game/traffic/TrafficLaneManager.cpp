@@ -1,6 +1,7 @@
 #include "game/traffic/TrafficLaneManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -131,6 +132,69 @@ void TrafficLaneManager::CloseIntersection(int IntersectionID) {
     if (!ActiveMapTrafficData) return;
     for (TrafficRoadData& road : ActiveMapTrafficData->RoadData)
         if (road.IntersectionID == IntersectionID) road.RoadClosed = true;
+}
+
+namespace {
+
+// Distance on the ground from p to the segment from a to b.
+float GroundDistanceToSegment(Vec3 p, Vec3 a, Vec3 b) {
+    const float abx = b.x - a.x, abz = b.z - a.z;
+    const float length2 = abx * abx + abz * abz;
+    float t = length2 > 1e-9f ? ((p.x - a.x) * abx + (p.z - a.z) * abz) / length2 : 0.0f;
+    t = std::clamp(t, 0.0f, 1.0f);
+    const float dx = p.x - (a.x + abx * t), dz = p.z - (a.z + abz * t);
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+}  // namespace
+
+int TrafficLaneManager::KeepRouteClear(const std::vector<Vec3>& route, bool loop, float clearance) {
+    if (route.size() < 2) return 0;
+    const std::size_t segments = loop ? route.size() : route.size() - 1;
+    int kept = 0;
+    for (MapTrafficData& map : TrafficData)
+        for (TrafficRoadData& road : map.RoadData) {
+            if (road.KeptClear) continue;
+            for (TrafficLaneData& lane : road.Lanes) {
+                Vec3 lo = lane.Bezier.CachedPoints[0], hi = lo;
+                for (Vec3 c : lane.Bezier.CachedPoints) {
+                    lo = {std::min(lo.x, c.x), 0, std::min(lo.z, c.z)};
+                    hi = {std::max(hi.x, c.x), 0, std::max(hi.z, c.z)};
+                }
+                const float length = lane.Bezier.GetLength(kLaneLengthAccuracy, false);
+                const int samples = std::max(4, int(length / 2)) + 1;
+                for (std::size_t k = 0; k < segments && !road.KeptClear; ++k) {
+                    const Vec3 a = route[k], b = route[(k + 1) % route.size()];
+                    if (std::max(a.x, b.x) + clearance < lo.x ||
+                        std::min(a.x, b.x) - clearance > hi.x ||
+                        std::max(a.z, b.z) + clearance < lo.z ||
+                        std::min(a.z, b.z) - clearance > hi.z)
+                        continue;
+                    for (int i = 0; i < samples && !road.KeptClear; ++i) {
+                        const Vec3 p = lane.Bezier.GetPosition(float(i) / float(samples - 1), true);
+                        road.KeptClear = GroundDistanceToSegment(p, a, b) < clearance;
+                    }
+                }
+                if (road.KeptClear) break;
+            }
+            if (!road.KeptClear) continue;
+            ++kept;
+            removeVehiclesOf(road);
+        }
+    return kept;
+}
+
+void TrafficLaneManager::removeVehiclesOf(TrafficRoadData& road) {
+    for (TrafficLaneData& lane : road.Lanes)
+        for (int i = int(lane.ActiveAIVehicles.size()) - 1; i >= 0; --i) {
+            const int id = lane.ActiveAIVehicles[std::size_t(i)].VehicleID;
+            if (id >= 0 && id < int(CarObjects.size())) {
+                if (GameObject* obj = CarObjects[std::size_t(id)].VehicleObj.get())
+                    engine::Destroy(obj);
+                --TotalAIVehicles;
+            }
+            leaveLaneNetwork(lane, i);
+        }
 }
 
 void TrafficLaneManager::ClearMonitoredTransforms() {

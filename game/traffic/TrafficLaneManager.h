@@ -96,6 +96,12 @@ public:
     void ResetAllClosedRoads();
     void CloseRoad(int RoadID);
     void CloseIntersection(int IntersectionID);
+    // Keeps every road with a lane that runs along or across the route (a race's
+    // line; a loop closes back to its first point) within `clearance` metres free
+    // of traffic: the vehicles on it leave the world, none spawns on it or drives
+    // onto it, and the traffic of the roads leading in waits at their ends.
+    // Returns how many roads it keeps clear.
+    int KeepRouteClear(const std::vector<engine::Vec3>& route, bool loop, float clearance);
     void ClearMonitoredTransforms();
     void AddMonitoredTransform(engine::Transform& InTransform);
     void RemoveMonitoredTransform(engine::Transform& InTransform);
@@ -135,6 +141,7 @@ private:
     void placeVehicle(VehicleTrafficData& car, const AIVehicleLaneData& entry);
     void playHorn(VehicleTrafficData& car, AIVehicleLaneData& entry);
     void leaveLaneNetwork(TrafficLaneData& lane, int index);
+    void removeVehiclesOf(TrafficRoadData& road);
     void setFarHidden(VehicleTrafficData& car, bool hidden);
     void setBody(VehicleTrafficData& car, bool kinematic, bool gravity, bool collisions,
                  bool interpolate);

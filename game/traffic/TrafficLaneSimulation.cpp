@@ -86,7 +86,7 @@ void TrafficLaneManager::SpawnRandomTrafficVehicle(int ForceRoad, int ForceLane)
     int roadId = ForceRoad >= 0 ? ForceRoad : engine::Random::Range(0, map.RoadCount);
     if (roadId >= int(map.RoadData.size())) return;
     TrafficRoadData& road = map.RoadData[std::size_t(roadId)];
-    if (road.IntersectionID >= 0) return;
+    if (road.IntersectionID >= 0 || road.KeptClear) return;
     if (road.Lanes.empty()) return;
     int laneId = ForceLane >= 0 ? ForceLane : engine::Random::Range(0, road.LaneCount);
     if (laneId >= int(road.Lanes.size())) return;
@@ -680,7 +680,7 @@ bool TrafficLaneManager::CanJoinLane(TrafficLaneData& NewLane,
         return IsVehicleInProgress(NewLane, CurVehicleLaneData.VehicleProgress - 2 * CarDistance,
                                    CurVehicleLaneData.CalculationMode, 1.0f) == BlockageType::None;
     TrafficRoadData& road = ActiveMapTrafficData->RoadData[std::size_t(NewLane.RoadID)];
-    if (road.RoadClosed) return false;
+    if (road.RoadClosed || road.KeptClear) return false;
     if (road.IntersectionID < 0) {
         BlockageType b = IsVehicleInProgress(NewLane, 0, 0, 1.0f);
         return b == BlockageType::None || b == BlockageType::PlayerSiren;

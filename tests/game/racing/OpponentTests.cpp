@@ -159,7 +159,31 @@ TEST_F(Opponent, OverTheLimitItBrakesForATurnAndLiftsOffOnAStraight) {
     EXPECT_EQ(ai->brake, 0);
 }
 
-TEST_F(Opponent, AStuckCarRespawnsOnlyPastTheFirstWaypoints) {
+TEST_F(Opponent, ACarThatRanPastItsPointTurnsBackAtABendsSpeed) {
+    struct Case {
+        float bearing;  // degrees of the point off the nose, to the right
+        bool brakes;
+    };
+    const Case cases[] = {{0, false}, {40, false}, {120, true}, {-120, true}};
+    SetUpLevel();
+    ai->useAutoReset = false;
+    ai->changeDist = 1;  // the point stays the one steered to
+    auto* body = ai->GetComponent<engine::Rigidbody>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bearing);
+        ai->maxSpeed = 200;
+        PutAt(*ai, {0, 0.6f, -60});
+        const float rad = c.bearing * engine::kDeg2Rad;
+        ai->target->transform().setPosition(Vec3{0, 0.6f, -60} +
+                                            Vec3{std::sin(rad), 0, std::cos(rad)} * 30);
+        body->setVelocity(ai->transform().forward() * 15);  // 54 km/h
+        RunFrames(2);
+        EXPECT_EQ(ai->brake, c.brakes ? 1 : 0);
+        EXPECT_EQ(ai->accel, c.brakes ? 0 : 1);
+    }
+}
+
+TEST_F(Opponent, AStuckCarComesBackOnlyPastTheFirstWaypoints) {
     struct Case {
         int passed;  // waypoints passed: progress just below this
         int nWay;
@@ -170,10 +194,12 @@ TEST_F(Opponent, AStuckCarRespawnsOnlyPastTheFirstWaypoints) {
     const int last = race->wayholder->lastIndex();
     const Case cases[] = {
         {3, 6, false, 0},  // progress just under 3: too early in the race
-        {4, 6, true, 5},
-        {9, 1, true, 0},
-        // Steering to the first point: back at the last point of the loop.
-        {9, 0, true, last},
+        // At the point it was steering to, past whatever held it up.
+        {4, 6, true, 6},
+        {9, 1, true, 1},
+        {9, 0, true, 0},
+        // Steering to the last point of the loop.
+        {9, last, true, last},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.passed * 100 + c.nWay);
@@ -200,6 +226,71 @@ TEST_F(Opponent, AStuckCarRespawnsOnlyPastTheFirstWaypoints) {
         ai->passedWay = 0;
         Frame();
     }
+}
+
+TEST_F(Opponent, AStuckCarComesBackPastWhatHoldsItUpAndCountsThePointsBetween) {
+    struct Case {
+        const char* blocker;
+        Vec3 blockerAt;
+        int at;  // the point it comes back at
+    };
+    SetUpLevel();
+    // Points 7, 8 and 9 lie on a straight, 20 m apart; the car stands 1 m past point 7,
+    // out of reach of point 8 for the progress (18 m).
+    const Vec3 along = (PointAt(8) - PointAt(7)).normalized();
+    const Case cases[] = {
+        {"just ahead of it", PointAt(7) + along * 8, 8},
+        {"on the point it steers to", PointAt(8), 9},
+    };
+    TorviAI& other = *race->cars[1];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.blocker);
+        HoldStill();
+        ai->passedWay = 10;
+        ai->nPass = 7;
+        ai->target2 = race->wayholder->objectAt(7);
+        ai->nWay = 8;
+        ai->target = ai->zPoint;
+        ai->zPoint->transform().SetParent(&race->wayholder->objectAt(8)->transform(), false);
+        ai->zPoint->transform().setLocalPosition({});
+        PutAt(other, c.blockerAt + Vec3{0, 0.6f, 0});
+        PutAt(*ai, PointAt(7) + along + Vec3{0, 0.6f, 0}, 90);
+        ai->waitResp = 1.5f;
+        RunSeconds(1.3f);
+        Vec3 p = ai->transform().position();
+        EXPECT_LT(std::abs(p.x - PointAt(c.at).x) + std::abs(p.z - PointAt(c.at).z), 0.5f);
+        // It steers on from there, and its progress has passed every point up to it.
+        EXPECT_EQ(ai->nWay, c.at + 1);
+        EXPECT_EQ(ai->nPass, c.at + 1);
+        EXPECT_EQ(ai->passedWay, 10 + (c.at + 1 - 7));
+        PutAt(other, {-110, 0.6f, -100});
+    }
+}
+
+TEST_F(Opponent, TheComputerAtThePlayersWheelTakesTheTrackerPastThePointsItSkips) {
+    SetUpLevel();
+    PutAt(*ai, {-150, 0.6f, -150});
+    ai->setEnabled(false);
+    TorviAI* driver = level.level->TakeThePlayersWheel();
+    ASSERT_TRUE(driver);
+    Frame();
+    const Vec3 along = (PointAt(8) - PointAt(7)).normalized();
+    driver->drive = false;
+    driver->car->handbrakeInput = 1;
+    driver->passedWay = tracker->passedWay = 10;
+    driver->nPass = tracker->nWay = 7;
+    driver->target2 = tracker->target = race->wayholder->objectAt(7);
+    driver->nWay = 8;
+    driver->target = race->wayholder->objectAt(8);
+    // A car stands on point 8: the driver comes back at point 9.
+    PutAt(*race->cars[1], PointAt(8) + Vec3{0, 0.6f, 0});
+    PutAt(*tracker, PointAt(7) + along + Vec3{0, 0.6f, 0}, 90);
+    driver->waitResp = 1.5f;
+    RunSeconds(1.3f);
+    Vec3 p = tracker->transform().position();
+    ASSERT_LT(std::abs(p.x - PointAt(9).x) + std::abs(p.z - PointAt(9).z), 0.5f);
+    EXPECT_EQ(tracker->nWay, 10);
+    EXPECT_EQ(tracker->passedWay, driver->passedWay);
 }
 
 TEST_F(Opponent, WaterOrTheWorldsEdgeBringItBackToo) {

@@ -1,5 +1,8 @@
 // A carousel level as the driving scene builds it: the grid, the cars, the
 // hand-over of the player's car, the hold and the countdown.
+#include "content/city/LaneCurve.h"
+#include "content/traffic/TrafficScene.h"
+#include "game/traffic/TrafficLaneManager.h"
 #include "tests/game/racing/RaceFixture.h"
 
 using engine::GameObject;
@@ -40,6 +43,32 @@ TEST_F(RaceLevelWiring, TheLevelPutsFourOpponentsAndThePlayersCarOnTheGrid) {
     float playerBehind = engine::Distance(spawner->firstCar->transform().position(), line);
     for (auto& ai : race->cars)
         EXPECT_LT(engine::Distance(ai->transform().position(), line), playerBehind);
+}
+
+TEST_F(RaceLevelWiring, TheCitysTrafficKeepsOffTheTrack) {
+    BuildLevel(Plan(races::Task::Race));
+    // The city's lanes: one along the loop's first side (z = -2.5, eastward), one far off.
+    auto lane = [](engine::Vec3 from, engine::Vec3 to) {
+        city::LaneLevelData l;
+        l.StartLane = from;
+        l.EndLane = to;
+        city::StoreLaneRotations(l);
+        city::RoadLevelData road;
+        road.RoadObj = "Road";
+        road.Lanes = {l};
+        return road;
+    };
+    city::LevelData city;
+    city.TrafficData.resize(1);
+    city.TrafficData[0].RoadData = {lane({10, 0, -2.5f}, {110, 0, -2.5f}),
+                                    lane({300, 0, 300}, {400, 0, 300})};
+    TrafficLaneManager* lanes = TrafficLaneManager::Instance.get();
+    ASSERT_TRUE(lanes);
+    traffic::ConfigureLaneTraffic(*lanes, world(), city);
+    Frame();
+    ASSERT_EQ(lanes->TrafficData[0].RoadData.size(), 2u);
+    EXPECT_TRUE(lanes->TrafficData[0].RoadData[0].KeptClear);
+    EXPECT_FALSE(lanes->TrafficData[0].RoadData[1].KeptClear);
 }
 
 TEST_F(RaceLevelWiring, TheCountdownHoldsEveryoneUntilGo) {

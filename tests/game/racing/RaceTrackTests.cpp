@@ -1,5 +1,7 @@
 // The tracks made from the level data's chains, the starting grid, and a
 // whole race on the flat loop with the computer at the player's wheel.
+#include <algorithm>
+
 #include "tests/game/racing/RaceFixture.h"
 
 using engine::Vec3;
@@ -60,7 +62,55 @@ TEST(RaceTrack, AGridBeforeAnOpenChainsFirstPointGoesOnStraightBack) {
     EXPECT_NEAR(grid.player.position.z, first.z, 0.01f);
 }
 
+TEST(RaceTrack, TheInsideLineIsALaneTowardTheInsideOfTheBends) {
+    // The square's first side runs east along z = -2.5, on the right of a road along z = 0.
+    auto road = [](int lanes) {
+        city::RoadSurface r;
+        r.kind = "street";
+        r.points = {{-20, 0, 0}, {140, 0, 0}};
+        r.width = lanes == 1 ? 12 : 20;
+        r.lanes = lanes;
+        r.laneWidth = 3.5f;
+        return r;
+    };
+    auto reversed = [](city::WaypointChainData c) {
+        std::reverse(c.waypoints.begin(), c.waypoints.end());
+        return c;
+    };
+    struct Case {
+        const char* track;
+        city::WaypointChainData chain;
+        std::vector<city::RoadSurface> roads;
+        float line;
+    };
+    const Case cases[] = {
+        {"left bends, one lane each way: the next lane", SquareLoop(120, 20), {road(1)}, -3.5f},
+        {"left bends, two lanes each way: the inner one", SquareLoop(120, 20), {road(2)}, -1.75f},
+        {"right bends", reversed(SquareLoop(120, 20)), {road(1)}, 3.5f},
+        {"an open track", SquareLoop(120, 20, false), {road(1)}, 0},
+        {"no road under it", SquareLoop(120, 20), {}, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(races::InsideLine(c.chain, c.roads), c.line) << c.track;
+}
+
 class RaceTrackScene : public RaceFixture {};
+
+TEST_F(RaceTrackScene, TheComputerAtThePlayersWheelKeepsToItsInsideLine) {
+    races::LevelPlan plan = Plan(races::Task::Race);
+    plan.insideLine = -3.5f;
+    BuildLevel(plan);
+    TorviAI* driver = level.level->TakeThePlayersWheel();
+    ASSERT_TRUE(driver);
+    for (int i = 0; i < 3; ++i) {
+        Frame();
+        ASSERT_TRUE(driver->target);
+        const engine::Transform& point = race->wayholder->objectAt(driver->nWay)->transform();
+        Vec3 off = driver->target->transform().position() - point.position();
+        EXPECT_NEAR(engine::Dot(off, point.right()), -3.5f, 1e-3f);
+        EXPECT_NEAR(off.length(), 3.5f, 1e-3f);
+        RunSeconds(2);
+    }
+}
 
 TEST_F(RaceTrackScene, TheTrackRunsTheChainFromItsStartWithAWaypointOnEveryPoint) {
     city::WaypointChainData chain = SquareLoop(120, 20);

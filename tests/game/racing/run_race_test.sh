@@ -6,8 +6,8 @@
 #   - the HUD as the log follows it: the countdown 3, 2, 1, "go", the places;
 #   - every opponent finishes on its own, in a plausible time, and the finish
 #     panel says the place the line gives, with that place's reward;
-#   - the saved progress: the reward in "coins", and the next card, "levelN1",
-#     only for a win.
+#   - the computer at the player's wheel wins: first place, 500 coins in "coins",
+#     and the next card open ("levelN1").
 set -uo pipefail
 game="$1"
 work="$2"
@@ -34,7 +34,7 @@ assert 30 < minutes * 60 + seconds < 600, f"an implausible race time: {line}"
 label, coins = {1: ("1st", 500), 2: ("2nd", 350), 3: ("3rd", 175), 4: ("4th", 100),
                 5: ("5th", 50)}[place]
 assert reward == coins, f"the reward of place {place}: {line}"
-won = place == 1
+assert place == 1, f"the computer at the player's wheel did not win: {line}"
 
 def after(pattern, start=0):
     found = re.compile(pattern, re.M).search(log, start)
@@ -51,13 +51,11 @@ places = re.findall(r"^Race place (\d)/5$", log[go.end():], re.M)
 assert places, "no place on the HUD after go"
 done = after(rf"^Race complete: {label}$", go.end())
 after(rf"^Race reward {coins} coins$", done.end())
-assert bool(re.search(r"^Level 1 passed$", log, re.M)) == won, "a pass in the log, or none"
+after(r"^Level 1 passed$")
 
 settings = state["settings"]
 assert settings.get("coins") == coins, f"coins {settings.get('coins')} after a reward of {coins}"
-assert ("levelN1" in settings) == won, f"levelN1 {'missing after a win' if won else 'written after a loss'}"
-if won:
-    assert settings["levelN1"] == 1, f"levelN1 {settings['levelN1']}"
+assert settings.get("levelN1") == 1, f"levelN1 {settings.get('levelN1')} after a win"
 assert status == 0, f"exit status {status} after a race that ended"
 print(f"places on the HUD after go: {' '.join(places)}")
 PY

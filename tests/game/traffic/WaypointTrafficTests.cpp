@@ -21,6 +21,7 @@
 #include "game/traffic/SetTrafic.h"
 #include "game/traffic/TorviFastTraffic.h"
 #include "game/traffic/TrafficCar.h"
+#include "game/traffic/TrafficLaneManager.h"
 #include "game/traffic/checkerBox.h"
 #include "game/traffic/shaderAlpha.h"
 #include "game/traffic/wayDiabler.h"
@@ -315,6 +316,31 @@ TEST_F(WaypointTrafficTest, APlayersCarPutDownAmongWaypointCarsClearsThemRoundIt
     EXPECT_TRUE(c) << "a car far from the new place stays";
     EXPECT_EQ(spawner->countCars, 1);
     EXPECT_FALSE(Point(2).disabledForSpawn) << "its spawn blocker let the point go";
+}
+
+TEST_F(WaypointTrafficTest, AWaypointCarStaysWatchedByLaneTrafficWhenThePlayersCarChanges) {
+    TrafficLaneManager* lanes = nullptr;
+    {
+        engine::BuildScope scope;
+        lanes = GameObject::Create("TrafficLaneManager")->AddComponent<TrafficLaneManager>();
+    }
+    Build({Rectangle()}, 6, false);
+    GameObject& car = SpawnAt(2).gameObject();
+    auto watched = [&] {
+        return std::count_if(lanes->TrafficMonitoredTransforms.begin(),
+                             lanes->TrafficMonitoredTransforms.end(),
+                             [&](const auto& t) { return t.get() == &car; });
+    };
+    EXPECT_EQ(watched(), 1);
+    // Getting into another car starts the list afresh with that car.
+    lanes->ClearMonitoredTransforms();
+    Frame();
+    EXPECT_EQ(watched(), 1) << "lane traffic would drive into it";
+    Frame();
+    EXPECT_EQ(watched(), 1) << "on the list once";
+    car.GetComponent<InstDestroyTraffic>()->Remove();
+    Frame();
+    EXPECT_EQ(lanes->CachedTrafficMonitoredTransformCount, 0) << "a removed car leaves the list";
 }
 
 TEST_F(WaypointTrafficTest, ACheckerForgetsItsDrawOnTheMoveAndStopsWhenItsListIsGone) {
