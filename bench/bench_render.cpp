@@ -5,6 +5,9 @@
 //    parked cars as real car models, physics, the lane traffic with its cars and
 //    junction lights) seen from a chase camera driving round downtown's race
 //    loop at about 110 km/h, with the player's car in front;
+//  - BM_OpenWorldTraffic: the same drive at rush hour: the lanes of the roads along
+//    the route filled with traffic, about 60 cars in view (the drive's own 240 cars,
+//    spread over the whole city, leave a handful in view);
 //  - BM_OpenWorldDistricts: the same city from each district's spawn point in turn;
 //  - BM_OpenWorldCrowded: downtown's spawn with 200 real cars parked in view, a stress case;
 //  - BM_OpenWorldDriveHills: the drive with the horizon's hills the drive scene adds,
@@ -17,9 +20,14 @@
 //    lets one finished frame rasterise while the next is simulated and handed over,
 //    so a frame's time includes waiting for the one before it to be done;
 //  - engine_cpu_ms: the engine's own work in the frame's rendering: gathering,
-//    choosing levels of detail, culling and sorting (no GL calls);
+//    choosing levels of detail, culling and sorting (no GL calls), in CPU time;
 //  - render_ms: the renderer's CPU time on the calling thread, GL calls included
 //    (llvmpipe shades vertices and sets triangles up there, inside each draw);
+//  - triangles, shadow_triangles, draw_calls: submitted a frame, and of the
+//    triangles those drawn into the sun's shadow map;
+//  - cars_in_view: cars drawn whose centre lies in the camera's view volume;
+//    awake_bodies: dynamic bodies the physics simulates (not asleep); traffic: the
+//    lane traffic's cars in the whole city;
 //  - thread_cpu_ms, all_threads_cpu_ms: CPU time of the calling thread, and of
 //    every thread (rasteriser threads included): steadier than the wall clock
 //    when other work loads the machine;
@@ -211,7 +219,7 @@ void BuildHud() {
     }
 }
 
-enum class View { Drive, Districts, Crowded, Grid };
+enum class View { Drive, Traffic, Districts, Crowded, Grid };
 
 constexpr int kTrafficCars = 240;  // as the drive scene starts them
 
@@ -226,6 +234,29 @@ void ParkLevelCars(engine::World& world) {
     for (GameObject* go : world.AllObjects())
         if (go->GetComponent<city::ParkedCarSpot>()) spots.push_back(go);
     for (GameObject* spot : spots) DestroyImmediate(spot);
+}
+
+// Rush hour along the drive: every lane of the roads that start or end near the
+// route filled about as densely as the traffic allows.
+void FillLanesAlong(TrafficLaneManager& lanes, const std::vector<Vec3>& route) {
+    constexpr float kNear = 30;            // m from the route
+    constexpr int kLaneFillAttempts = 24;  // per lane; about 60 cars in view on average
+    auto nearRoute = [&](Vec3 p) {
+        for (std::size_t i = 0; i < route.size(); i += 5)
+            if ((route[i] - p).sqrLength() < kNear * kNear) return true;
+        return false;
+    };
+    MapTrafficData& map = *lanes.ActiveMapTrafficData;
+    for (std::size_t r = 0; r < map.RoadData.size(); ++r) {
+        const TrafficRoadData& road = map.RoadData[r];
+        if (road.IntersectionID >= 0) continue;
+        for (std::size_t l = 0; l < road.Lanes.size(); ++l) {
+            const TrafficLaneData& lane = road.Lanes[l];
+            if (!nearRoute(lane.StartLane) && !nearRoute(lane.EndLane)) continue;
+            for (int attempt = 0; attempt < kLaneFillAttempts; ++attempt)
+                lanes.SpawnRandomTrafficVehicle(int(r), int(l));
+        }
+    }
 }
 
 struct OpenWorld {
@@ -270,20 +301,21 @@ struct OpenWorld {
             ParkLevelCars(world);
             player = world.Instantiate("car0", {}, Quat{});
             if (auto* body = player->GetComponent<Rigidbody>()) body->isKinematic = true;
-            if (view != View::Crowded) {
-                TrafficLaneManager* lanes = traffic::BuildLaneTraffic(world, city::CityLevel());
-                lanes->SetActiveMap(0);
-                lanes->AddMonitoredTransform(player->transform());
-                for (int i = 0; i < kTrafficCars; ++i) lanes->SpawnRandomTrafficVehicle();
-            }
-            if (view == View::Crowded)
-                ParkRealCars(world, city::CityLevel().spawnPoses[0].position, 200);
             const auto& race = city::CityLevel().waypointChains[0].waypoints;
             for (std::size_t i = 0; i < race.size(); ++i) {
                 Vec3 a = race[i].position, b = race[(i + 1) % race.size()].position;
                 for (float t = 0; t < Distance(a, b); t += 1)
                     route.push_back(Lerp(a, b, t / Distance(a, b)));
             }
+            if (view != View::Crowded) {
+                TrafficLaneManager* lanes = traffic::BuildLaneTraffic(world, city::CityLevel());
+                lanes->SetActiveMap(0);
+                if (view == View::Traffic) FillLanesAlong(*lanes, route);
+                lanes->AddMonitoredTransform(player->transform());
+                for (int i = 0; i < kTrafficCars; ++i) lanes->SpawnRandomTrafficVehicle();
+            }
+            if (view == View::Crowded)
+                ParkRealCars(world, city::CityLevel().spawnPoses[0].position, 200);
             Place(view, 0);
         }
         BuildHud();
@@ -292,7 +324,7 @@ struct OpenWorld {
     void Place(View view, int n) {
         if (!player) return;
         Vec3 at, fwd;
-        if (view == View::Drive) {
+        if (view == View::Drive || view == View::Traffic) {
             std::size_t k = std::size_t(n * 2) % route.size();  // 2 m a frame at 60 frames a second
             at = route[k];
             fwd = (route[(k + 8) % route.size()] - at).normalized();
@@ -349,7 +381,7 @@ void MeasureFrames(benchmark::State& state, View view, bool hills = false) {
     glFinish();
     std::vector<double> frames, engine, renders, cpu, all;
     int n = 0;
-    long triangles = 0, draws = 0;
+    long triangles = 0, shadowTriangles = 0, draws = 0;
     std::vector<double> carsInView, awake;
     const Camera* camera = ow.camera->GetComponent<Camera>();
     for (auto _ : state) {
@@ -365,6 +397,7 @@ void MeasureFrames(benchmark::State& state, View view, bool hills = false) {
         engine.push_back(st.buildSeconds);
         renders.push_back(st.renderSeconds);
         triangles += st.triangles;
+        shadowTriangles += st.shadowTriangles;
         draws += st.drawCalls;
         state.SetIterationTime(s);
         if (n % 10 == 1) {  // sampled: counting walks the whole world
@@ -383,11 +416,16 @@ void MeasureFrames(benchmark::State& state, View view, bool hills = false) {
     state.counters["thread_cpu_ms"] = Median(cpu) * 1000;
     state.counters["all_threads_cpu_ms"] = Median(all) * 1000;
     state.counters["triangles"] = double(triangles) / std::max(1, n);
+    state.counters["shadow_triangles"] = double(shadowTriangles) / std::max(1, n);
     state.counters["draw_calls"] = double(draws) / std::max(1, n);
     state.counters["objects"] = double(ow.world.objectCount());
     state.counters["rss_MB"] = rss;
     state.counters["cars_in_view"] = Median(carsInView);
     state.counters["awake_bodies"] = Median(awake);
+    if (TrafficLaneManager* m = TrafficLaneManager::Instance.get())
+        state.counters["traffic"] = m->TotalAIVehicles;
+    if (TrafficLaneManager* m = TrafficLaneManager::Instance.get())
+        state.counters["traffic"] = m->TotalAIVehicles;
     const char* shot = std::getenv(view == View::Grid ? "CITYDRIVE_BENCH_GRID_SCREENSHOT"
                                                       : "CITYDRIVE_BENCH_SCREENSHOT");
     if (shot) ow.render->SaveScreenshot(shot);
@@ -395,6 +433,9 @@ void MeasureFrames(benchmark::State& state, View view, bool hills = false) {
 
 void BM_OpenWorldDrive(benchmark::State& state) {
     MeasureFrames(state, View::Drive);
+}
+void BM_OpenWorldTraffic(benchmark::State& state) {
+    MeasureFrames(state, View::Traffic);
 }
 void BM_OpenWorldDriveHills(benchmark::State& state) {
     MeasureFrames(state, View::Drive, true);
@@ -410,6 +451,7 @@ void BM_PrimitiveGridFrame(benchmark::State& state) {
 }
 // The real scene first, so its resident memory figure is its own.
 BENCHMARK(BM_OpenWorldDrive)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_OpenWorldTraffic)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
 BENCHMARK(BM_OpenWorldDriveHills)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
 BENCHMARK(BM_OpenWorldDistricts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(240);
 BENCHMARK(BM_OpenWorldCrowded)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);

@@ -113,6 +113,7 @@ void AddWheel(GameObject* holder, GameObject* models, const char* name, Vec3 pos
     tyre->mesh = SharedTyreMesh(s.wheelRadius, s.wheelWidth);
     auto* tyreRenderer = model->AddComponent<engine::MeshRenderer>();
     tyreRenderer->materials = {SharedPartMaterial()};
+    tyreRenderer->shadowMesh = SharedTyreMesh(s.wheelRadius, s.wheelWidth, BodyDetail::Coarse);
     GameObject* rimObject = AddRim(model, pos.x < 0, s);
     auto* rim = rimObject->GetComponent<engine::MeshFilter>();
     detail.parts.push_back(
@@ -200,6 +201,7 @@ GameObject* BuildCar(const CarSpec& s, std::string name) {
     bodyMesh->mesh = SharedBodyMesh(s);
     auto* bodyRenderer = body->AddComponent<engine::MeshRenderer>();
     bodyRenderer->materials = SharedBodyMaterials(s);
+    bodyRenderer->shadowMesh = SharedBodyMesh(s, BodyDetail::Coarse);
     detail->parts.push_back({bodyMesh, bodyMesh->mesh, SharedBodyMesh(s, BodyDetail::Coarse)});
     detail->renderers.emplace_back(bodyRenderer);
     root->AddComponent<CarLamps>([&](CarLamps& l) {

@@ -30,10 +30,7 @@ public:
     }
 
     // The target, or nullptr when there is none or it was destroyed.
-    T* get() const {
-        auto a = alive_.lock();
-        return (a && *a) ? ptr_ : nullptr;
-    }
+    T* get() const { return (alive_ && *alive_) ? ptr_ : nullptr; }
     explicit operator bool() const { return get() != nullptr; }
     T* operator->() const { return checked(); }
     T& operator*() const { return *checked(); }
@@ -66,7 +63,9 @@ private:
     }
 
     T* ptr_ = nullptr;
-    std::weak_ptr<bool> alive_;
+    // Shared, not weak: the flag outlives its object while handles to it remain, so
+    // reading a handle is one load instead of a lock (a pair of atomic operations).
+    std::shared_ptr<const bool> alive_;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/core/Time.h"
 
+#include <ctime>
+
 #include "engine/core/World.h"
 
 namespace engine {
@@ -49,6 +51,12 @@ std::uint64_t Time::frameCount() {
 }
 bool Time::inFixedTimeStep() {
     return clk() && clk()->inFixedStep;
+}
+
+double Time::threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 }  // namespace engine

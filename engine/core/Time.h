@@ -23,6 +23,9 @@ public:
     static double realtimeSinceStartupAsDouble();
     static std::uint64_t frameCount();
     static bool inFixedTimeStep();
+    // CPU seconds the calling thread has used: what a piece of work cost, whatever
+    // else the machine was busy with meanwhile.
+    static double threadCpuSeconds();
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/MeshData.h"
 #include "engine/render/Material.h"
 
 namespace engine {
@@ -27,6 +28,10 @@ public:
 
     // Drawn into the sun's shadow map (opaque submeshes only).
     bool castShadows = true;
+    // What the shadow map draws in the object's mesh's place: a simpler one of the
+    // same shape and submesh slots, whose outline the map's texels cannot tell from
+    // the full one. Null: the object's own mesh.
+    MeshDataPtr shadowMesh;
 
 private:
     bool ownsFirst_ = false;

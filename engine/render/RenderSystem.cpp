@@ -4,10 +4,10 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ColorGrading.h"
 #include "engine/render/GpuResources.h"
@@ -175,7 +175,7 @@ void RenderSystem::Render() {
         return;
     }
     stats_ = {};
-    auto started = std::chrono::steady_clock::now();
+    const double started = Time::threadCpuSeconds();
     ensureFrameTargets();
     frameCameras_.clear();
     for (auto& ref : cameras_)
@@ -211,8 +211,7 @@ void RenderSystem::Render() {
     }
     drawOverlays(finalFbo);
     present(finalFbo);
-    stats_.renderSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    stats_.renderSeconds = Time::threadCpuSeconds() - started;
 }
 
 void RenderSystem::drawOverlays(unsigned targetFbo) {

@@ -41,11 +41,13 @@ struct SceneLists {
 
 struct FrameStats {
     int drawCalls = 0;
-    long triangles = 0;  // submitted, before the GPU's clipping
+    long triangles = 0;        // submitted, before the GPU's clipping
+    long shadowTriangles = 0;  // of them, into the sun's shadow map
     int cameras = 0;
     int culled = 0;            // meshes left out: out of view or below their level of detail
+    // CPU time of the rendering thread:
     double buildSeconds = 0;   // gathering, culling and sorting, without GL calls
-    double renderSeconds = 0;  // the whole frame's CPU time in the renderer, GL calls included
+    double renderSeconds = 0;  // the whole frame in the renderer, GL calls included
     double shadowSeconds = 0;  // of it, the sun's shadow map (gathering and drawing)
 };
 

@@ -3,10 +3,10 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <chrono>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/Frustum.h"
@@ -268,7 +268,10 @@ void ScenePass::gather(const Camera& camera, SceneLists& lists, FrameStats& stat
             entry.radius = gpu->boundsRadius * MaxScale(entry.model);
         }
         // The sun's map takes its casters in the same walk, whatever this camera sees.
-        if (shadowed_ && renderer) shadows_.Offer(entry, *gpu, *renderer);
+        if (shadowed_ && renderer && renderer->castShadows) {
+            const GpuMesh* caster = renderer->shadowMesh ? meshes_.Get(renderer->shadowMesh) : gpu;
+            shadows_.Offer(entry, caster ? *caster : *gpu, *renderer);
+        }
         if (!InMask(camera, go)) continue;
         if (!SphereVisible(planes, entry.centre, entry.radius) ||
             BeyondLayerDistance(camera, go, entry.centre - cameraPos_)) {
@@ -422,10 +425,9 @@ void ScenePass::Draw(const Camera& camera, SceneLists& lists, int vx, int vy, in
                 shadows_.Begin(camera, sunDirection_);
     viewProj_ = camera.viewProjection();
     cameraPos_ = camera.transform().position();
-    auto t0 = std::chrono::steady_clock::now();
+    const double t0 = Time::threadCpuSeconds();
     gather(camera, lists, stats);
-    stats.buildSeconds +=
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    stats.buildSeconds += Time::threadCpuSeconds() - t0;
     if (shadowed_) shadows_.Finish(stats);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
     glViewport(vx, vy, vw, vh);

@@ -3,11 +3,11 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Frustum.h"
@@ -88,12 +88,12 @@ void ShadowPass::resize(int size) {
     size_ = size;
 }
 
-Mat4 ShadowPass::FitToView(const Camera& camera, Vec3 sun, float distance, int resolution,
-                           float casterReach) {
-    // The corners of the view between the near plane and `distance`.
+namespace {
+
+// The corners of the view between the near plane and `distance`.
+void SliceCorners(const Camera& camera, float distance, Vec3 corners[8]) {
     const float n = camera.nearClipPlane, f = std::max(n + 0.1f, distance);
     const float aspect = camera.aspect();
-    Vec3 corners[8];
     int k = 0;
     for (float d : {n, f}) {
         float h = camera.orthographic ? camera.orthographicSize
@@ -102,6 +102,14 @@ Mat4 ShadowPass::FitToView(const Camera& camera, Vec3 sun, float distance, int r
             for (float sx : {-1.0f, 1.0f})
                 corners[k++] = camera.transform().TransformPoint({sx * h * aspect, sy * h, d});
     }
+}
+
+}  // namespace
+
+Mat4 ShadowPass::FitToView(const Camera& camera, Vec3 sun, float distance, int resolution,
+                           float casterReach) {
+    Vec3 corners[8];
+    SliceCorners(camera, distance, corners);
     Vec3 centre{};
     for (Vec3 c : corners) centre += c;
     centre = centre / 8.0f;
@@ -138,6 +146,31 @@ bool ShadowPass::Begin(const Camera& camera, Vec3 sunDirection) {
     distance_ = std::min(rs.shadowDistance, camera.farClipPlane);
     lightViewProj_ = FitToView(camera, sunDirection, distance_, size_, kCasterReach);
     FrustumPlanes(lightViewProj_, planes_);
+    // The map is read only by what the camera sees up to `distance_`: a caster
+    // counts when the path of its shadow meets that slice.
+    FrustumPlanes(camera.viewProjection(), slicePlanes_);
+    const Vec3 eye = camera.transform().position(), ahead = camera.transform().forward();
+    slicePlanes_[6] = {-ahead.x, -ahead.y, -ahead.z, Dot(ahead, eye) + distance_};
+    Vec3 corners[8];
+    SliceCorners(camera, distance_, corners);
+    sliceBottom_ = corners[0].y;
+    for (Vec3 c : corners) sliceBottom_ = std::min(sliceBottom_, c.y);
+    sun_ = sunDirection.normalized();
+    return true;
+}
+
+bool ShadowPass::shadeReachesView(Vec3 centre, float radius) const {
+    // A sun near the horizon throws shadows far: reach as far as the map does.
+    const float down = -sun_.y;
+    const float length =
+        down > 0.05f ? std::max(0.0f, centre.y + radius - sliceBottom_) / down : kCasterReach;
+    const Vec3 end = centre + sun_ * length;
+    // Past the sphere's radius the map's filter and offsets still reach a little.
+    const float r = radius + 1.0f;
+    for (const Vec4& p : slicePlanes_)
+        if (p.x * centre.x + p.y * centre.y + p.z * centre.z + p.w < -r &&
+            p.x * end.x + p.y * end.y + p.z * end.z + p.w < -r)
+            return false;
     return true;
 }
 
@@ -145,7 +178,9 @@ bool ShadowPass::Begin(const Camera& camera, Vec3 sunDirection) {
 // out as one range. The entry's matrix and bounds are the camera pass's, kept up to date.
 void ShadowPass::Offer(SceneLists::MeshEntry& entry, const GpuMesh& gpu,
                        const MeshRenderer& renderer) {
-    if (!renderer.castShadows || !SphereVisible(planes_, entry.centre, entry.radius)) return;
+    if (!renderer.castShadows || !SphereVisible(planes_, entry.centre, entry.radius) ||
+        !shadeReachesView(entry.centre, entry.radius))
+        return;
     for (std::uint32_t s = 0; s < gpu.submeshes.size(); ++s) {
         const GpuMesh::Range& r = gpu.submeshes[s];
         const Material* m = renderer.materialFor(s);
@@ -160,19 +195,21 @@ void ShadowPass::Offer(SceneLists::MeshEntry& entry, const GpuMesh& gpu,
 }
 
 void ShadowPass::OfferSkinned(const GpuMesh& gpu) {  // skinned into world space
-    if (!SphereVisible(planes_, gpu.boundsCentre, gpu.boundsRadius)) return;
+    if (!SphereVisible(planes_, gpu.boundsCentre, gpu.boundsRadius) ||
+        !shadeReachesView(gpu.boundsCentre, gpu.boundsRadius))
+        return;
     for (const GpuMesh::Range& r : gpu.submeshes)
         if (r.count) casters_.push_back({&gpu, r.first, r.count, Mat4{}});
 }
 
 void ShadowPass::Finish(FrameStats& stats) {
-    auto t0 = std::chrono::steady_clock::now();
+    const double t0 = Time::threadCpuSeconds();
     std::sort(casters_.begin(), casters_.end(), [](const Caster& a, const Caster& b) {
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         return a.firstIndex < b.firstIndex;
     });
-    auto sorted = std::chrono::steady_clock::now();
-    stats.buildSeconds += std::chrono::duration<double>(sorted - t0).count();
+    const double sorted = Time::threadCpuSeconds();
+    stats.buildSeconds += sorted - t0;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, size_, size_);
     glDisable(GL_SCISSOR_TEST);
@@ -194,8 +231,7 @@ void ShadowPass::Finish(FrameStats& stats) {
     bias.at(0, 0) = bias.at(1, 1) = bias.at(2, 2) = 0.5f;
     bias.at(0, 3) = bias.at(1, 3) = bias.at(2, 3) = 0.5f;
     shadowMatrix_ = bias * lightViewProj_;
-    stats.shadowSeconds +=
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - sorted).count();
+    stats.shadowSeconds += Time::threadCpuSeconds() - sorted;
 }
 
 void ShadowPass::draw(FrameStats& stats) {
@@ -218,7 +254,9 @@ void ShadowPass::draw(FrameStats& stats) {
                                 reinterpret_cast<void*>(std::uintptr_t(c.firstIndex) * 4),
                                 GLsizei(runEnd - i));
         ++stats.drawCalls;
-        stats.triangles += long(c.indexCount / 3) * long(runEnd - i);
+        const long triangles = long(c.indexCount / 3) * long(runEnd - i);
+        stats.triangles += triangles;
+        stats.shadowTriangles += triangles;
         i = runEnd;
     }
 }

@@ -45,8 +45,8 @@ public:
 
     // The light's view-projection fitted to the camera's view slice, snapped
     // to texels of a map of `resolution` pixels (for tests of the fit).
-    static Mat4 FitToView(const Camera& camera, Vec3 sunDirection, float distance,
-                          int resolution, float casterReach);
+    static Mat4 FitToView(const Camera& camera, Vec3 sunDirection, float distance, int resolution,
+                          float casterReach);
 
 private:
     struct Caster {
@@ -65,8 +65,16 @@ private:
     unsigned fbo_ = 0, depth_ = 0;
     int size_ = 0;
     float distance_ = 0;
+    // Whether a caster's shadow can fall anywhere in the camera's shadowed slice.
+    bool shadeReachesView(Vec3 centre, float radius) const;
+
     Mat4 shadowMatrix_, lightViewProj_;
     Vec4 planes_[6];
+    // The camera's view up to the shadows' end, and what a shadow travels through
+    // from a caster: along the sun down to the slice's lowest point.
+    Vec4 slicePlanes_[7];
+    Vec3 sun_;
+    float sliceBottom_ = 0;
     std::vector<Caster> casters_;
 };
 

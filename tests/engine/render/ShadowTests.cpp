@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/MeshFilter.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/Light.h"
@@ -19,7 +20,9 @@ using namespace engine;
 
 namespace {
 
-float Luma(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+float Luma(Color c) {
+    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+}
 
 }  // namespace
 
@@ -34,7 +37,8 @@ protected:
         options.width = 200;
         options.height = 150;
         render_ = &world().AddSystem<RenderSystem>(options);
-        if (!render_->ready()) GTEST_SKIP() << "no headless GL context (" << render_->error() << ")";
+        if (!render_->ready())
+            GTEST_SKIP() << "no headless GL context (" << render_->error() << ")";
     }
 
     // A camera high over the ground looking straight down, the sun nearly overhead.
@@ -107,6 +111,26 @@ TEST_F(ShadowTest, ABlockShadesTheGroundUnderItAndNotItsOwnTop) {
     }
 }
 
+// A renderer's shadow mesh is what the map draws in its mesh's place. Here the
+// shadow mesh is the block moved 6 m along x.
+TEST_F(ShadowTest, TheMapDrawsARenderersShadowMeshInPlaceOfItsMesh) {
+    Camera* cam = TopView();
+    Ground();
+    GameObject* block = Block({0, 4, 0}, {1, 1, 1});
+    auto moved = std::make_shared<MeshData>(*block->GetComponent<MeshFilter>()->mesh);
+    for (Vec3& p : moved->positions) p += Vec3{6, 0, 0};
+    Frame();
+    const float open = Seen(*cam, {4, 0, 5});
+    // The sun is 20 degrees off overhead: a shadow lands 1.46 m towards +x of its caster.
+    const Vec3 underBlock{1.46f, 0, 0}, underMoved{7.46f, 0, 0};
+    EXPECT_LT(Seen(*cam, underBlock), open * 0.6f);
+    EXPECT_NEAR(Seen(*cam, underMoved), open, 0.03f);
+    block->GetComponent<MeshRenderer>()->shadowMesh = moved;
+    Frame();
+    EXPECT_NEAR(Seen(*cam, underBlock), open, 0.03f) << "the block's own mesh cast the shadow";
+    EXPECT_LT(Seen(*cam, underMoved), open * 0.6f) << "the shadow mesh cast none";
+}
+
 // What stands between the sun and the view shades it even when the camera
 // does not see it: a tall wall well behind the camera's back, far outside the
 // part of the view the map covers.
@@ -154,6 +178,53 @@ TEST_F(ShadowTest, ACasterWhollyBehindAndAboveTheCameraShadesTheView) {
     EXPECT_LT(Seen(*cam, spot), before * 0.6f);
 }
 
+// The map draws only casters whose shadow can fall in the shadowed part of the
+// view; one out of sight whose shadow reaches into it still shades it.
+TEST_F(ShadowTest, OnlyCastersWhoseShadowCanFallInSightAreDrawnIntoTheMap) {
+    struct Case {
+        const char* what;
+        Vec3 sunAngles, at, size;
+        bool drawn;
+    } cases[] = {
+        {"a low block behind the camera, the sun behind it",
+         {45, 0, 0},
+         {0, 0.5f, -15},
+         {1, 1, 1},
+         false},
+        {"a low block behind the camera, the sun in front",
+         {45, 180, 0},
+         {0, 0.5f, -15},
+         {1, 1, 1},
+         false},
+        {"a tower beside the view, the sun beside it", {45, 90, 0}, {-16, 8, 10}, {2, 16, 2}, true},
+    };
+    RenderSettings::current().shadowDistance = 30;
+    GameObject* go = GameObject::Create("Main Camera");
+    go->setTag("MainCamera");
+    go->transform().SetPositionAndRotation({0, 3, 0}, Quat::Euler(30, 0, 0));
+    auto* cam = go->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    GameObject* sun = GameObject::Create("Sun");
+    sun->AddComponent<Light>();
+    Ground();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sun->transform().setRotation(Quat::Euler(c.sunAngles.x, c.sunAngles.y, c.sunAngles.z));
+        Frame();
+        const long alone = render_->lastFrameStats().shadowTriangles;
+        const Vec3 spot{-3, 0, 10};
+        const float lit = Seen(*cam, spot);
+        GameObject* block = Block(c.at, c.size);
+        Frame();
+        Vec4 planes[6];
+        FrustumPlanes(cam->viewProjection(), planes);
+        EXPECT_FALSE(SphereVisible(planes, c.at, c.size.length() * 0.5f)) << "in view";
+        EXPECT_EQ(render_->lastFrameStats().shadowTriangles > alone, c.drawn);
+        if (c.drawn) EXPECT_LT(Seen(*cam, spot), lit * 0.6f) << "no shadow in sight";
+        engine::DestroyImmediate(block);
+    }
+}
+
 TEST_F(ShadowTest, TheSunShowsInTheSkyWhereItsLightComesFrom) {
     GameObject* go = GameObject::Create("Main Camera");
     go->setTag("MainCamera");
@@ -161,7 +232,8 @@ TEST_F(ShadowTest, TheSunShowsInTheSkyWhereItsLightComesFrom) {
     cam->clearFlags = CameraClearFlags::Skybox;
     GameObject* sun = GameObject::Create("Sun");
     sun->AddComponent<Light>();
-    // Light travelling towards -z and down: the sun stands ahead of a camera looking +z, up 20 degrees.
+    // Light travelling towards -z and down: the sun stands ahead of a camera looking +z, up 20
+    // degrees.
     sun->transform().setRotation(Quat::Euler(20, 180, 0));
     go->transform().setRotation(Quat::Euler(-20, 0, 0));
     Frame();
