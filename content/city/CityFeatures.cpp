@@ -30,7 +30,10 @@ WaterData Water(const char* name, float x0, float z0, float x1, float z1) {
     w.name = name;
     w.surfaceY = -0.45f;
     w.floorY = -3.2f;
-    const float top = w.surfaceY + 0.15f;
+    // The trigger's top lies well under the surface, so a car that lands hard on
+    // a pier's deck (sinking into it for a step) never reaches it; one that goes
+    // into the water sinks past it within moments.
+    const float top = w.surfaceY - 0.35f;
     w.volume = {{(x0 + x1) / 2, (top + w.floorY) / 2, (z0 + z1) / 2},
                 {x1 - x0, top - w.floorY, z1 - z0},
                 0};

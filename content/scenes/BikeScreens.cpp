@@ -2,12 +2,10 @@
 
 #include "content/scenes/DriveScene.h"
 #include "content/scenes/UiKit.h"
+#include "content/scenes/VehicleStopScreens.h"
 #include "content/vehicles/TwoWheelers.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
-#include "engine/vehicle/RCC_MobileButtons.h"
 #include "game/drive/SelectCar.h"
 #include "game/drive/waterCheck.h"
 #include "game/vehicles/BikeController.h"
@@ -15,41 +13,12 @@
 #include "game/vehicles/BikeRider.h"
 #include "game/vehicles/BikeStation.h"
 #include "game/vehicles/CrashChecker.h"
-#include "game/vehicles/HoverCamera.h"
 #include "game/vehicles/RiderRagdoll.h"
 
 namespace scenes {
 
 using engine::GameObject;
 using engine::Vec3;
-
-namespace {
-
-GameObject* BuildFollowCamera(const std::string& name, engine::Transform& vehicle) {
-    GameObject* go = GameObject::Create(name);
-    go->setTag("MainCamera");
-    go->transform().SetPositionAndRotation(
-        vehicle.position() - vehicle.forward() * 6 + Vec3{0, 2.5f, 0}, vehicle.rotation());
-    go->AddComponent<engine::Camera>([](engine::Camera& c) {
-        c.fieldOfView = 62;
-        c.farClipPlane = 1500;
-    });
-    auto* body = go->AddComponent<engine::Rigidbody>([](engine::Rigidbody& r) {
-        r.isKinematic = true;
-        r.useGravity = false;
-        r.detectCollisions = false;
-    });
-    go->AddComponent<HoverCamera>([&](HoverCamera& h) {
-        h.CarTransform = &vehicle.gameObject();
-        h.rigid = body;
-        h.distance = 6;
-        h.up = 2.5f;
-    });
-    go->SetActive(false);
-    return go;
-}
-
-}  // namespace
 
 BikeStop BuildBikeStop(const DriveScene& scene, bool motorbike, Vec3 at, float yaw) {
     BikeStop out;
@@ -58,21 +27,16 @@ BikeStop BuildBikeStop(const DriveScene& scene, bool motorbike, Vec3 at, float y
     const std::string name = v.root->name();
     out.vehicle = v.root;
     out.controller = v.controller;
-    out.camera = BuildFollowCamera(name + "Camera", v.root->transform());
+    out.camera = BuildStopCamera(name + "Camera", v.root->transform(), 6, 2.5f);
     auto* input = v.root->AddComponent<BikeDriveInput>([&](BikeDriveInput& in) {
         in.vehicle = v.controller;
-        if (GameObject* mobile = GameObject::Find("MobileInput"))
-            if (auto* buttons = mobile->GetComponent<engine::RCC_MobileButtons>())
-                in.source = buttons->source;
+        in.source = PedalInput();
     });
     input->setEnabled(false);
 
     engine::Transform& controls = scene.driving.controls->transform();
     GameObject* enter =
-        &uikit::Button(controls, "enter" + name, motorbike ? "MOTORBIKE" : "QUAD",
-                       {.position = {40, 280}, .size = {220, 70}, .anchor = {0, 0}}, nullptr)
-             ->gameObject();
-    enter->SetActive(false);
+        BuildEnterButton(scene, "enter" + name, motorbike ? "MOTORBIKE" : "QUAD", 280);
     out.enterButton = enter;
     GameObject* ui =
         uikit::PlacedPanel(controls, name + "Controls", {0, 0, 0, 0}, {.size = {1280, 720}}, false);

@@ -4,14 +4,11 @@
 
 #include "content/scenes/DriveScene.h"
 #include "content/scenes/UiKit.h"
+#include "content/scenes/VehicleStopScreens.h"
 #include "content/vehicles/HoverCar.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
-#include "engine/vehicle/RCC_MobileButtons.h"
 #include "game/drive/SelectCar.h"
-#include "game/vehicles/HoverCamera.h"
 #include "game/vehicles/HoverControllButtons.h"
 #include "game/vehicles/HoverController.h"
 #include "game/vehicles/HoverDriveInput.h"
@@ -24,28 +21,6 @@ using engine::Vec3;
 using uikit::Place;
 
 namespace {
-
-GameObject* BuildHoverCamera(engine::Transform& car) {
-    GameObject* go = GameObject::Create("HoverCamera");
-    go->setTag("MainCamera");
-    go->transform().SetPositionAndRotation(car.position() - car.forward() * 9 + Vec3{0, 3.5f, 0},
-                                           car.rotation());
-    go->AddComponent<engine::Camera>([](engine::Camera& c) {
-        c.fieldOfView = 62;
-        c.farClipPlane = 1500;
-    });
-    auto* body = go->AddComponent<engine::Rigidbody>([](engine::Rigidbody& r) {
-        r.isKinematic = true;
-        r.useGravity = false;
-        r.detectCollisions = false;
-    });
-    go->AddComponent<HoverCamera>([&](HoverCamera& h) {
-        h.CarTransform = &car.gameObject();
-        h.rigid = body;
-    });
-    go->SetActive(false);
-    return go;
-}
 
 // A held button writing one of the hover car's input slots.
 void SlotButton(engine::Transform& parent, const char* name, const char* label, Place place,
@@ -72,22 +47,16 @@ HoverStop BuildHoverStop(const DriveScene& scene, Vec3 at, float yaw) {
     content::HoverCar car = content::BuildHoverCar(at, yaw);
     out.car = car.root;
     out.hover = car.controller;
-    out.camera = BuildHoverCamera(car.root->transform());
+    out.camera = BuildStopCamera("HoverCamera", car.root->transform(), 9, 3.5f);
 
     auto* input = car.root->AddComponent<HoverDriveInput>([&](HoverDriveInput& in) {
         in.hovercar = car.controller;
-        if (GameObject* mobile = GameObject::Find("MobileInput"))
-            if (auto* buttons = mobile->GetComponent<engine::RCC_MobileButtons>())
-                in.source = buttons->source;
+        in.source = PedalInput();
     });
     input->setEnabled(false);
 
     engine::Transform& controls = scene.driving.controls->transform();
-    GameObject* enter =
-        &uikit::Button(controls, "enterHover", "HOVER CAR",
-                       {.position = {40, 200}, .size = {220, 70}, .anchor = {0, 0}}, nullptr)
-             ->gameObject();
-    enter->SetActive(false);
+    GameObject* enter = BuildEnterButton(scene, "enterHover", "HOVER CAR", 200);
     out.enterButton = enter;
 
     GameObject* ui =

@@ -9,35 +9,21 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/RCC_CarControllerV3.h"
+#include "game/core/Show.h"
 #include "game/drive/SelectCar.h"
 #include "game/drive/waterCheck.h"
-#include "game/traffic/TrafficLaneManager.h"
 #include "game/vehicles/BikeController.h"
 #include "game/vehicles/BikeDriveInput.h"
 #include "game/vehicles/BikeRider.h"
 #include "game/vehicles/CrashChecker.h"
 #include "game/vehicles/RiderRagdoll.h"
+#include "game/vehicles/VehicleStand.h"
 
 using engine::Vec3;
+using vehicle_stand::HoldCar;
+using vehicle_stand::WatchedByTraffic;
 
 namespace {
-void Show(const BikeStation::ObjectRef& go, bool on) {
-    if (go) go->SetActive(on);
-}
-
-void WatchedByTraffic(engine::Transform& who) {
-    if (auto* lanes = TrafficLaneManager::Instance.get()) {
-        lanes->ClearMonitoredTransforms();
-        lanes->AddMonitoredTransform(who);
-    }
-}
-
-void Hold(engine::RCC_CarControllerV3& car, bool hold) {
-    car.canControl = !hold;
-    car.gasInput = car.brakeInput = car.steerInput = car.boostInput = 0;
-    car.handbrakeInput = hold ? 1.0f : 0.0f;
-}
-
 void Place(engine::GameObject& go, Vec3 at, engine::Quat rotation) {
     if (auto* body = go.GetComponent<engine::Rigidbody>()) {
         body->setPosition(at);
@@ -85,7 +71,7 @@ void BikeStation::Enter() {
     if (riding || !vehicle || !spawner || !spawner->currentCar) return;
     riding = true;
     car_ = spawner->currentCar;
-    Hold(*car_, true);
+    HoldCar(*car_, true);
     Show(enterButton, false);
     // The pedals stay: they drive the two-wheeler now.
     Show(spawner->carUI, false);
@@ -138,6 +124,6 @@ void BikeStation::putCarBeside() {
     engine::RaycastHit hit;
     if (engine::Physics::Raycast(at + Vec3{0, 5, 0}, Vec3::down(), hit, 30)) at = hit.point;
     Place(car_->gameObject(), at + Vec3{0, 0.6f, 0}, engine::Quat::Euler(0, v.eulerAngles().y, 0));
-    Hold(*car_, false);
+    HoldCar(*car_, false);
     WatchedByTraffic(car_->transform());
 }

@@ -10,31 +10,15 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/RCC_CarControllerV3.h"
+#include "game/core/Show.h"
 #include "game/drive/SelectCar.h"
-#include "game/traffic/TrafficLaneManager.h"
 #include "game/vehicles/HoverController.h"
 #include "game/vehicles/HoverDriveInput.h"
+#include "game/vehicles/VehicleStand.h"
 
 using engine::Vec3;
-
-namespace {
-void Show(const HoverStation::ObjectRef& go, bool on) {
-    if (go) go->SetActive(on);
-}
-
-void WatchedByTraffic(engine::Transform& who) {
-    if (auto* lanes = TrafficLaneManager::Instance.get()) {
-        lanes->ClearMonitoredTransforms();
-        lanes->AddMonitoredTransform(who);
-    }
-}
-
-void Hold(engine::RCC_CarControllerV3& car, bool hold) {
-    car.canControl = !hold;
-    car.gasInput = car.brakeInput = car.steerInput = car.boostInput = 0;
-    car.handbrakeInput = hold ? 1.0f : 0.0f;
-}
-}  // namespace
+using vehicle_stand::HoldCar;
+using vehicle_stand::WatchedByTraffic;
 
 void HoverStation::Update() {
     if (!hover) return;
@@ -57,7 +41,7 @@ void HoverStation::Enter() {
     if (riding || !hover || !spawner || !spawner->currentCar) return;
     riding = true;
     car_ = spawner->currentCar;
-    Hold(*car_, true);
+    HoldCar(*car_, true);
     Show(enterButton, false);
     Show(spawner->carUI, false);
     Show(spawner->carControl, false);
@@ -99,7 +83,7 @@ void HoverStation::Leave() {
         }
         car_->transform().SetPositionAndRotation(at + Vec3{0, 0.6f, 0},
                                                  engine::Quat::Euler(0, yaw, 0));
-        Hold(*car_, false);
+        HoldCar(*car_, false);
         WatchedByTraffic(car_->transform());
     }
     car_ = nullptr;

@@ -1,5 +1,6 @@
 // The open world as the game builds it (city, parked cars, water, the drive's
-// screens and wiring): water respawns in both basins and the city's edge.
+// screens and wiring): water respawns in both basins, a car landing on the stunt
+// pier staying dry, and the city's edge.
 #include <gtest/gtest.h>
 
 #include "content/city/CityLevel.h"
@@ -115,4 +116,28 @@ TEST_F(OpenWorldDriveTest, TheCityHasAnEdgeAndEveryDistrictIsInsideIt) {
     Frame();
     Vec3 spawn = city::CityLevel().spawnPoses[0].position;
     EXPECT_LT(engine::Distance(car.transform().position(), spawn + Vec3{0, 1.1f, 0}), 0.2f);
+}
+
+TEST_F(OpenWorldDriveTest, ACarBouncingOnTheStuntPiersDeckStaysOutOfTheSea) {
+    Load(2);
+    const city::LevelData& level = city::CityLevel();
+    GameObject& car = *spawner->firstCar;
+    // Beside the harbour ramp's landing, over the sea the pier stands in.
+    const Vec3 deck{2650, level.groundY, 1636};
+    // Set down at rest, and landing from a jump (a flight off the ramp) on its wheels
+    // or on either side.
+    struct Case {
+        float fall, roll;
+    };
+    for (Case c : {Case{0, 0}, Case{10, 0}, Case{25, 0}, Case{15, 90}, Case{15, -90}}) {
+        SCOPED_TRACE(testing::Message() << "landing at " << c.fall << " m/s rolled " << c.roll);
+        StopBody(car);
+        car.transform().SetPositionAndRotation(deck + Vec3{0, 1.5f, 0},
+                                               engine::Quat::Euler(0, 90, c.roll));
+        car.GetComponent<engine::Rigidbody>()->setVelocity({0, -c.fall, 0});
+        for (int i = 0; i < int(3 / kFrame) && !pause->waterLoading; ++i) Frame();
+        EXPECT_FALSE(pause->waterLoading) << "drowned on the deck";
+        EXPECT_GT(car.transform().position().y, level.groundY) << "fell through the deck";
+        for (int i = 0; i < 200 && pause->waterLoading; ++i) Frame();
+    }
 }

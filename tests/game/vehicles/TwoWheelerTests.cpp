@@ -52,6 +52,20 @@ protected:
         Frame();
         ASSERT_TRUE(Station().riding);
     }
+    // The vehicle lying still on its roof, 3 m back from where it is.
+    void OntoItsRoof() {
+        Vec3 at = Vehicle().transform().position();
+        Body().setPosition({at.x, 1.2f, at.z - 3});
+        Body().setRotation(engine::Quat::Euler(0, 0, 180));
+        Body().setVelocity({});
+        Body().setAngularVelocity({});
+    }
+    // The upright check's 3 s counted from now.
+    void RestartTheUprightCheck() {
+        auto& reset = *stop.vehicle->GetComponent<VehicleResset>();
+        reset.setEnabled(false);
+        reset.setEnabled(true);
+    }
     // Full gas at the wall until the rider comes off (at most `seconds`).
     void RideIntoTheWall(float seconds = 8) {
         input->KeyDown("up");
@@ -123,16 +137,10 @@ TEST_F(TwoWheelerTest, AQuadOnItsRoofStaysUncontrolledUntilTheUprightResetPutsIt
     RunSeconds(3.5f);  // an upright pose taken by the reset's check, here at the stop
     RideIntoTheWall();
     // Over onto its roof, where the crash left it.
-    Vec3 at = Vehicle().transform().position();
-    Body().setPosition({at.x, 1.2f, at.z - 3});
-    Body().setRotation(engine::Quat::Euler(0, 0, 180));
-    Body().setVelocity({});
-    Body().setAngularVelocity({});
+    OntoItsRoof();
     // The check, counted from here, sees it 3 s on, confirms 2 s later and puts it back
     // on its wheels; till then (past the rider's own 3 s wait) nobody gets back on.
-    auto& reset = *stop.vehicle->GetComponent<VehicleResset>();
-    reset.setEnabled(false);
-    reset.setEnabled(true);
+    RestartTheUprightCheck();
     const float step = kFrame * engine::Time::timeScale();  // game seconds a frame
     for (int i = 0; i < int(4.9f / step); ++i) {
         Frame();
@@ -154,14 +162,8 @@ TEST_F(TwoWheelerTest, OneLeftLyingAfterACrashIsPutBackOnItsWheelsWithNobodyOnIt
     ASSERT_TRUE(Tap("leaveQuad"));
     Frame();
     ASSERT_FALSE(Station().riding);
-    Vec3 at = Vehicle().transform().position();
-    Body().setPosition({at.x, 1.2f, at.z - 3});
-    Body().setRotation(engine::Quat::Euler(0, 0, 180));
-    Body().setVelocity({});
-    Body().setAngularVelocity({});
-    auto& reset = *stop.vehicle->GetComponent<VehicleResset>();
-    reset.setEnabled(false);
-    reset.setEnabled(true);
+    OntoItsRoof();
+    RestartTheUprightCheck();
     RunSeconds(8);
     EXPECT_GT(Upright(), 0.9f) << "left on its roof";
     EXPECT_FALSE(Station().rider->enabled()) << "a rider sits on the empty quad";
