@@ -27,6 +27,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/camera/MoveZ.h"
 #include "game/core/DiscoverMusic.h"
 #include "game/drive/InfoPickup.h"
 #include "game/drive/SelectCar.h"
@@ -38,9 +39,11 @@ using engine::Vec3;
 namespace scenes {
 namespace {
 
-constexpr float kReach = 2.5f;  // m: the trigger's radius
-constexpr float kHover = 1.4f;  // m above the road
-constexpr float kBehind = 60;   // m behind the spawn point, on its road
+constexpr float kReach = 2.5f;          // m: the trigger's radius
+constexpr float kHover = 1.4f;          // m above the road
+constexpr float kBehind = 60;           // m behind the spawn point, on its road
+constexpr float kShowGlide = 0.8f;      // of the show camera's height over its target
+constexpr float kShowGlideTime = 2.5f;  // s of smoothing
 constexpr int kRate = 22050;
 
 // Four rising notes and a held chord: loops under its own fade.
@@ -110,6 +113,15 @@ InfoPickup& BuildDiscoveryPickup(const DriveScene& scene, const DiscoverySpot& s
         c.depth = 2;  // over the car's camera
     });
     camObject->AddComponent<engine::AudioListener>();
+    // The one shot of the show glides down a fifth of its height over the target,
+    // and starts from the top again at the next show.
+    camObject->AddComponent<MoveZ>([&](MoveZ& m) {
+        m.goalX = m.goalZ = false;
+        m.goalY = true;
+        m.goal = spot.lookAt.y + (spot.cameraAt.y - spot.lookAt.y) * kShowGlide;
+        m.speed = kShowGlideTime;
+        m.changeNext = -1;  // no next shot to hand over to
+    });
     camObject->SetActive(false);
     ShowScreen(holder->transform(), spot, *skip);
     holder->SetActive(false);
