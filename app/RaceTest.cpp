@@ -25,11 +25,6 @@ constexpr float kOpponentsGrace = 120;
 // ends no sooner, so its last frame shows the panel.
 constexpr float kFinishPanelShown = 1.5f;
 
-RaceLevel* raceLevel() {
-    engine::GameObject* go = engine::GameObject::Find(racing::kLevelObject);
-    return go ? go->GetComponent<RaceLevel>() : nullptr;
-}
-
 float now() {
     return engine::Time::time();
 }
@@ -38,6 +33,13 @@ float now() {
 
 RaceTest::RaceTest(engine::World& world, int level, bool fromTheMenu)
     : world_(world), level_(level), fromTheMenu_(fromTheMenu) {}
+
+RaceLevel* RaceTest::raceLevel() {
+    if (!levelObject_)
+        if (engine::GameObject* go = engine::GameObject::Find(racing::kLevelObject))
+            levelObject_ = go->GetComponent<RaceLevel>();
+    return levelObject_.get();
+}
 
 void RaceTest::Advance() {
     switch (phase_) {

@@ -15,9 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
+
 namespace engine {
 class World;
 }
+class RaceLevel;
 
 class RaceTest {
 public:
@@ -36,6 +39,8 @@ public:
     void StopAtTheFrameLimit();
 
 private:
+    // The level's object, found once a scene has it (a search of every object).
+    RaceLevel* raceLevel();
     void startLevel();
     void watchRace();
     void report();
@@ -55,5 +60,6 @@ private:
     bool ended_ = false;
     bool finished_ = false;
     std::vector<float> opponentTimes_;
+    engine::Ref<RaceLevel> levelObject_;
     std::string summary_;
 };

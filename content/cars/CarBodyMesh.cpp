@@ -73,7 +73,10 @@ struct Station {
 class BodyBuilder {
 public:
     BodyBuilder(const CarSpec& spec, BodyDetail detail)
-        : s_(spec), shape_(ShapeOf(spec.style)), coarse_(detail == BodyDetail::Coarse) {
+        : s_(spec),
+          shape_(ShapeOf(spec.style)),
+          coarse_(detail != BodyDetail::Full),
+          far_(detail == BodyDetail::Far) {
         mesh_ = std::make_shared<MeshData>();
         mesh_->submeshes.resize(kBodySubmeshCount);
         L_ = s_.bodySize.z;
@@ -161,7 +164,7 @@ private:
         float y = sill_ + 0.08f * (1 - engine::Clamp01(fromEnd / 0.35f));
         for (float axle : axles_) {
             float dz = z - axle;
-            if (std::fabs(dz) < archRadius_)
+            if (!far_ && std::fabs(dz) < archRadius_)
                 y = std::max(y, std::sqrt(archRadius_ * archRadius_ - dz * dz));
         }
         return y;
@@ -178,7 +181,9 @@ private:
         const float arch[] = {-1, -0.92f, -0.7f, -0.38f, 0, 0.38f, 0.7f, 0.92f, 1};
         const float archCoarse[] = {-1, -0.6f, 0.6f, 1};
         for (float axle : axles_) {
-            if (coarse_)
+            if (far_)
+                break;  // no wheels to make room for
+            else if (coarse_)
                 for (float a : archCoarse) zs.push_back(axle + a * archRadius_);
             else
                 for (float a : arch) zs.push_back(axle + a * archRadius_);
@@ -451,7 +456,7 @@ private:
         if (span < 0.3f) return;
         // A pillar between every window of about a door's length.
         int windows = std::max(1, int(span / (s_.style == BodyStyle::Bus ? 1.3f : 1.1f)));
-        if (coarse_) windows = std::min(windows, 2);
+        if (coarse_) windows = std::min(windows, far_ ? 1 : 2);
         for (int k = 0; k < windows; ++k) {
             float s0 = float(k) / float(windows), s1 = float(k + 1) / float(windows);
             float gap = k + 1 < windows ? pillar * 0.5f : 0.0f, gap0 = k > 0 ? pillar * 0.5f : 0.0f;
@@ -489,8 +494,9 @@ private:
             Color bumper = s_.style == BodyStyle::Saloon && s_.bodySize.y > 0.62f
                                ? Color{0.75f, 0.75f, 0.78f, 1}
                                : s_.trim;
-            box({0, bumperY, st.z + dir * 0.03f}, {st.w * 2 * 0.98f, 0.16f, 0.12f}, kTrimSubmesh,
-                bumper);
+            if (!far_)
+                box({0, bumperY, st.z + dir * 0.03f}, {st.w * 2 * 0.98f, 0.16f, 0.12f},
+                    kTrimSubmesh, bumper);
             float lampY = lampHeight(st);
             float lampW = std::min(0.34f, st.w * 0.3f);
             for (float side : {-1.0f, 1.0f}) {
@@ -498,7 +504,7 @@ private:
                 box(at, {lampW, std::min(0.11f, height * 0.2f), 0.04f},
                     nose ? kHeadlampSubmesh : kTailLampSubmesh, nose ? kHeadlamp : kTailLamp);
             }
-            if (nose) {
+            if (nose && !far_) {
                 float gy = (bumperY + lampY) * 0.5f + 0.02f;
                 box({0, gy, st.z + 0.01f}, {st.w * 0.8f, std::max(0.06f, lampY - bumperY - 0.1f), 0.03f},
                     kTrimSubmesh, kGrille);
@@ -509,6 +515,7 @@ private:
     // --- what makes each style its own ---
 
     void extras() {
+        if (far_) farWheels();
         const Station& front = stationAt(baseFrontZ_);
         float wBase = wBase_;
         if (!coarse_)
@@ -538,6 +545,27 @@ private:
         if (shape_.cargoFront > 0) cargoBox();
     }
 
+    // A far body has no wheels of its own: a dark patch where a wheel shows under
+    // its arch, seen from the side, and across each axle, seen from an end (the
+    // tyres and the shade under the car), is all of one a few pixels across can show.
+    void farWheels() {
+        const Color tyre{0.07f, 0.07f, 0.075f, 1};
+        const float ground = -s_.wheelRadius, top = s_.wheelRadius * 0.6f;
+        for (float axle : axles_) {
+            const float w = halfWidthAt(axle);
+            for (float side : {-1.0f, 1.0f}) {
+                const float x = side * (w + 0.005f);
+                const float z0 = axle - s_.wheelRadius, z1 = axle + s_.wheelRadius;
+                quad({x, ground, z0}, {x, ground, z1}, {x, top, z1}, {x, top, z0}, kTrimSubmesh,
+                     tyre, {0, 0, axle});
+            }
+            // Facing the nearer end of the car.
+            const float z = axle, out = axle > 0 ? 1.0f : -1.0f;
+            quad({-w, ground, z}, {w, ground, z}, {w, top, z}, {-w, top, z}, kTrimSubmesh, tyre,
+                 {0, 0, z - out});
+        }
+    }
+
     void cargoBox() {
         float z0 = zr_ + 0.05f, z1 = zAt(shape_.cargoFront);
         float w = W_ * 0.5f - 0.02f, y0 = waist_, y1 = boxTop_;
@@ -555,6 +583,7 @@ private:
     const CarSpec& s_;
     StyleShape shape_;
     bool coarse_;
+    bool far_;  // seen from so far that the body stands on the road without wheels
     engine::MeshDataPtr mesh_;
     std::vector<Station> stations_;
     float L_ = 0, zr_ = 0, W_ = 0, bottom_ = 0, waist_ = 0, sill_ = 0, archRadius_ = 0;

@@ -22,7 +22,10 @@
 
 namespace content {
 
-enum class BodyDetail { Full, Coarse };
+// Full near the camera; Coarse farther away (fewer stations, no chamfers or
+// mirrors); Far for a car too far away to show its wheels: the fewest stations,
+// the sides down over the wheels, no bumpers or grille.
+enum class BodyDetail { Full, Coarse, Far };
 
 inline constexpr int kPaintSubmesh = 0;
 inline constexpr int kTrimSubmesh = 1;

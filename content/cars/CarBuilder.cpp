@@ -116,9 +116,10 @@ void AddWheel(GameObject* holder, GameObject* models, const char* name, Vec3 pos
     tyreRenderer->shadowMesh = SharedTyreMesh(s.wheelRadius, s.wheelWidth, BodyDetail::Coarse);
     GameObject* rimObject = AddRim(model, pos.x < 0, s);
     auto* rim = rimObject->GetComponent<engine::MeshFilter>();
-    detail.parts.push_back(
-        {tyre, tyre->mesh, SharedTyreMesh(s.wheelRadius, s.wheelWidth, BodyDetail::Coarse)});
-    detail.parts.push_back({rim, rim->mesh, nullptr});
+    detail.parts.push_back({tyre, tyre->mesh,
+                            SharedTyreMesh(s.wheelRadius, s.wheelWidth, BodyDetail::Coarse),
+                            nullptr});
+    detail.parts.push_back({rim, rim->mesh, nullptr, nullptr});
     detail.renderers.emplace_back(tyreRenderer);
     detail.renderers.emplace_back(rimObject->GetComponent<engine::MeshRenderer>());
     go->AddComponent<engine::RCC_WheelCollider>([&](engine::RCC_WheelCollider& r) {
@@ -202,7 +203,8 @@ GameObject* BuildCar(const CarSpec& s, std::string name) {
     auto* bodyRenderer = body->AddComponent<engine::MeshRenderer>();
     bodyRenderer->materials = SharedBodyMaterials(s);
     bodyRenderer->shadowMesh = SharedBodyMesh(s, BodyDetail::Coarse);
-    detail->parts.push_back({bodyMesh, bodyMesh->mesh, SharedBodyMesh(s, BodyDetail::Coarse)});
+    detail->parts.push_back({bodyMesh, bodyMesh->mesh, SharedBodyMesh(s, BodyDetail::Coarse),
+                             SharedBodyMesh(s, BodyDetail::Far)});
     detail->renderers.emplace_back(bodyRenderer);
     root->AddComponent<CarLamps>([&](CarLamps& l) {
         l.body = bodyRenderer;

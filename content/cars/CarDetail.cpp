@@ -30,6 +30,7 @@ CarDetail::Level CarDetail::LevelFor(float d) const {
         return wasBeyond ? d > edge - hysteresis : d > edge;
     };
     if (past(hiddenFrom, level_ == Level::Hidden)) return Level::Hidden;
+    if (past(farFrom, level_ == Level::Far || level_ == Level::Hidden)) return Level::Far;
     if (past(coarseFrom, level_ != Level::Full)) return Level::Coarse;
     return Level::Full;
 }
@@ -46,7 +47,7 @@ void CarDetail::Show(Level level) {
         if (!f) continue;
         // What the full level shows may have been swapped (a rim model): keep it.
         if (leavingFull) p.full = f->mesh;
-        f->mesh = level == Level::Coarse ? p.coarse : p.full;
+        f->mesh = level == Level::Full ? p.full : level == Level::Coarse ? p.coarse : p.far;
     }
 }
 

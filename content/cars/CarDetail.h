@@ -1,8 +1,9 @@
 #pragma once
 // A car's level of detail by its distance to the main camera: the full body,
 // tyres and rims near it, a coarse body and tyres without rims farther away,
+// then a body alone (a few pixels of wheel are not worth their triangles),
 // nothing past the far distance. Switching back in waits a few metres, so a
-// car at the boundary does not flicker between the two.
+// car at a boundary does not flicker between two levels.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -14,15 +15,17 @@ namespace content {
 
 class CarDetail : public engine::Component {
 public:
-    enum class Level { Full, Coarse, Hidden };
+    enum class Level { Full, Coarse, Far, Hidden };
 
     float coarseFrom = 45;  // m
+    float farFrom = 110;
     float hiddenFrom = 420;
     float hysteresis = 4;
 
     struct Part {
         engine::Ref<engine::MeshFilter> filter;
-        engine::MeshDataPtr full, coarse;  // coarse null: the part is not drawn when coarse
+        // Null: the part is not drawn at that level.
+        engine::MeshDataPtr full, coarse, far;
     };
     std::vector<Part> parts;
     std::vector<engine::Ref<engine::MeshRenderer>> renderers;  // all of the car's, for hiding

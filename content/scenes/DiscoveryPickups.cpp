@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "content/cars/CarSpec.h"
 #include "content/city/LevelData.h"
 #include "content/scenes/DriveScene.h"
 #include "content/scenes/UiKit.h"
@@ -27,6 +28,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/camera/MoveZ.h"
 #include "game/core/DiscoverMusic.h"
 #include "game/drive/InfoPickup.h"
 #include "game/drive/SelectCar.h"
@@ -38,9 +40,11 @@ using engine::Vec3;
 namespace scenes {
 namespace {
 
-constexpr float kReach = 2.5f;  // m: the trigger's radius
-constexpr float kHover = 1.4f;  // m above the road
-constexpr float kBehind = 60;   // m behind the spawn point, on its road
+constexpr float kReach = 2.5f;          // m: the trigger's radius
+constexpr float kHover = 1.4f;          // m above the road
+constexpr float kBehind = 60;           // m behind the spawn point, on its road
+constexpr float kShowGlide = 0.8f;      // of the show camera's height over its target
+constexpr float kShowGlideTime = 2.5f;  // s of smoothing
 constexpr int kRate = 22050;
 
 // Four rising notes and a held chord: loops under its own fade.
@@ -77,6 +81,11 @@ GameObject& ShowsRoot() {
     return *root;
 }
 
+std::string Upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), ::toupper);
+    return text;
+}
+
 // The screen of one show: its title and the skip button.
 void ShowScreen(engine::Transform& holder, const DiscoverySpot& spot, SkipCutscene& skip) {
     GameObject* canvas = uikit::Canvas(spot.name + "Screen", 5);
@@ -87,7 +96,8 @@ void ShowScreen(engine::Transform& holder, const DiscoverySpot& spot, SkipCutsce
                                {.position = {0, -70}, .size = {1100, 80}, .anchor = {0.5f, 1}}, 52);
     label->outlineWidth = 2;
     if (spot.unlocksCar >= 0)
-        uikit::Label(c, spot.name + "Line", spot.title,
+        uikit::Label(c, spot.name + "Line",
+                     "THE " + Upper(content::PlayerCarSpec(spot.unlocksCar).label) + " IS YOURS",
                      {.position = {0, -140}, .size = {1100, 50}, .anchor = {0.5f, 1}}, 32)
             ->outlineWidth = 2;
     uikit::Button(
@@ -110,6 +120,15 @@ InfoPickup& BuildDiscoveryPickup(const DriveScene& scene, const DiscoverySpot& s
         c.depth = 2;  // over the car's camera
     });
     camObject->AddComponent<engine::AudioListener>();
+    // The one shot of the show glides down a fifth of its height over the target,
+    // and starts from the top again at the next show.
+    camObject->AddComponent<MoveZ>([&](MoveZ& m) {
+        m.goalX = m.goalZ = false;
+        m.goalY = true;
+        m.goal = spot.lookAt.y + (spot.cameraAt.y - spot.lookAt.y) * kShowGlide;
+        m.speed = kShowGlideTime;
+        m.changeNext = -1;  // no next shot to hand over to
+    });
     camObject->SetActive(false);
     ShowScreen(holder->transform(), spot, *skip);
     holder->SetActive(false);
@@ -169,8 +188,7 @@ void PlaceDiscoveryPickups(const city::LevelData& level, const DriveScene& scene
         if (away.sqrLength() < 1) away = ahead * -1.0f;
         // High over the roofs, so no tower stands between the camera and the landmark.
         Vec3 camera = target + away.normalized() * 220.0f + Vec3{0, 230, 0};
-        std::string what = mark ? mark->name : district.name;
-        std::transform(what.begin(), what.end(), what.begin(), ::toupper);
+        std::string what = Upper(mark ? mark->name : district.name);
         int car = carFor(district.character);
         char line[128];
         std::snprintf(line, sizeof line, "Discovery pickup in %s at %.0f, %.0f%s",

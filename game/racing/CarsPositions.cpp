@@ -179,7 +179,10 @@ void CarsPositions::CheckPlace() {
     for (std::size_t i = 0; i + 1 < n; ++i)
         // An opponent that is gone ranks behind everyone.
         score[i] = place[i] = cars[i] ? cars[i]->PositionScore : -1e30f;
-    score[n - 1] = place[n - 1] = playerPos->PositionScore;
+    // A player who has finished ranks among the finished cars as they do, so an
+    // opponent finishing later does not take the place the player finished in.
+    score[n - 1] = place[n - 1] =
+        playerPos->PositionScore + (playerPos->finishedRace ? TorviAI::kFinishedBonus : 0.0f);
     std::sort(place.begin(), place.end());
     std::reverse(place.begin(), place.end());
     for (std::size_t j = 0; j < n; ++j)

@@ -21,8 +21,7 @@ using engine::Vec3;
 namespace {
 constexpr float kRespawnLift = 1.1f;
 constexpr float kStuckWait = 1.5f;
-constexpr float kStoppedSpeed = 2;      // km/h: stop braking ends below it
-constexpr float kFinishedBonus = 5000;  // a finished car ranks ahead of every car still racing
+constexpr float kStoppedSpeed = 2;  // km/h: stop braking ends below it
 constexpr int kRespawnTries = 4;    // waypoints tried, back (or on, for a stuck car) from the first
 constexpr float kCarClearance = 3;  // m around a respawn spot that must be free of cars
 // degrees off the nose: the steering target is behind the car's shoulder
@@ -229,7 +228,7 @@ void TorviAI::progress() {
         finishedRace = true;
         goCarStop = true;
         finishPlace = position;
-        PositionScore += kFinishedBonus;
+        PositionScore += TorviAI::kFinishedBonus;
     }
 }
 

@@ -21,6 +21,8 @@ class WorldEdge;
 class TorviAI : public engine::Component {
 public:
     using ObjectRef = engine::Ref<engine::GameObject>;
+    // Added to a finished car's progress: it ranks ahead of every car still racing.
+    static constexpr float kFinishedBonus = 5000;
 
     engine::Ref<engine::RCC_CarControllerV3> car;
     bool drive = true;  // throttle is handed to the car only while set

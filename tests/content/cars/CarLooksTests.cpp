@@ -154,7 +154,8 @@ TEST_F(CarLooksTest, EveryCarHasTheMountsTheGarageAndTheSpawnerUse) {
         Vec3 at = spoiler->localPosition();
         float top = TopOf(*shape, at.x, at.z);
         EXPECT_NEAR(at.y, top, 0.06f) << car.resource << ": the spoiler mount is off the body";
-        auto* body = go->transform().Find("Chassis/body")->gameObject().GetComponent<MeshRenderer>();
+        auto* body =
+            go->transform().Find("Chassis/body")->gameObject().GetComponent<MeshRenderer>();
         ASSERT_TRUE(body && !body->materials.empty() && body->materials[0]) << car.resource;
         TexturePtr paint = body->materials[0]->mainTexture();
         EXPECT_TRUE(paint) << car.resource << ": the body's slot 0 takes the painting";
@@ -164,7 +165,8 @@ TEST_F(CarLooksTest, EveryCarHasTheMountsTheGarageAndTheSpawnerUse) {
     // the very one the car leaves the factory in.
     for (int i = 0; i <= 15; ++i) {
         GameObject* go = world().Instantiate("car" + std::to_string(i), {0, 1, 0}, {});
-        auto* body = go->transform().Find("Chassis/body")->gameObject().GetComponent<MeshRenderer>();
+        auto* body =
+            go->transform().Find("Chassis/body")->gameObject().GetComponent<MeshRenderer>();
         EXPECT_EQ(body->materials[0]->mainTexture(),
                   TextureResources::Load("scar" + std::to_string(i)))
             << "car " << i;
@@ -178,7 +180,8 @@ TEST_F(CarLooksTest, EveryCarHasTheMountsTheGarageAndTheSpawnerUse) {
 TEST_F(CarLooksTest, PaintedFacesHaveTheirOwnPlaceOnTheTextureAtAnEvenScale) {
     std::set<const MeshData*> seen;
     for (const NamedSpec& car : AllCars())
-        for (content::BodyDetail detail : {content::BodyDetail::Full, content::BodyDetail::Coarse}) {
+        for (content::BodyDetail detail :
+             {content::BodyDetail::Full, content::BodyDetail::Coarse, content::BodyDetail::Far}) {
             MeshDataPtr mesh = content::SharedBodyMesh(car.spec, detail);
             if (!seen.insert(mesh.get()).second) continue;
             std::vector<UvTriangle> tris = PaintTriangles(*mesh);
@@ -214,7 +217,8 @@ TEST_F(CarLooksTest, EachStyleAndEachCarHasASilhouetteOfItsOwn) {
     for (int i = 0; i < content::kPlayerCarCount; ++i)
         cars.push_back({"car" + std::to_string(i), content::PlayerCarSpec(i)});
     std::vector<std::vector<float>> profiles;
-    for (const NamedSpec& c : cars) profiles.push_back(SideProfile(*content::BuildBodyMesh(c.spec), 24));
+    for (const NamedSpec& c : cars)
+        profiles.push_back(SideProfile(*content::BuildBodyMesh(c.spec), 24));
     for (std::size_t a = 0; a < cars.size(); ++a)
         for (std::size_t b = a + 1; b < cars.size(); ++b) {
             float most = 0;
@@ -250,7 +254,7 @@ TEST_F(CarLooksTest, TailLampsLightUpWhileBrakingAndAWreckStaysBurnt) {
     EXPECT_EQ(tail(), burnt);
 }
 
-TEST_F(CarLooksTest, FarCarsDrawCoarseAndComeBackInFullWithTheirOwnRims) {
+TEST_F(CarLooksTest, FarCarsDrawCoarseThenWithoutWheelsAndComeBackInFullWithTheirOwnRims) {
     GameObject* eye = GameObject::Create("Main Camera");
     eye->setTag("MainCamera");
     eye->AddComponent<Camera>();
@@ -258,7 +262,10 @@ TEST_F(CarLooksTest, FarCarsDrawCoarseAndComeBackInFullWithTheirOwnRims) {
     auto* detail = go->GetComponent<content::CarDetail>();
     ASSERT_NE(detail, nullptr);
     auto* body = go->transform().Find("Chassis/body")->gameObject().GetComponent<MeshFilter>();
-    auto* rim = go->transform().Find("CAR_WHEELS/FrontLeft/Rim")->gameObject().GetComponent<MeshFilter>();
+    auto* rim =
+        go->transform().Find("CAR_WHEELS/FrontLeft/Rim")->gameObject().GetComponent<MeshFilter>();
+    auto* tyre =
+        go->transform().Find("CAR_WHEELS/FrontLeft")->gameObject().GetComponent<MeshFilter>();
     const MeshDataPtr full = body->mesh;
     // The garage put another rim model on.
     auto otherRim = content::RimMesh(1);
@@ -267,15 +274,23 @@ TEST_F(CarLooksTest, FarCarsDrawCoarseAndComeBackInFullWithTheirOwnRims) {
     struct Step {
         float distance;
         Level level;
-    } steps[] = {{10, Level::Full},       {detail->coarseFrom + 1, Level::Coarse},
+    } steps[] = {{10, Level::Full},
+                 {detail->coarseFrom + 1, Level::Coarse},
                  {detail->coarseFrom - 1, Level::Coarse},  // inside the margin: stays
                  {detail->coarseFrom - detail->hysteresis - 1, Level::Full},
-                 {detail->hiddenFrom + 1, Level::Hidden}, {20, Level::Full}};
+                 {detail->farFrom + 1, Level::Far},
+                 {detail->farFrom - 1, Level::Far},  // inside the margin: stays
+                 {detail->farFrom - detail->hysteresis - 1, Level::Coarse},
+                 {detail->hiddenFrom + 1, Level::Hidden},
+                 {detail->hiddenFrom - 1, Level::Hidden},
+                 {detail->farFrom + 1, Level::Far},
+                 {20, Level::Full}};
     for (const Step& s : steps) {
         eye->transform().setPosition({0, 1, -s.distance});
         RunFrames(1);
         EXPECT_EQ(detail->level(), s.level) << "at " << s.distance << " m";
-        auto* renderer = go->transform().Find("Chassis/body")->gameObject().GetComponent<MeshRenderer>();
+        auto* renderer =
+            go->transform().Find("Chassis/body")->gameObject().GetComponent<MeshRenderer>();
         EXPECT_EQ(renderer->enabled(), s.level != Level::Hidden);
         if (s.level == Level::Full) {
             EXPECT_EQ(body->mesh, full);
@@ -284,6 +299,11 @@ TEST_F(CarLooksTest, FarCarsDrawCoarseAndComeBackInFullWithTheirOwnRims) {
             EXPECT_NE(body->mesh, full);
             EXPECT_LT(body->mesh->triangleCount(), full->triangleCount() / 2);
             EXPECT_EQ(rim->mesh, nullptr) << "far rims are not drawn";
+            EXPECT_NE(tyre->mesh, nullptr);
+        } else if (s.level == Level::Far) {
+            EXPECT_LT(body->mesh->triangleCount(), full->triangleCount() / 3);
+            EXPECT_EQ(tyre->mesh, nullptr) << "the farthest cars are drawn without wheels";
+            EXPECT_EQ(rim->mesh, nullptr);
         }
     }
 }

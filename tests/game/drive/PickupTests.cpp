@@ -126,6 +126,25 @@ TEST_F(PickupTest, SkipPutsTheCarBackAtOnceAndThePickupReturnsFiveSecondsLater) 
     EXPECT_TRUE(p.rend->enabled());
 }
 
+TEST_F(PickupTest, TheShowCameraGlidesDownAndStartsFromTheTopAtEveryShow) {
+    InfoPickup& p = Pickup();
+    RunFrames(1);
+    engine::Transform& cam = p.infoCam->transform();
+    for (int show = 0; show < 2; ++show) {
+        SCOPED_TRACE(testing::Message() << "show " << show + 1);
+        DriveInto(p);
+        ASSERT_FALSE(p.returned);
+        EXPECT_NEAR(cam.position().y, 30, 1) << "not from the top";
+        RunSeconds(2);
+        EXPECT_LT(cam.position().y, 28) << "the camera stands still";
+        EXPECT_GT(cam.position().y, 24) << "below a fifth of its height over the pickup";
+        EXPECT_TRUE(Shown("Discovery0Camera")) << "the shot ended before the show";
+        ASSERT_TRUE(Tap("SkipCutscene"));
+        RunSeconds(4.5f);  // the pickup re-arms
+        ASSERT_TRUE(p.activated);
+    }
+}
+
 TEST_F(PickupTest, ABribePickupPutsTheCarAtItsPlaceAndStaysActive) {
     InfoPickup& p = Pickup();
     engine::GameObject* place = engine::GameObject::Create("BribePlace");

@@ -31,6 +31,7 @@ TEST_F(RaceManager, RanksByProgressAndTiesTakeTheLowerPlace) {
         float player;
         std::vector<int> places;  // the opponents'
         const char* label;        // the player's
+        bool playerFinished = false;
     };
     const Case cases[] = {
         {{4, 3, 2, 1}, 5, {2, 3, 4, 5}, "1/5"},
@@ -41,11 +42,14 @@ TEST_F(RaceManager, RanksByProgressAndTiesTakeTheLowerPlace) {
         {{3, 2, 1, 0}, 2, {1, 3, 4, 5}, "3/5"},
         // A finished opponent ranks ahead of everyone still racing.
         {{5002, 9, 8, 7}, 10, {1, 3, 4, 5}, "2/5"},
+        // So does a finished player, ahead of an opponent that finished after.
+        {{5001.9f, 9, 8, 7}, 11.95f, {2, 3, 4, 5}, "1/5", true},
     };
     StartFrozen(races::Task::Race);
     for (const Case& c : cases) {
         for (std::size_t i = 0; i < 4; ++i) race->cars[i]->PositionScore = c.opponents[i];
         tracker->PositionScore = c.player;
+        tracker->finishedRace = c.playerFinished;
         Frame();
         for (std::size_t i = 0; i < 4; ++i)
             EXPECT_EQ(race->cars[i]->position, c.places[i]) << c.label << " opponent " << i;
