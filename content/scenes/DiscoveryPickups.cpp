@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "content/cars/CarSpec.h"
 #include "content/city/LevelData.h"
 #include "content/scenes/DriveScene.h"
 #include "content/scenes/UiKit.h"
@@ -128,6 +129,11 @@ GameObject& ShowsRoot() {
     return *root;
 }
 
+std::string Upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), ::toupper);
+    return text;
+}
+
 // The screen of one show: its title and the skip button.
 void ShowScreen(engine::Transform& holder, const DiscoverySpot& spot, SkipCutscene& skip) {
     GameObject* canvas = uikit::Canvas(spot.name + "Screen", 5);
@@ -138,7 +144,8 @@ void ShowScreen(engine::Transform& holder, const DiscoverySpot& spot, SkipCutsce
                                {.position = {0, -70}, .size = {1100, 80}, .anchor = {0.5f, 1}}, 52);
     label->outlineWidth = 2;
     if (spot.unlocksCar >= 0)
-        uikit::Label(c, spot.name + "Line", spot.title,
+        uikit::Label(c, spot.name + "Line",
+                     "THE " + Upper(content::PlayerCarSpec(spot.unlocksCar).label) + " IS YOURS",
                      {.position = {0, -140}, .size = {1100, 50}, .anchor = {0.5f, 1}}, 32)
             ->outlineWidth = 2;
     uikit::Button(
@@ -225,8 +232,7 @@ void PlaceDiscoveryPickups(const city::LevelData& level, const DriveScene& scene
         if (away.sqrLength() < 1) away = ahead * -1.0f;
         // High over the roofs, so no tower stands between the camera and the landmark.
         Vec3 camera = target + away.normalized() * 220.0f + Vec3{0, 230, 0};
-        std::string what = mark ? mark->name : district.name;
-        std::transform(what.begin(), what.end(), what.begin(), ::toupper);
+        std::string what = Upper(mark ? mark->name : district.name);
         int car = carFor(district.character);
         char line[128];
         std::snprintf(line, sizeof line, "Discovery pickup in %s at %.0f, %.0f%s",
