@@ -1,5 +1,6 @@
-// Discovery pickups in the open world: golden orbs on the road a little behind
-// every district's spawn point (the way a drive sets off stays clear). Driving
+// Discovery pickups in the open world: golden star badges over the road a little
+// behind every district's spawn point (the way a drive sets off stays clear),
+// always turned to the camera so they read from every side. Driving
 // into one plays a short show from high over the district with a jingle; some
 // give a car for free.
 // The shows share one root, "DiscoveryShows", which holds the skip button's
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "content/cars/CarSpec.h"
 #include "content/city/LevelData.h"
 #include "content/scenes/DriveScene.h"
 #include "content/scenes/UiKit.h"
@@ -25,8 +27,10 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/camera/LookAtCamera.h"
 #include "game/camera/MoveZ.h"
 #include "game/core/DiscoverMusic.h"
 #include "game/drive/InfoPickup.h"
@@ -41,6 +45,7 @@ namespace {
 
 constexpr float kReach = 2.5f;          // m: the trigger's radius
 constexpr float kHover = 1.4f;          // m above the road
+constexpr float kBadgeSize = 1.6f;      // m across
 constexpr float kBehind = 60;           // m behind the spawn point, on its road
 constexpr float kShowGlide = 0.8f;      // of the show camera's height over its target
 constexpr float kShowGlideTime = 2.5f;  // s of smoothing
@@ -59,6 +64,50 @@ engine::AudioClipPtr Jingle() {
         s[i] = 0.3f * v;
     }
     return engine::AudioClip::FromMono("discoverJingle", s);
+}
+
+// A golden disc, lighter at its middle, with a white five-pointed star and a
+// white rim; clear round it. Shared by every pickup.
+engine::TexturePtr StarBadge() {
+    static engine::TexturePtr badge = [] {
+        constexpr int kSize = 64;
+        constexpr float kPi = 3.14159265f;
+        auto t = engine::Texture2D::Create(kSize, kSize);
+        const float c = (kSize - 1) * 0.5f;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                float dx = (x - c) / c, dy = (y - c) / c;
+                float r = std::hypot(dx, dy);
+                // The star's outline in polar form: 1 at a point, 0.4 between two.
+                float a = std::atan2(dx, dy);
+                float sector = std::fmod(a + 2 * kPi, 2 * kPi / 5) / (2 * kPi / 5);
+                float reach = 0.62f * (0.4f + 0.6f * std::fabs(1 - 2 * sector));
+                engine::Color gold{1.0f, 0.78f - 0.25f * r, 0.15f, 1};
+                engine::Color white{1, 1, 1, 1};
+                engine::Color px = r < reach || (r > 0.84f && r <= 0.96f) ? white : gold;
+                px.a = std::clamp((1.0f - r) * 16, 0.0f, 1.0f);  // a soft edge
+                t->SetPixel(x, y, px);
+            }
+        t->Apply();
+        return engine::TexturePtr(t);
+    }();
+    return badge;
+}
+
+// The pickup's badge: it turns to the camera, and its face (the renderer the
+// pickup hides while taken) is turned back to front, as a quad shows its face
+// along -z.
+engine::MeshRenderer* BuildBadge(engine::Transform& pickup) {
+    auto look = engine::Material::Create({1, 1, 1, 1}, engine::RenderMode::Transparent);
+    look->lit = false;
+    look->setMainTexture(StarBadge());
+    GameObject* badge = GameObject::Create("Badge", &pickup);
+    badge->AddComponent<LookAtCamera>();
+    GameObject* face =
+        engine::CreatePrimitive(engine::PrimitiveType::Quad, "Orb", look, &badge->transform());
+    face->transform().setLocalRotation(engine::Quat::Euler(0, 180, 0));
+    face->transform().setLocalScale({kBadgeSize, kBadgeSize, 1});
+    return face->GetComponent<engine::MeshRenderer>();
 }
 
 // The shared root: the skip button's component and the jingle.
@@ -80,6 +129,11 @@ GameObject& ShowsRoot() {
     return *root;
 }
 
+std::string Upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), ::toupper);
+    return text;
+}
+
 // The screen of one show: its title and the skip button.
 void ShowScreen(engine::Transform& holder, const DiscoverySpot& spot, SkipCutscene& skip) {
     GameObject* canvas = uikit::Canvas(spot.name + "Screen", 5);
@@ -90,7 +144,8 @@ void ShowScreen(engine::Transform& holder, const DiscoverySpot& spot, SkipCutsce
                                {.position = {0, -70}, .size = {1100, 80}, .anchor = {0.5f, 1}}, 52);
     label->outlineWidth = 2;
     if (spot.unlocksCar >= 0)
-        uikit::Label(c, spot.name + "Line", spot.title,
+        uikit::Label(c, spot.name + "Line",
+                     "THE " + Upper(content::PlayerCarSpec(spot.unlocksCar).label) + " IS YOURS",
                      {.position = {0, -140}, .size = {1100, 50}, .anchor = {0.5f, 1}}, 32)
             ->outlineWidth = 2;
     uikit::Button(
@@ -131,17 +186,13 @@ InfoPickup& BuildDiscoveryPickup(const DriveScene& scene, const DiscoverySpot& s
     auto* reach = pickup->AddComponent<engine::SphereCollider>();
     reach->isTrigger = true;
     reach->radius = kReach;
-    auto look = engine::Material::Create({1.0f, 0.8f, 0.2f, 1});
-    look->lit = false;
-    GameObject* orb =
-        engine::CreatePrimitive(engine::PrimitiveType::Sphere, "Orb", look, &pickup->transform());
-    orb->transform().setLocalScale({1.3f, 1.3f, 1.3f});
+    engine::MeshRenderer* badge = BuildBadge(pickup->transform());
     return *pickup->AddComponent<InfoPickup>([&](InfoPickup& p) {
         p.skipcutscene = skip;
         p.all = scene.driving.controls;
         p.infoCam = cam;
         p.col = reach;
-        p.rend = orb->GetComponent<engine::MeshRenderer>();
+        p.rend = badge;
         p.selectCar = scene.controllers.spawner;
         p.viewDist = 1500;
         p.changeViewDist = true;
@@ -181,8 +232,7 @@ void PlaceDiscoveryPickups(const city::LevelData& level, const DriveScene& scene
         if (away.sqrLength() < 1) away = ahead * -1.0f;
         // High over the roofs, so no tower stands between the camera and the landmark.
         Vec3 camera = target + away.normalized() * 220.0f + Vec3{0, 230, 0};
-        std::string what = mark ? mark->name : district.name;
-        std::transform(what.begin(), what.end(), what.begin(), ::toupper);
+        std::string what = Upper(mark ? mark->name : district.name);
         int car = carFor(district.character);
         char line[128];
         std::snprintf(line, sizeof line, "Discovery pickup in %s at %.0f, %.0f%s",

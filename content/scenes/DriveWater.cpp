@@ -61,7 +61,7 @@ UnWater& BuildUnderwaterEffect(const DriveScene& s, const engine::AudioClipPtr& 
                                                   .title = "DROWNED!",
                                                   .waiting = "BACK TO THE SHORE...",
                                                   .go = "RESTART",
-                                                  .background = {0.02f, 0.08f, 0.16f, 0.92f},
+                                                  .background = {0.02f, 0.08f, 0.16f, 1},
                                                   .seconds = kDrownedGoAfter});
     drowned.waterScreen = true;
     return *screen->AddComponent<UnWater>([&](UnWater& u) {

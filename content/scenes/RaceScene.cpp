@@ -80,7 +80,9 @@ GameObject* taskLine(engine::Transform& parent, const char* name, const std::str
 
 // The driving screen's race parts.
 void buildHud(engine::Transform& canvas, RaceScreens& out, const races::LevelPlan& plan) {
-    out.place = uikit::Label(canvas, "RacePlace", "", top(-20, 300, 80), 60);
+    // In the top row, clear of the buttons on its left and the counters on its right.
+    out.place = uikit::Label(canvas, "RacePlace", "",
+                             {.position = {170, -20}, .size = {150, 80}, .anchor = {0.5f, 1}}, 60);
     GameObject* lap = uikit::PlacedPanel(canvas, "RaceLap", kNone, top(-95, 240, 50));
     uikit::Label(lap->transform(), "RaceLapCaption", "LAP", centre(-45, 0, 90, 50), 34);
     out.lap = uikit::Label(lap->transform(), "RaceLapValue", "1/2", centre(35, 0, 90, 50), 34);

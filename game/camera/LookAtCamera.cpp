@@ -3,7 +3,7 @@
 #include "engine/render/Camera.h"
 
 void LookAtCamera::Start() {
-    if (!lookAtCamera) lookAtCamera = engine::Camera::main();
+    followMain_ = !lookAtCamera;
     if (lookOnlyOnAwake) face();
 }
 
@@ -11,8 +11,13 @@ void LookAtCamera::Update() {
     if (!lookOnlyOnAwake) face();
 }
 
+engine::Camera* LookAtCamera::camera() const {
+    return followMain_ ? engine::Camera::main() : lookAtCamera.get();
+}
+
 void LookAtCamera::face() {
-    if (!lookAtCamera) return;
-    engine::Vec3 to = lookAtCamera->transform().position() - transform().position();
-    if (to.sqrLength() > 1e-8f) transform().LookAt(lookAtCamera->transform().position());
+    engine::Camera* cam = camera();
+    if (!cam) return;
+    engine::Vec3 at = cam->transform().position();
+    if ((at - transform().position()).sqrLength() > 1e-8f) transform().LookAt(at);
 }

@@ -163,6 +163,29 @@ TEST_F(PickupTest, ABribePickupPutsTheCarAtItsPlaceAndStaysActive) {
     EXPECT_TRUE(p.gameObject().activeSelf());
 }
 
+// The badge turns to whichever camera the player looks through: the car's, then
+// the walking driver's once the driver is out and off to the side.
+TEST_F(PickupTest, TheBadgeFacesTheCameraInTheCarAndOnFoot) {
+    InfoPickup& p = Pickup();
+    RunFrames(1);
+    engine::Transform& badge = *p.rend->transform().parent();
+    auto facesMain = [&] {
+        engine::Camera* cam = engine::Camera::main();
+        if (!cam) return -1.0f;
+        Vec3 to = (cam->transform().position() - badge.position()).normalized();
+        return engine::Dot(badge.forward(), to);
+    };
+    engine::Camera* carCamera = engine::Camera::main();
+    EXPECT_GT(facesMain(), 0.999f) << "in the car";
+    PressKey("e");
+    ASSERT_FALSE(spawner->inCar);
+    engine::GameObject* walker = Config::isMan ? man : girl;
+    walker->transform().setPosition({40, 0.1f, 20});
+    RunSeconds(1);
+    ASSERT_NE(engine::Camera::main(), carCamera) << "the foot camera is not the main one";
+    EXPECT_GT(facesMain(), 0.999f) << "on foot";
+}
+
 }  // namespace
 
 namespace {
