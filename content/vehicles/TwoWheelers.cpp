@@ -35,6 +35,15 @@ struct Look {
     engine::Color paint, dark, skin, suit;
 };
 
+// A rounded bar across the frame (handlebar, footpegs): what a fallen vehicle lies
+// on. A thin box alone sinks into the city's big ground triangles once it presses
+// in deeper than its skin; a capsule's radius holds it out.
+struct Guard {
+    Vec3 at;      // its middle, local to the root
+    float reach;  // m from the middle to either tip
+    float radius;
+};
+
 struct Layout {
     const char* name;
     float mass;     // kg, rider included
@@ -46,6 +55,7 @@ struct Layout {
     Vec3 seat;  // where the rider's pelvis sits, local to the root
     bool balance;
     Look look;
+    std::vector<Guard> guards;  // none: the frame's box holds it lying down
 };
 
 // The rider's body parts in the seated pose, local to the seat: capsules along their y axis.
@@ -119,6 +129,8 @@ void BuildRider(TwoWheeler& out, const Layout& l) {
             // Stands in for the muscles and joint friction that stop a real limb
             // flailing: the heap settles within a couple of seconds.
             r.angularDrag = 4;
+            // A limb thrown at 15 m/s moves 0.3 m a step, more than its thickness.
+            r.continuousCollisionRadius = p.radius;
         });
         // Thrown off, the rider takes a shove along his chest's facing at a press of
         // space (the parts are switched off while he sits).
@@ -162,8 +174,17 @@ TwoWheeler Build(const Layout& l, Vec3 at, float yaw) {
     engine::Transform& t = root->transform();
     engine::CreatePrimitive(engine::PrimitiveType::Cube, "Frame", t, {}, l.bodySize, l.look.paint);
     root->AddComponent<engine::BoxCollider>([&](engine::BoxCollider& b) { b.size = l.bodySize; });
+    for (const Guard& g : l.guards)
+        root->AddComponent<engine::CapsuleCollider>([&](engine::CapsuleCollider& c) {
+            c.center = g.at;
+            c.radius = g.radius;
+            c.height = 2 * g.reach;
+            c.direction = 0;
+        });
     root->AddComponent<engine::Rigidbody>([&](engine::Rigidbody& r) {
         r.mass = l.mass;
+        // The guards add no weight: the mass stays centred in the frame.
+        if (!l.guards.empty()) r.setCenterOfMass({});
         r.angularDrag = 0.3f;
     });
     out.controller = root->AddComponent<BikeController>([&](BikeController& c) {
@@ -224,32 +245,34 @@ TwoWheeler Build(const Layout& l, Vec3 at, float yaw) {
 }  // namespace
 
 TwoWheeler BuildMotorbike(Vec3 at, float yaw) {
-    Layout l{
-        "Motorbike",
-        230,
-        {0.32f, 0.45f, 1.5f},
-        0.7f,
-        0.33f,
-        {{0, 0, 0.72f}, {0, 0, -0.72f}},
-        1,
-        {0, 0.35f, -0.2f},
-        true,
-        {{0.75f, 0.1f, 0.1f}, {0.08f, 0.08f, 0.09f}, {0.9f, 0.72f, 0.6f}, {0.15f, 0.2f, 0.3f}}};
+    Layout l{"Motorbike",
+             230,
+             {0.32f, 0.45f, 1.5f},
+             0.7f,
+             0.33f,
+             {{0, 0, 0.72f}, {0, 0, -0.72f}},
+             1,
+             {0, 0.35f, -0.2f},
+             true,
+             {{0.75f, 0.1f, 0.1f}, {0.08f, 0.08f, 0.09f}, {0.9f, 0.72f, 0.6f}, {0.15f, 0.2f, 0.3f}},
+             // Lying on either side it rests on the bar's end and a footpeg, 0.3 m out, the
+             // frame held clear; upright, the pegs stay clear of the ground at full lean.
+             {{{0, 0.3f, 0.55f}, 0.3f, 0.1f}, {{0, -0.14f, -0.1f}, 0.3f, 0.1f}}};
     return Build(l, at, yaw);
 }
 
 TwoWheeler BuildQuad(Vec3 at, float yaw) {
-    Layout l{
-        "Quad",
-        340,
-        {1.0f, 0.45f, 1.6f},
-        0.68f,
-        0.3f,
-        {{-0.52f, 0, 0.62f}, {0.52f, 0, 0.62f}, {-0.52f, 0, -0.62f}, {0.52f, 0, -0.62f}},
-        2,
-        {0, 0.35f, -0.25f},
-        false,
-        {{0.95f, 0.6f, 0.1f}, {0.08f, 0.08f, 0.09f}, {0.9f, 0.72f, 0.6f}, {0.3f, 0.15f, 0.1f}}};
+    Layout l{"Quad",
+             340,
+             {1.0f, 0.45f, 1.6f},
+             0.68f,
+             0.3f,
+             {{-0.52f, 0, 0.62f}, {0.52f, 0, 0.62f}, {-0.52f, 0, -0.62f}, {0.52f, 0, -0.62f}},
+             2,
+             {0, 0.35f, -0.25f},
+             false,
+             {{0.95f, 0.6f, 0.1f}, {0.08f, 0.08f, 0.09f}, {0.9f, 0.72f, 0.6f}, {0.3f, 0.15f, 0.1f}},
+             {}};
     return Build(l, at, yaw);
 }
 

@@ -8,6 +8,7 @@
 #include "content/scenes/BikeScreens.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/PointJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/RCC_CarControllerV3.h"
@@ -290,6 +291,63 @@ TEST_F(TwoWheelerTest, ARiderThrownOffAtSpeedComesToRestInOnePieceOnTheGround) {
             EXPECT_LT(last[i].speed, 0.1f) << name << " is not at rest";
         }
         EXPECT_LT(gap, 0.03f) << "a joint is open";
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(TwoWheelerTest, OneFallenOnAnySideLiesOnTheCitysMeshGround) {
+    struct Case {
+        const char* what;
+        bool motorbike;
+        float roll;  // degrees about its nose
+    };
+    const Case cases[] = {
+        {"a motorbike on its left", true, 90},  {"a motorbike on its right", true, -90},
+        {"a motorbike on its roof", true, 180}, {"a quad on its left", false, 90},
+        {"a quad on its right", false, -90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The ground as the city lays it: a static mesh of big triangles, here 90 m ones.
+        BuildScene([] {
+            GameObject* ground = GameObject::Find("Ground");
+            ground->GetComponent<engine::BoxCollider>()->setEnabled(false);
+            auto mesh = std::make_shared<engine::MeshData>();
+            for (float x : {-90.0f, 0.0f, 90.0f})
+                for (float z : {-90.0f, 0.0f, 90.0f}) mesh->positions.push_back({x, 0.5f, z});
+            for (std::uint32_t i : {0u, 3u})
+                for (std::uint32_t k : {0u, 1u})
+                    mesh->submeshes.resize(1),
+                        mesh->submeshes[0].insert(
+                            mesh->submeshes[0].end(),
+                            {i + k, i + k + 1, i + k + 4, i + k, i + k + 4, i + k + 3});
+            ground->AddComponent<engine::MeshCollider>(
+                [&](engine::MeshCollider& m) { m.sharedMesh = mesh; });
+            Block("Wall", {8, 2, 30}, {20, 4, 1});
+        });
+        stop = scenes::BuildBikeStop(drive, c.motorbike, {8, 0, 0}, 0);
+        RunFrames(10);
+        GetOn();
+        RideIntoTheWall();
+        std::string leave = "leave" + stop.vehicle->name();
+        ASSERT_TRUE(Tap(leave.c_str()));
+        Frame();
+        // Left lying: no upright reset comes to lift it.
+        stop.vehicle->GetComponent<VehicleResset>()->setEnabled(false);
+        // Tipped over as the crash leaves it: falling onto that side from half a metre up.
+        Body().setPosition({8, 0.9f, 20});
+        Body().setRotation(engine::Quat::Euler(0, 0, c.roll));
+        Body().setVelocity({0, -1.5f, 0});
+        Body().setAngularVelocity({});
+        float lowest = 1e9f;
+        for (int i = 0; i < int(2.5f / kFrame); ++i) {
+            Frame();
+            lowest = std::min(lowest, Vehicle().transform().position().y);
+        }
+        EXPECT_GT(lowest, 0.1f) << "its frame sank into the ground";
+        EXPECT_LT(Body().velocity().length(), 0.1f) << "still moving after 2.5 s";
+        EXPECT_LT(Upright(), 0.2f) << "not lying any more";
         TearDown();
         SetUp();
     }
