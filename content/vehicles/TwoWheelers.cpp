@@ -10,15 +10,16 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PointJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Primitives.h"
 #include "game/drive/waterCheck.h"
+#include "game/props/PullRagdoll.h"
 #include "game/vehicles/BikeController.h"
 #include "game/vehicles/BikeRider.h"
 #include "game/vehicles/CrashChecker.h"
-#include "game/props/PullRagdoll.h"
 #include "game/vehicles/RiderRagdoll.h"
 #include "game/vehicles/VehicleResset.h"
 
@@ -55,8 +56,9 @@ struct BodyPart {
     float radius, height, mass;
     bool suit;  // suit or skin colour
 };
-// One step of it sends the chest off at about 3 m/s.
-constexpr float kRiderShove = 4000;  // N
+// One step of it sends the chest off at about 3 m/s (the rest of the rider, held at
+// the joints, goes with it).
+constexpr float kRiderShove = 6000;  // N
 
 const BodyPart kBody[] = {
     {"Pelvis", {0, 0, 0}, {0, 0, 90}, 0.14f, 0.38f, 14, true},
@@ -67,14 +69,16 @@ const BodyPart kBody[] = {
     {"ArmL", {-0.22f, 0.41f, 0.29f}, {-60, 0, 0}, 0.06f, 0.55f, 4, false},
     {"ArmR", {0.22f, 0.41f, 0.29f}, {-60, 0, 0}, 0.06f, 0.55f, 4, false},
 };
-// Joints between the parts (indexes into kBody), at a point local to the seat.
+// Joints between the parts (indexes into kBody), at a point local to the seat. Each
+// lies inside or on both of its parts, so a part resting on the ground never pulls
+// its partner's end under it (the shoulders sit on the chest's surface).
 struct Joint {
     int a, b;
     Vec3 at;
 };
 const Joint kJoints[] = {
-    {0, 1, {0, 0.1f, 0.02f}},  {1, 2, {0, 0.6f, 0.06f}},       {0, 3, {-0.13f, 0, 0.02f}},
-    {0, 4, {0.13f, 0, 0.02f}}, {1, 5, {-0.22f, 0.55f, 0.05f}}, {1, 6, {0.22f, 0.55f, 0.05f}},
+    {0, 1, {0, 0.1f, 0.02f}},  {1, 2, {0, 0.6f, 0.06f}},      {0, 3, {-0.13f, 0, 0.02f}},
+    {0, 4, {0.13f, 0, 0.02f}}, {1, 5, {-0.16f, 0.5f, 0.05f}}, {1, 6, {0.16f, 0.5f, 0.05f}},
 };
 
 void Figure(engine::Transform& parent, const BodyPart& p, const Look& look) {
@@ -112,7 +116,9 @@ void BuildRider(TwoWheeler& out, const Layout& l) {
             }));
         part->AddComponent<engine::Rigidbody>([&](engine::Rigidbody& r) {
             r.mass = p.mass;
-            r.angularDrag = 0.8f;
+            // Stands in for the muscles and joint friction that stop a real limb
+            // flailing: the heap settles within a couple of seconds.
+            r.angularDrag = 4;
         });
         // Thrown off, the rider takes a shove along his chest's facing at a press of
         // space (the parts are switched off while he sits).
@@ -124,13 +130,21 @@ void BuildRider(TwoWheeler& out, const Layout& l) {
         part->SetActive(false);
         parts.emplace_back(part);
     }
+    // Each limb (and the head) hangs from the part nearer the pelvis by a ball joint.
+    std::vector<engine::Ref<engine::PointJoint>> joints;
+    for (const Joint& j : kJoints) {
+        Vec3 at = ragdollObject->transform().TransformPoint(j.at);
+        GameObject* inner = parts[j.a].get();
+        GameObject* outer = parts[j.b].get();
+        joints.emplace_back(outer->AddComponent<engine::PointJoint>([&](engine::PointJoint& pj) {
+            pj.connectedBody = inner->GetComponent<engine::Rigidbody>();
+            pj.anchor = outer->transform().InverseTransformPoint(at);
+            pj.connectedAnchor = inner->transform().InverseTransformPoint(at);
+        }));
+    }
     out.ragdoll = ragdollObject->AddComponent<RiderRagdoll>([&](RiderRagdoll& r) {
         r.parts = parts;
-        for (const Joint& j : kJoints) {
-            Vec3 at = ragdollObject->transform().TransformPoint(j.at);
-            r.links.push_back({j.a, j.b, parts[j.a]->transform().InverseTransformPoint(at),
-                               parts[j.b]->transform().InverseTransformPoint(at)});
-        }
+        r.joints = joints;
     });
     // The parts overlap at their joints and sit inside the frame: they only meet the world.
     for (std::size_t i = 0; i < colliders.size(); ++i)

@@ -9,7 +9,9 @@
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/PhysicsJoints.h"
 #include "engine/physics/PhysicsScene.h"
+#include "engine/physics/PointJoint.h"
 #include "engine/physics/QueryCallbacks.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
@@ -18,6 +20,7 @@ namespace engine {
 
 struct PhysicsWorld::Impl {
     PhysicsScene scene;
+    PhysicsJoints joints{scene.world()};  // goes before the scene's bodies do
     ContactTracker contacts;
     std::vector<Ref<WheelCollider>> wheels;
     std::vector<WheelCollider*> stepWheels;  // this step's, resolved once
@@ -91,6 +94,7 @@ void PhysicsWorld::FixedStep(float dt) {
         i = end;
     }
     for (WheelCollider* w : wheels) w->ApplyForces(*this, dt);
+    m.joints.Sync();
     m.scene.Step(dt);
     m.scene.WriteBackPoses();
     m.stepping = false;
@@ -101,6 +105,7 @@ void PhysicsWorld::OnComponentDestroyed(Component& component) {
     if (auto* c = dynamic_cast<Collider*>(&component)) Unregister(*c);
     if (auto* rb = dynamic_cast<Rigidbody*>(&component)) Unregister(*rb);
     if (auto* w = dynamic_cast<WheelCollider*>(&component)) Unregister(*w);
+    if (auto* j = dynamic_cast<PointJoint*>(&component)) Unregister(*j);
 }
 
 Vec3 PhysicsWorld::gravity() const {
@@ -178,7 +183,15 @@ void PhysicsWorld::Register(Rigidbody& rb) {
     impl_->scene.AddBody(rb);
 }
 void PhysicsWorld::Unregister(Rigidbody& rb) {
+    if (rb.native()) impl_->joints.Release(rb.native());
     impl_->scene.RemoveBody(rb);
+}
+
+void PhysicsWorld::Register(PointJoint& j) {
+    impl_->joints.Add(j);
+}
+void PhysicsWorld::Unregister(PointJoint& j) {
+    impl_->joints.Remove(j);
 }
 
 void PhysicsWorld::Register(WheelCollider& w) {

@@ -3,7 +3,8 @@
 // world.AddSystem<PhysicsWorld>(); components find it themselves. Each fixed
 // step it picks up teleported transforms, runs the wheels, steps the
 // simulation once with the fixed step, writes poses back, then calls the
-// trigger and collision hooks. Bodies that ask for interpolation are drawn
+// trigger and collision hooks. Joints (PointJoint) get their constraints
+// just before the step. Bodies that ask for interpolation are drawn
 // between their last two simulated poses from the late updates to the render;
 // updates and fixed updates see the simulated pose.
 #include <memory>
@@ -14,6 +15,7 @@
 
 namespace engine {
 
+class PointJoint;
 class WheelCollider;
 // What lies under one car, gathered once a step for all its wheels' rays.
 struct NearbyObjects;
@@ -56,6 +58,8 @@ public:
     void Unregister(Rigidbody& rb);
     void Register(WheelCollider& w);
     void Unregister(WheelCollider& w);
+    void Register(PointJoint& j);
+    void Unregister(PointJoint& j);
     void Rebuild(Collider& c);
     Bounds BoundsOf(const Collider& c) const;
     Rigidbody* BodyOf(const Collider& c) const;

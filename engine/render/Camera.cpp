@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
@@ -24,12 +25,30 @@ Camera* Camera::main() {
     auto& cache = world.state<MainCameraCache>();
     if (cache.changeCount == world.changeCount()) return cache.camera.get();
     cache.camera = nullptr;
+    cache.changeCount = world.changeCount();
+    // Only a camera can be the answer: with the renderer's list of them, a single
+    // one that qualifies needs no walk over the whole scene (which changes every
+    // frame while traffic comes and goes). Two or more: the first in the scene wins.
+    if (const auto* renderer = world.GetSystem<RenderSystem>()) {
+        Camera* only = nullptr;
+        int found = 0;
+        for (const Ref<Camera>& ref : renderer->cameras())
+            if (Camera* cam = ref.get(); cam && cam->isActiveAndEnabled() &&
+                                         !cam->gameObject().destroyRequested() &&
+                                         cam->gameObject().CompareTag("MainCamera")) {
+                only = cam;
+                ++found;
+            }
+        if (found == 1) {
+            cache.camera = only;
+            return only;
+        }
+    }
     for (GameObject* go : world.FindAllWithTag("MainCamera"))
         if (auto* cam = go->GetComponent<Camera>(); cam && cam->isActiveAndEnabled()) {
             cache.camera = cam;
             break;
         }
-    cache.changeCount = world.changeCount();
     return cache.camera.get();
 }
 

@@ -49,7 +49,7 @@ RenderSystem::~RenderSystem() {
 }
 
 void RenderSystem::OnComponentAdded(Component& c) {
-    if (auto* f = dynamic_cast<MeshFilter*>(&c)) lists_.meshes.push_back({f, nullptr});
+    if (auto* f = dynamic_cast<MeshFilter*>(&c)) lists_.meshes.push_back({f, nullptr, &f->gameObject()});
     else if (auto* cam = dynamic_cast<Camera*>(&c)) cameras_.push_back(cam);
     else if (auto* s = dynamic_cast<SkinnedMeshRenderer*>(&c)) lists_.skinned.push_back(s);
     else if (auto* sp = dynamic_cast<SpriteRenderer*>(&c)) lists_.sprites.push_back(sp);

@@ -54,6 +54,8 @@ public:
     Texture2DPtr CaptureFrame() const;
     bool SaveScreenshot(const std::string& path) const;
     const FrameStats& lastFrameStats() const { return stats_; }
+    // Every camera the world has made (some may be gone), in the order they came.
+    const std::vector<Ref<Camera>>& cameras() const { return cameras_; }
 
     // Window events: resize, focus, minimise and quit reach the world.
     void HandleWindowEvent(const void* sdlEvent);

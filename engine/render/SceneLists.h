@@ -22,6 +22,9 @@ struct SceneLists {
     struct MeshEntry {
         Ref<MeshFilter> filter;
         Ref<MeshRenderer> renderer;
+        // The filter's object, valid while the filter is: a switched-off object (a far
+        // car) is passed over on its own flag, without touching its components.
+        const GameObject* owner = nullptr;
         // Where it was last drawn from, kept while its transforms and mesh stay the same.
         unsigned version = 0;
         const GpuMesh* gpu = nullptr;
@@ -44,7 +47,7 @@ struct FrameStats {
     long triangles = 0;        // submitted, before the GPU's clipping
     long shadowTriangles = 0;  // of them, into the sun's shadow map
     int cameras = 0;
-    int culled = 0;            // meshes left out: out of view or below their level of detail
+    int culled = 0;  // meshes left out: out of view or below their level of detail
     // CPU time of the rendering thread:
     double buildSeconds = 0;   // gathering, culling and sorting, without GL calls
     double renderSeconds = 0;  // the whole frame in the renderer, GL calls included

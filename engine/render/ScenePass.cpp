@@ -245,7 +245,9 @@ void ScenePass::gather(const Camera& camera, SceneLists& lists, FrameStats& stat
     applyLods(camera, lists, planes);
     for (auto& entry : lists.meshes) {
         MeshFilter* filter = entry.filter.get();
-        if (!filter || !filter->isActiveAndEnabled() || !filter->mesh) continue;
+        if (!filter || !entry.owner->activeInHierarchy() || !filter->isActiveAndEnabled() ||
+            !filter->mesh)
+            continue;
         GameObject& go = filter->gameObject();
         MeshRenderer* renderer = entry.renderer.get();
         if (!renderer) {

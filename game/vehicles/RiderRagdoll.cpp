@@ -1,7 +1,6 @@
 #include "game/vehicles/RiderRagdoll.h"
 
 #include "engine/core/Transform.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 
 using engine::Vec3;
@@ -44,24 +43,5 @@ void RiderRagdoll::SetRagdoll(bool on, const Motion& vehicle) {
             t.setLocalPosition(rest_[i].position);
             t.setLocalRotation(rest_[i].rotation);
         }
-    }
-}
-
-void RiderRagdoll::FixedUpdate() {
-    if (!on_) return;
-    for (const Link& link : links) {
-        if (link.a >= int(parts.size()) || link.b >= int(parts.size())) continue;
-        engine::GameObject* a = parts[link.a].get();
-        engine::GameObject* b = parts[link.b].get();
-        if (!a || !b) continue;
-        auto* ba = a->GetComponent<engine::Rigidbody>();
-        auto* bb = b->GetComponent<engine::Rigidbody>();
-        if (!ba || !bb) continue;
-        Vec3 pa = a->transform().TransformPoint(link.anchorA);
-        Vec3 pb = b->transform().TransformPoint(link.anchorB);
-        Vec3 pull = (pb - pa) * jointStiffness +
-                    (bb->GetPointVelocity(pb) - ba->GetPointVelocity(pa)) * jointDamping;
-        ba->AddForceAtPosition(pull, pa);
-        bb->AddForceAtPosition(-pull, pb);
     }
 }

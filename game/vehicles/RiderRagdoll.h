@@ -1,9 +1,9 @@
 #pragma once
 // The rider thrown off a two-wheeler: a few capsule bodies (pelvis, chest,
-// head, legs, arms) held together at their joints by stiff damped springs.
-// Off, the parts sit hidden under this object in the seated pose; on, they
-// leave the vehicle where the seated rider was and fly on with the vehicle's
-// motion at each part's place.
+// head, legs, arms) held together by ball joints (PointJoint on the parts,
+// solved by the physics world with the contacts). Off, the parts sit hidden
+// under this object in the seated pose; on, they leave the vehicle where the
+// seated rider was and fly on with the vehicle's motion at each part's place.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -11,20 +11,17 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
+namespace engine {
+class PointJoint;
+}
+
 class RiderRagdoll : public engine::Component {
 public:
-    struct Link {
-        int a = 0, b = 0;               // indexes into parts
-        engine::Vec3 anchorA, anchorB;  // the joint, local to each part
-    };
-
     std::vector<engine::Ref<engine::GameObject>> parts;  // children of this object, each a body
-    std::vector<Link> links;
-    float jointStiffness = 6000;  // N per m the joint is pulled apart
-    float jointDamping = 160;     // N per m/s
+    // On the parts, each to another part's body; they act while the parts are shown.
+    std::vector<engine::Ref<engine::PointJoint>> joints;
 
     void Awake() override;
-    void FixedUpdate() override;
 
     // The vehicle's motion the thrown rider carries on with.
     struct Motion {

@@ -2,7 +2,10 @@
 // headless frame.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/MeshFilter.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LODGroup.h"
@@ -104,7 +107,8 @@ TEST_F(LodAndCullingTest, ABiasKeepsDetailFurtherAway) {
     for (const Case& c : cases) {
         RenderSettings::current().lodBias = c.bias;
         Look({0, 0, -c.distance}, {0, 0, 0});
-        EXPECT_TRUE(NearColour(Centre(), c.seen)) << "bias " << c.bias << " at " << c.distance << " m";
+        EXPECT_TRUE(NearColour(Centre(), c.seen))
+            << "bias " << c.bias << " at " << c.distance << " m";
     }
 }
 
@@ -166,6 +170,31 @@ TEST_F(LodAndCullingTest, AMovedObjectIsDrawnWhereItIsNow) {
     EXPECT_TRUE(NearColour(Centre(), kBackground));
     parent->transform().setPosition({-5, 0, 0});
     EXPECT_TRUE(NearColour(Centre(), kRed));
+}
+
+// Switched off in any way, an object is not drawn; switched on again, it is.
+TEST_F(LodAndCullingTest, ASwitchedOffObjectIsNotDrawnUntilSwitchedOnAgain) {
+    GameObject* parent = GameObject::Create("parent");
+    MeshRenderer* cube = Cube("cube", kRed, {1, 1, 1});
+    cube->transform().SetParent(&parent->transform(), false);
+    Look({0, 0, -5}, {0, 0, 0});
+    struct Case {
+        const char* what;
+        std::function<void(bool on)> set;
+    } cases[] = {
+        {"the object", [&](bool on) { cube->gameObject().SetActive(on); }},
+        {"its parent", [&](bool on) { parent->SetActive(on); }},
+        {"its renderer", [&](bool on) { cube->setEnabled(on); }},
+        {"its mesh filter",
+         [&](bool on) { cube->gameObject().GetComponent<MeshFilter>()->setEnabled(on); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.set(false);
+        EXPECT_TRUE(NearColour(Centre(), kBackground));
+        c.set(true);
+        EXPECT_TRUE(NearColour(Centre(), kRed));
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Camera::main keeps its answer between scene changes; every kind of change
 // that can make another camera the main one must be seen at once, in the same
-// frame, without waiting for the next.
+// frame, without waiting for the next. Each case runs in a world without a
+// renderer and in one with it (which keeps the list of cameras main() looks in).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -15,8 +17,18 @@ namespace {
 using engine::Camera;
 using engine::GameObject;
 
-class MainCameraTest : public testing_support::TestWorld {
+class MainCameraTest : public testing_support::TestWorld, public testing::WithParamInterface<bool> {
 protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        if (GetParam()) {
+            engine::WindowOptions options;
+            options.headless = true;
+            options.width = 64;
+            options.height = 48;
+            world().AddSystem<engine::RenderSystem>(options);
+        }
+    }
     Camera* MakeCamera(const char* name, engine::Transform* parent = nullptr) {
         GameObject* go = GameObject::Create(name, parent);
         go->setTag("MainCamera");
@@ -29,7 +41,7 @@ struct Change {
     std::function<void(Camera& first)> apply;
 };
 
-TEST_F(MainCameraTest, TheNextCameraTakesOverInTheSameFrameWhateverTheChange) {
+TEST_P(MainCameraTest, TheNextCameraTakesOverInTheSameFrameWhateverTheChange) {
     const Change changes[] = {
         {"object switched off", [](Camera& c) { c.gameObject().SetActive(false); }},
         {"parent switched off",
@@ -53,7 +65,7 @@ TEST_F(MainCameraTest, TheNextCameraTakesOverInTheSameFrameWhateverTheChange) {
     }
 }
 
-TEST_F(MainCameraTest, ACameraMadeOrTaggedLaterIsFoundAtOnce) {
+TEST_P(MainCameraTest, ACameraMadeOrTaggedLaterIsFoundAtOnce) {
     EXPECT_EQ(Camera::main(), nullptr);
     Camera* made = MakeCamera("Made");
     EXPECT_EQ(Camera::main(), made);
@@ -69,5 +81,10 @@ TEST_F(MainCameraTest, ACameraMadeOrTaggedLaterIsFoundAtOnce) {
     made->gameObject().SetActive(true);  // made first, so it leads again
     EXPECT_EQ(Camera::main(), made);
 }
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutRenderer, MainCameraTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WithRenderer" : "WithoutRenderer";
+                         });
 
 }  // namespace

@@ -54,6 +54,13 @@ protected:
             world().RegisterScene(i, "Scene" + std::to_string(i), [](engine::World&) {});
     }
 
+    // A free ride on the flat ground, two frames in: the car is out and driven.
+    void StartFreeRide() {
+        Config::freeRide = true;
+        BuildScene();
+        RunFrames(2);
+    }
+
     // Builds the drive on flat ground with one spawn point, through the scene's own
     // builders; Config is read when the objects wake, at the end of this call.
     // `onGround` adds what a test needs on the ground (water, parked cars) first.

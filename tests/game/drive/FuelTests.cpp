@@ -164,9 +164,7 @@ class RefuelTest : public DriveFixture {
 protected:
     void SetUp() override {
         DriveFixture::SetUp();
-        Config::freeRide = true;
-        BuildScene();
-        RunFrames(2);
+        StartFreeRide();
         ASSERT_TRUE(spawner->car);
         screen = drive.refuel.screen.get();
         ASSERT_TRUE(screen);

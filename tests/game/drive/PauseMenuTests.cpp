@@ -12,9 +12,7 @@ class PauseMenuTest : public DriveFixture {
 protected:
     void SetUp() override {
         DriveFixture::SetUp();
-        Config::freeRide = true;
-        BuildScene();
-        RunFrames(2);
+        StartFreeRide();
     }
     int interstitials() {
         return AdMob_Manager::instance ? AdMob_Manager::instance->interstitialRequests : -1;

@@ -22,9 +22,7 @@ class PickupTest : public DriveFixture {
 protected:
     void SetUp() override {
         DriveFixture::SetUp();
-        Config::freeRide = true;
-        BuildScene();
-        RunFrames(2);
+        StartFreeRide();
         ASSERT_TRUE(spawner->car);
     }
     // A pickup 20 m ahead of the spawn point; its show camera up in the air.

@@ -1,11 +1,15 @@
 // The motorbike and the quad as the drive's builders make them, on flat ground
 // in the real physics: taking one from its stop, the motorbike holding itself
-// up while ridden, the rider thrown off as a ragdoll by a wall, the upright
+// up while ridden, the rider thrown off as a ragdoll by a wall or off a ramp and
+// coming to rest in one piece on the ground, the upright
 // reset of one left on its roof, and the sensor's rest after a recovery.
 #include <gtest/gtest.h>
 
 #include "content/scenes/BikeScreens.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PointJoint.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/RCC_CarControllerV3.h"
 #include "game/vehicles/BikeController.h"
 #include "game/vehicles/BikeRider.h"
@@ -24,17 +28,31 @@ class TwoWheelerTest : public DriveFixture {
 protected:
     scenes::BikeStop stop;
 
-    // The stop 8 m right of the car, facing +z; a wall across the way 30 m ahead.
-    // With `water`, a basin lies across the way 12 m ahead instead.
-    void BuildWithStop(bool motorbike, bool water = false) {
-        BuildScene([water] {
-            if (water) {
-                AddWater({8, -0.5f, 16}, {12, 3, 6}, {{0, 0, 16}});
-                return;
+    // What lies ahead of the stop: a wall across the way 30 m ahead; a basin 12 m
+    // ahead; or a ramp 35 m ahead that sends the vehicle flying at a wall.
+    enum class Course { Wall, Water, Ramp };
+    static GameObject* Block(const char* name, Vec3 at, Vec3 size, float pitch = 0) {
+        GameObject* go = GameObject::Create(name);
+        go->transform().SetPositionAndRotation(at, engine::Quat::Euler(pitch, 0, 0));
+        go->AddComponent<engine::BoxCollider>()->size = size;
+        return go;
+    }
+    // The stop 8 m right of the car, facing +z.
+    void BuildWithStop(bool motorbike, Course course = Course::Wall) {
+        BuildScene([course] {
+            switch (course) {
+                case Course::Wall:
+                    Block("Wall", {8, 2, 30}, {20, 4, 1});
+                    break;
+                case Course::Water:
+                    AddWater({8, -0.5f, 16}, {12, 3, 6}, {{0, 0, 16}});
+                    break;
+                case Course::Ramp:
+                    // 6 m up at 17 degrees, its lip 1.8 m high at z = 41; the wall 7 m on.
+                    Block("Ramp", {8, 0.4f, 38.2f}, {4, 0.4f, 6.2f}, -17);
+                    Block("Wall", {8, 3, 48}, {20, 6, 1});
+                    break;
             }
-            GameObject* wall = GameObject::Create("Wall");
-            wall->transform().setPosition({8, 2, 30});
-            wall->AddComponent<engine::BoxCollider>()->size = {20, 4, 1};
         });
         stop = scenes::BuildBikeStop(drive, motorbike, {8, 0, 0}, 0);
         RunFrames(10);
@@ -192,7 +210,7 @@ TEST_F(TwoWheelerTest, AHitWithinThreeSecondsOfRecoveringDoesNotThrowTheRiderAga
 }
 
 TEST_F(TwoWheelerTest, OneRiddenIntoTheWaterStopsAndGoesBackToItsStandWhenLeft) {
-    BuildWithStop(true, true);
+    BuildWithStop(true, Course::Water);
     GetOn();
     input->KeyDown("up");
     for (int i = 0; i < int(6 / kFrame) && Vehicle().enabled(); ++i) Frame();
@@ -220,4 +238,59 @@ TEST_F(TwoWheelerTest, OneRiddenIntoTheWaterStopsAndGoesBackToItsStandWhenLeft) 
     for (int i = 0; i < int(6 / kFrame) && Vehicle().enabled(); ++i) Frame();
     input->KeyUp("up");
     EXPECT_FALSE(Vehicle().enabled());
+}
+
+TEST_F(TwoWheelerTest, ARiderThrownOffAtSpeedComesToRestInOnePieceOnTheGround) {
+    struct Case {
+        const char* what;
+        bool motorbike;
+        Course course;
+        float thrownAt;  // m/s, at least
+    };
+    const Case cases[] = {
+        {"a motorbike into a wall", true, Course::Wall, 12},
+        {"a quad into a wall", false, Course::Wall, 12},
+        {"a quad off a ramp", false, Course::Ramp, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BuildWithStop(c.motorbike, c.course);
+        GetOn();
+        RideIntoTheWall(10);
+        RiderRagdoll& ragdoll = *Station().ragdoll;
+        float thrown = 0;
+        for (const auto& part : ragdoll.parts)
+            thrown = std::max(thrown, part->GetComponent<engine::Rigidbody>()->velocity().length());
+        EXPECT_GT(thrown, c.thrownAt) << "not thrown at speed";
+        // He lies until the vehicle has been upright again for a while: look at him
+        // 3 s on, or in his last frame on the ground if the rider is back on sooner.
+        struct Part {
+            float lowest, speed;
+        };
+        std::vector<Part> last;
+        float gap = 0, seconds = 0;
+        const float step = kFrame * engine::Time::timeScale();
+        for (; seconds < 3 && ragdoll.ragdollOn(); seconds += step) {
+            last.clear();
+            for (const auto& part : ragdoll.parts) {
+                auto* capsule = part->GetComponent<engine::CapsuleCollider>();
+                Vec3 axis = part->transform().up() * (capsule->height / 2 - capsule->radius);
+                float y = part->transform().position().y;
+                last.push_back({std::min(y + axis.y, y - axis.y) - capsule->radius,
+                                part->GetComponent<engine::Rigidbody>()->velocity().length()});
+            }
+            gap = 0;
+            for (const auto& joint : ragdoll.joints) gap = std::max(gap, joint->separation());
+            Frame();
+        }
+        EXPECT_GT(seconds, 2) << "back on the seat too soon to look at";
+        for (std::size_t i = 0; i < last.size(); ++i) {
+            const std::string& name = ragdoll.parts[i]->name();
+            EXPECT_GT(last[i].lowest, -0.03f) << name << " lies in the ground";
+            EXPECT_LT(last[i].speed, 0.1f) << name << " is not at rest";
+        }
+        EXPECT_LT(gap, 0.03f) << "a joint is open";
+        TearDown();
+        SetUp();
+    }
 }
