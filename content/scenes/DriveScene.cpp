@@ -13,6 +13,7 @@
 #include "content/scenes/DiscoveryPickups.h"
 #include "content/scenes/DriveDistricts.h"
 #include "content/scenes/DriveWater.h"
+#include "content/scenes/FallenPropClearer.h"
 #include "content/scenes/PlayerCarDriver.h"
 #include "content/scenes/RaceScene.h"
 #include "content/scenes/SceneParts.h"
@@ -254,6 +255,7 @@ DriveScene BuildDriveGameplay(engine::World& world) {
 
 void BuildDriveScene(engine::World& world) {
     city::BuildOpenWorld(world);
+    ClearFallenProps(world);
     AddDistrictBarriers();
     SetUpDaylight();
     MakeParkedCarsDrivable(world);
