@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "content/cars/CarBodyMesh.h"
 #include "content/cars/CarDetail.h"
@@ -64,6 +66,23 @@ const Part kBody[] = {
 };
 const Part kLongHair{"LongHair", {0, 0.6f, -0.12f}, {0.22f, 0.34f, 0.09f}, {}, Paint::Hair};
 
+// A sphere of few faces, shared by every part: seen through a car's window a
+// part is a few dozen pixels across.
+engine::MeshDataPtr PartMesh() {
+    static engine::MeshDataPtr mesh = engine::primitives::Sphere(12, 8);
+    return mesh;
+}
+
+// One material a colour, shared by every seating: parts of one colour go out
+// as one instanced draw.
+engine::MaterialPtr PaintMaterial(Color c) {
+    static std::vector<std::pair<Color, engine::MaterialPtr>> made;
+    for (auto& [colour, material] : made)
+        if (colour.r == c.r && colour.g == c.g && colour.b == c.b) return material;
+    made.emplace_back(c, engine::Material::Create(c));
+    return made.back().second;
+}
+
 GameObject* Figure(const char* name, const DriverLook& look, engine::Transform& seat) {
     GameObject* root = GameObject::Create(name, &seat);
     // playersInside puts the figure's first child on the driver's layer with it.
@@ -73,11 +92,16 @@ GameObject* Figure(const char* name, const DriverLook& look, engine::Transform& 
                   : p.paint == Paint::Hair  ? look.hair
                   : p.paint == Paint::Shirt ? look.shirt
                                             : look.trousers;
-        GameObject* part =
-            engine::CreatePrimitive(engine::PrimitiveType::Sphere, p.name, body->transform(), p.at,
-                                    p.size, c, Quat::Euler(p.angles));
-        // Inside a car's shadow: casting one of its own would cost and show nothing.
-        if (auto* r = part->GetComponent<engine::MeshRenderer>()) r->castShadows = false;
+        GameObject* part = GameObject::Create(p.name, &body->transform());
+        part->transform().setLocalPosition(p.at);
+        part->transform().setLocalRotation(Quat::Euler(p.angles));
+        part->transform().setLocalScale(p.size);
+        part->AddComponent<engine::MeshFilter>()->mesh = PartMesh();
+        part->AddComponent<engine::MeshRenderer>([&](engine::MeshRenderer& r) {
+            r.materials = {PaintMaterial(c)};
+            // Inside a car's shadow: casting one of its own would cost and show nothing.
+            r.castShadows = false;
+        });
     };
     for (const Part& p : kBody) add(p);
     if (look.longHair) add(kLongHair);
