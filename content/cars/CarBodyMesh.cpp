@@ -72,13 +72,14 @@ struct Station {
 
 class BodyBuilder {
 public:
-    BodyBuilder(const CarSpec& spec, BodyDetail detail)
+    BodyBuilder(const CarSpec& spec, BodyDetail detail, bool clearGlass = false)
         : s_(spec),
           shape_(ShapeOf(spec.style)),
           coarse_(detail != BodyDetail::Full),
-          far_(detail == BodyDetail::Far) {
+          far_(detail == BodyDetail::Far),
+          clearGlass_(clearGlass) {
         mesh_ = std::make_shared<MeshData>();
-        mesh_->submeshes.resize(kBodySubmeshCount);
+        mesh_->submeshes.resize(kBodySubmeshCount + (clearGlass_ ? 1 : 0));
         L_ = s_.bodySize.z;
         zr_ = -L_ * 0.5f;
         W_ = s_.bodySize.x;
@@ -113,6 +114,11 @@ public:
         float t = std::min(0.06f, shape_.baseRear * 0.5f);
         float z = zAt(t) + 0.1f;
         return {0, topAt(tAt(z)), z};
+    }
+
+    CabinPlacement Cabin() {
+        buildStations();
+        return {glassBase_, roofY_, zAt(shape_.roofRear), zAt(shape_.roofFront), wBase_};
     }
 
     engine::MeshDataPtr Build() {
@@ -402,35 +408,97 @@ private:
         // Corners: base rear, roof rear, roof front, base front (right side).
         Vec3 br{wBase, y0, z0}, rr{wRoof, y1, z1}, rf{wRoof, y1, z2}, bf{wBase, y0, z3};
         Vec3 inside{0, (y0 + y1) * 0.5f, (z1 + z2) * 0.5f};
+        const float pillar = coarse_ ? 0.06f : 0.08f;
+        std::vector<Window> windows = sideWindows(br, rr, rf, bf, pillar);
         // Sides: the pillars and the panels round the windows.
         for (bool left : {false, true}) {
             auto M = [left](Vec3 p) { return left ? Mirror(p) : p; };
-            face({M(br), M(rr), M(rf), M(bf)}, kPaintSubmesh, kWhite, inside, Projection::Side);
+            if (clearGlass_)
+                sideFrame(M(br), M(rr), M(rf), M(bf), windows, left, inside);
+            else
+                face({M(br), M(rr), M(rf), M(bf)}, kPaintSubmesh, kWhite, inside, Projection::Side);
         }
         // A lorry's cab backs onto its box: its rear is out of sight and off the paint.
-        if (shape_.cargoFront > 0)
-            quad(br, Mirror(br), Mirror(rr), rr, kTrimSubmesh, s_.trim, inside);
-        else
-            quad(br, Mirror(br), Mirror(rr), rr, kPaintSubmesh, kWhite, inside);  // rear screen
+        bool trimRear = shape_.cargoFront > 0;
+        panel(br, Mirror(br), Mirror(rr), rr, pillar, trimRear ? kTrimSubmesh : kPaintSubmesh,
+              trimRear ? s_.trim : kWhite, inside);  // rear screen
         Color roofColor = shape_.softTop ? s_.trim : kWhite;
         quad(rr, Mirror(rr), Mirror(rf), rf, shape_.softTop ? kTrimSubmesh : kPaintSubmesh,
              roofColor, inside);
-        quad(rf, Mirror(rf), Mirror(bf), bf, kPaintSubmesh, kWhite, inside);  // windscreen
+        panel(Mirror(bf), bf, rf, Mirror(rf), pillar, kPaintSubmesh, kWhite, inside);  // windscreen
         // The glass: just proud of the panels, inside their edges.
-        const float pillar = coarse_ ? 0.06f : 0.08f;
         screen(Mirror(bf), bf, rf, Mirror(rf), pillar, inside);  // windscreen
         screen(br, Mirror(br), Mirror(rr), rr, pillar, inside);  // rear screen
-        sideWindows(br, rr, rf, bf, pillar, inside);
+        for (const Window& w : windows) {
+            glass({w.a, w.d, w.c, w.b}, inside);
+            glass({Mirror(w.a), Mirror(w.d), Mirror(w.c), Mirror(w.b)}, inside);
+        }
+    }
+
+    // A side window's corners on the right side: low rear, low front, high front, high rear.
+    struct Window {
+        Vec3 a, b, c, d;
+    };
+    static constexpr float kScreenLow = 0.08f, kScreenHigh = 0.9f;  // of a screen's height
+    static constexpr float kSideLow = 0.12f, kSideHigh = 0.88f;     // of a side's height
+
+    // A screen's share of its width left to the pillars on either side.
+    static float screenMargin(Vec3 a, Vec3 b, float pillar) {
+        float across = std::max(Distance(a, b), 0.01f);
+        return std::min(pillar / across, 0.3f);
+    }
+
+    // The panel under a screen (the trapezoid a-b bottom, c-d top): whole, or
+    // with clear glass a frame round the screen's opening.
+    void panel(Vec3 a, Vec3 b, Vec3 c, Vec3 d, float pillar, int submesh, Color color,
+               Vec3 inside) {
+        if (!clearGlass_) {
+            quad(a, b, c, d, submesh, color, inside);
+            return;
+        }
+        float m = screenMargin(a, b, pillar);
+        auto at = [&](float sAcross, float sUp) {
+            return engine::Lerp(engine::Lerp(a, b, sAcross), engine::Lerp(d, c, sAcross), sUp);
+        };
+        auto piece = [&](float s0, float u0, float s1, float u1) {
+            quad(at(s0, u0), at(s1, u0), at(s1, u1), at(s0, u1), submesh, color, inside);
+        };
+        piece(0, 0, 1, kScreenLow);
+        piece(0, kScreenHigh, 1, 1);
+        piece(0, kScreenLow, m, kScreenHigh);
+        piece(1 - m, kScreenLow, 1, kScreenHigh);
+    }
+
+    // One side (corners base rear, roof rear, roof front, base front) round its
+    // windows' openings: a band under them, one over them, pillars between.
+    void sideFrame(Vec3 br, Vec3 rr, Vec3 rf, Vec3 bf, const std::vector<Window>& windows,
+                   bool left, Vec3 inside) {
+        auto M = [left](Vec3 p) { return left ? Mirror(p) : p; };
+        auto piece = [&](Vec3 p, Vec3 q, Vec3 r, Vec3 t) {
+            quad(p, q, r, t, kPaintSubmesh, kWhite, inside, Projection::Side);
+        };
+        Vec3 lowRear = engine::Lerp(br, rr, kSideLow), highRear = engine::Lerp(br, rr, kSideHigh);
+        Vec3 lowFront = engine::Lerp(bf, rf, kSideLow), highFront = engine::Lerp(bf, rf, kSideHigh);
+        piece(br, bf, lowFront, lowRear);
+        piece(highRear, highFront, rf, rr);
+        Vec3 low = lowRear, high = highRear;  // the rear edge of what is left of the band
+        for (const Window& w : windows) {
+            piece(low, M(w.a), M(w.d), high);
+            low = M(w.b);
+            high = M(w.c);
+        }
+        piece(low, lowFront, highFront, high);
     }
 
     // Glass inset in the trapezoid a-b (bottom) c-d (top).
     void screen(Vec3 a, Vec3 b, Vec3 c, Vec3 d, float pillar, Vec3 inside) {
-        float across = std::max(Distance(a, b), 0.01f);
-        float m = std::min(pillar / across, 0.3f);
+        float m = screenMargin(a, b, pillar);
         auto at = [&](float sAcross, float sUp) {
             return engine::Lerp(engine::Lerp(a, b, sAcross), engine::Lerp(d, c, sAcross), sUp);
         };
-        glass({at(m, 0.08f), at(1 - m, 0.08f), at(1 - m, 0.9f), at(m, 0.9f)}, inside);
+        glass(
+            {at(m, kScreenLow), at(1 - m, kScreenLow), at(1 - m, kScreenHigh), at(m, kScreenHigh)},
+            inside);
     }
 
     void glass(std::vector<Vec3> pts, Vec3 inside) {
@@ -439,11 +507,13 @@ private:
         if (Dot(n, centre - inside) < 0) n = -n;
         n = n.normalized() * 0.012f;
         for (Vec3& p : pts) p += n;
-        face(pts, kTrimSubmesh, kGlass, inside);
+        face(pts, clearGlass_ ? kClearGlassSubmesh : kTrimSubmesh, kGlass, inside);
     }
 
-    void sideWindows(Vec3 br, Vec3 rr, Vec3 rf, Vec3 bf, float pillar, Vec3 inside) {
-        const float h0 = 0.12f, h1 = 0.88f;
+    // The right side's windows (the left one's are their mirrors).
+    std::vector<Window> sideWindows(Vec3 br, Vec3 rr, Vec3 rf, Vec3 bf, float pillar) const {
+        const float h0 = kSideLow, h1 = kSideHigh;
+        std::vector<Window> out;
         auto edge = [&](float h, bool front) {
             Vec3 base = front ? bf : br, roof = front ? rf : rr;
             Vec3 p = engine::Lerp(base, roof, h);
@@ -453,7 +523,7 @@ private:
         Vec3 lowRear = edge(h0, false), highRear = edge(h1, false);
         Vec3 lowFront = edge(h0, true), highFront = edge(h1, true);
         float span = (lowFront.z - lowRear.z + highFront.z - highRear.z) * 0.5f;
-        if (span < 0.3f) return;
+        if (span < 0.3f) return out;
         // A pillar between every window of about a door's length.
         int windows = std::max(1, int(span / (s_.style == BodyStyle::Bus ? 1.3f : 1.1f)));
         if (coarse_) windows = std::min(windows, far_ ? 1 : 2);
@@ -468,9 +538,9 @@ private:
             Vec3 a = lerpZ(lowRear, lowFront, s0, gap0), b = lerpZ(lowRear, lowFront, s1, -gap);
             Vec3 c = lerpZ(highRear, highFront, s1, -gap), d = lerpZ(highRear, highFront, s0, gap0);
             if (c.z - d.z < 0.05f || b.z - a.z < 0.05f) continue;
-            glass({a, d, c, b}, inside);
-            glass({Mirror(a), Mirror(d), Mirror(c), Mirror(b)}, inside);
+            out.push_back({a, b, c, d});
         }
+        return out;
     }
 
     // --- the ends: nose and tail caps, bumpers, grille, lamps ---
@@ -584,6 +654,7 @@ private:
     StyleShape shape_;
     bool coarse_;
     bool far_;  // seen from so far that the body stands on the road without wheels
+    bool clearGlass_;  // openings behind the glass, which has a submesh of its own
     engine::MeshDataPtr mesh_;
     std::vector<Station> stations_;
     float L_ = 0, zr_ = 0, W_ = 0, bottom_ = 0, waist_ = 0, sill_ = 0, archRadius_ = 0;
@@ -600,8 +671,12 @@ engine::Vec3 SpoilerMountOf(const CarSpec& spec) {
     return BodyBuilder(spec, BodyDetail::Full).SpoilerMount();
 }
 
-engine::MeshDataPtr BuildBodyMesh(const CarSpec& spec, BodyDetail detail) {
-    return BodyBuilder(spec, detail).Build();
+CabinPlacement CabinOf(const CarSpec& spec) {
+    return BodyBuilder(spec, BodyDetail::Full).Cabin();
+}
+
+engine::MeshDataPtr BuildBodyMesh(const CarSpec& spec, BodyDetail detail, bool clearGlass) {
+    return BodyBuilder(spec, detail, clearGlass).Build();
 }
 
 }  // namespace content

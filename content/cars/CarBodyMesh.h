@@ -9,6 +9,8 @@
 //   1  trim and glass (vertex colours)
 //   2  headlamps (unlit)
 //   3  tail lamps (unlit; brighter while braking)
+//   4  the glass, in a body built with clear glass only (the other bodies
+//      keep it with the trim, behind no openings)
 //
 // The painted submesh has texture coordinates that never overlap: each face
 // is projected along its main axis into its own part of the texture,
@@ -32,9 +34,24 @@ inline constexpr int kTrimSubmesh = 1;
 inline constexpr int kHeadlampSubmesh = 2;
 inline constexpr int kTailLampSubmesh = 3;
 inline constexpr int kBodySubmeshCount = 4;
+inline constexpr int kClearGlassSubmesh = 4;
 
-// Around the car's origin at wheel-centre height, nose along +z.
-engine::MeshDataPtr BuildBodyMesh(const CarSpec& spec, BodyDetail detail = BodyDetail::Full);
+// Around the car's origin at wheel-centre height, nose along +z. With
+// clearGlass the panels round the windows have openings behind the glass, and
+// the glass is a submesh of its own, so a see-through material on it shows
+// who sits inside.
+engine::MeshDataPtr BuildBodyMesh(const CarSpec& spec, BodyDetail detail = BodyDetail::Full,
+                                  bool clearGlass = false);
+
+// The room inside the glasshouse, for what sits in it: the glass's lower edge
+// and the roof's height, the roof's rear and front ends, the half width at the
+// glass's lower edge.
+struct CabinPlacement {
+    float glassBaseY, roofY;
+    float roofRearZ, roofFrontZ;
+    float halfWidth;
+};
+CabinPlacement CabinOf(const CarSpec& spec);
 
 // Where a body's lamps sit (the centre height of the headlamps and tail
 // lamps, the nose and the tail, the half width there), for lamps and lights

@@ -13,6 +13,8 @@
 #include "content/scenes/DiscoveryPickups.h"
 #include "content/scenes/DriveDistricts.h"
 #include "content/scenes/DriveWater.h"
+#include "content/scenes/FallenPropClearer.h"
+#include "content/scenes/PlayerCarDriver.h"
 #include "content/scenes/RaceScene.h"
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/Scenes.h"
@@ -35,7 +37,6 @@
 #include "game/drive/DesktopVehicleInput.h"
 #include "game/drive/DriftAmount.h"
 #include "game/drive/DriveHud.h"
-#include "game/stunts/ExampleScene.h"
 #include "game/drive/LevelStartCar.h"
 #include "game/drive/PlayerOrbitCamera.h"
 #include "game/drive/PlayerWalker.h"
@@ -248,11 +249,13 @@ DriveScene BuildDriveGameplay(engine::World& world) {
     s.effects = BuildDriveEffectsHud(s.services, s.controllers, s.driving);
     s.stunts = BuildStuntsHud(s);
     WireDriveScene(world, s);
+    BuildPlayerCarDriver(s);
     return s;
 }
 
 void BuildDriveScene(engine::World& world) {
     city::BuildOpenWorld(world);
+    ClearFallenProps(world);
     AddDistrictBarriers();
     SetUpDaylight();
     MakeParkedCarsDrivable(world);

@@ -141,3 +141,36 @@ TEST_F(OpenWorldDriveTest, ACarBouncingOnTheStuntPiersDeckStaysOutOfTheSea) {
         for (int i = 0; i < 200 && pause->waterLoading; ++i) Frame();
     }
 }
+
+// A street light the car knocks over lies where it fell for a while, then sinks
+// away; it does not stay across the road for good.
+TEST_F(OpenWorldDriveTest, AKnockedOverStreetLightIsClearedAway) {
+    Load(0);
+    GameObject& own = *spawner->firstCar;
+    Vec3 start = own.transform().position();
+    GameObject* light = nullptr;
+    for (GameObject* go : engine::World::current().AllObjects())
+        if (go->name().rfind("StreetLight", 0) == 0 &&
+            (!light || engine::Distance(go->transform().position(), start) <
+                           engine::Distance(light->transform().position(), start)))
+            light = go;
+    ASSERT_NE(light, nullptr);
+    engine::Ref<GameObject> prop = light;
+    Vec3 foot = light->transform().position();
+    // Head-on into it from 8 m, on the side away from the road, at 15 m/s.
+    Vec3 at = foot + Vec3{-8, 0.6f, 0};
+    own.transform().SetPositionAndRotation(at, engine::Quat::Euler(0, 90, 0));
+    auto* body = own.GetComponent<engine::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    for (int i = 0; i < 40; ++i) {
+        body->setVelocity({15, 0, 0});
+        Frame();
+    }
+    StopBody(own);
+    own.transform().setPosition(at);
+    RunSeconds(4);
+    ASSERT_TRUE(prop) << "gone at once";
+    EXPECT_LT(prop->transform().up().y, 0.7f) << "not knocked over";
+    RunSeconds(12);
+    EXPECT_FALSE(prop) << "still lying there";
+}
