@@ -129,8 +129,6 @@ void BuildRider(TwoWheeler& out, const Layout& l) {
             // Stands in for the muscles and joint friction that stop a real limb
             // flailing: the heap settles within a couple of seconds.
             r.angularDrag = 4;
-            // A limb thrown at 15 m/s moves 0.3 m a step, more than its thickness.
-            r.continuousCollisionRadius = p.radius;
         });
         // Thrown off, the rider takes a shove along his chest's facing at a press of
         // space (the parts are switched off while he sits).

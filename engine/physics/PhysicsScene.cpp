@@ -469,13 +469,6 @@ void PhysicsScene::applyTunables(BodyEntry& b) {
         n.setSleepingThresholds(v, v);
         a.sleep = rb.sleepThreshold;
     }
-    // Moving further in a step than the sphere's radius, it is swept there first and
-    // stopped where the sphere meets something.
-    float swept = std::max(0.0f, rb.continuousCollisionRadius);
-    if (n.getCcdSweptSphereRadius() != swept) {
-        n.setCcdSweptSphereRadius(swept);
-        n.setCcdMotionThreshold(swept);
-    }
 }
 
 void PhysicsScene::Teleport(Rigidbody& rb, bool sweep) {

@@ -26,11 +26,6 @@ public:
     RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
     float maxAngularVelocity = 7.0f;  // rad/s
     float sleepThreshold = 0.005f;    // kinetic energy per unit mass under which it may sleep
-    // Continuous collision for small fast bodies (a limb, a thrown part) that would
-    // otherwise pass through a wall in one step: a sphere of this radius (m) about the
-    // centre of mass, inside the body's colliders, is swept along each step's motion.
-    // 0: off (the default, and the cheaper).
-    float continuousCollisionRadius = 0;
 
     void OnEnable() override;
     void OnDisable() override;
