@@ -41,6 +41,23 @@ protected:
             GTEST_SKIP() << "no headless GL context (" << render_->error() << ")";
     }
 
+    // A driver's-eye camera 3 m up, looking 30 degrees down along +z, and a sun
+    // for the test to turn.
+    struct View {
+        Camera* cam;
+        GameObject* sun;
+    };
+    View DriversView() {
+        GameObject* go = GameObject::Create("Main Camera");
+        go->setTag("MainCamera");
+        go->transform().SetPositionAndRotation({0, 3, 0}, Quat::Euler(30, 0, 0));
+        auto* cam = go->AddComponent<Camera>();
+        cam->clearFlags = CameraClearFlags::SolidColor;
+        GameObject* sun = GameObject::Create("Sun");
+        sun->AddComponent<Light>();
+        return {cam, sun};
+    }
+
     // A camera high over the ground looking straight down, the sun nearly overhead.
     Camera* TopView(float height = 20) {
         GameObject* go = GameObject::Create("Main Camera");
@@ -136,13 +153,7 @@ TEST_F(ShadowTest, TheMapDrawsARenderersShadowMeshInPlaceOfItsMesh) {
 // part of the view the map covers.
 TEST_F(ShadowTest, ACasterOutOfSightStillShadesTheView) {
     RenderSettings::current().shadowDistance = 30;
-    GameObject* go = GameObject::Create("Main Camera");
-    go->setTag("MainCamera");
-    go->transform().SetPositionAndRotation({0, 3, 0}, Quat::Euler(30, 0, 0));
-    auto* cam = go->AddComponent<Camera>();
-    cam->clearFlags = CameraClearFlags::SolidColor;
-    GameObject* sun = GameObject::Create("Sun");
-    sun->AddComponent<Light>();
+    auto [cam, sun] = DriversView();
     sun->transform().setRotation(Quat::Euler(45, 0, 0));  // low, from behind the camera
     Ground();
     Frame();
@@ -158,13 +169,7 @@ TEST_F(ShadowTest, ACasterOutOfSightStillShadesTheView) {
 // (an overpass behind the car): the map takes casters the view leaves out.
 TEST_F(ShadowTest, ACasterWhollyBehindAndAboveTheCameraShadesTheView) {
     RenderSettings::current().shadowDistance = 30;
-    GameObject* go = GameObject::Create("Main Camera");
-    go->setTag("MainCamera");
-    go->transform().SetPositionAndRotation({0, 3, 0}, Quat::Euler(30, 0, 0));
-    auto* cam = go->AddComponent<Camera>();
-    cam->clearFlags = CameraClearFlags::SolidColor;
-    GameObject* sun = GameObject::Create("Sun");
-    sun->AddComponent<Light>();
+    auto [cam, sun] = DriversView();
     sun->transform().setRotation(Quat::Euler(45, 0, 0));  // from behind the camera
     Ground();
     Frame();
@@ -199,13 +204,7 @@ TEST_F(ShadowTest, OnlyCastersWhoseShadowCanFallInSightAreDrawnIntoTheMap) {
         {"a tower beside the view, the sun beside it", {45, 90, 0}, {-16, 8, 10}, {2, 16, 2}, true},
     };
     RenderSettings::current().shadowDistance = 30;
-    GameObject* go = GameObject::Create("Main Camera");
-    go->setTag("MainCamera");
-    go->transform().SetPositionAndRotation({0, 3, 0}, Quat::Euler(30, 0, 0));
-    auto* cam = go->AddComponent<Camera>();
-    cam->clearFlags = CameraClearFlags::SolidColor;
-    GameObject* sun = GameObject::Create("Sun");
-    sun->AddComponent<Light>();
+    auto [cam, sun] = DriversView();
     Ground();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
