@@ -59,6 +59,10 @@ TEST_F(PickupTest, ACarUnlockingPickupSavesTheCarAndShowsItForFourSeconds) {
     EXPECT_FALSE(Shown("Controls"));
     EXPECT_TRUE(Shown("Discovery0Camera"));
     EXPECT_TRUE(Shown("SkipCutscene"));
+    // The show names the car it gives.
+    engine::GameObject* line = engine::GameObject::Find("Discovery0Line");
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->GetComponent<engine::ui::Text>()->text, "THE MONSTER IS YOURS");
     EXPECT_FALSE(drive.cameras.carCamera->activeSelf());
     RunSeconds(3.0f);  // 3.75 s of play
     EXPECT_FALSE(p.returned);
